@@ -1,0 +1,14 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/console.h"
+#include "app/run_zelk.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  zelk::Console console{stdout, {}, {}, 0};
+  int status = zelk::runZelk(arguments, console);
+  zelk::flushConsole(console);
+  return status;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace zelk {
+
+/// The scene language written.
+enum class OutputDialect { PovRay = 0, Vivid = 1, PolyRay = 2 };
+
+/// The settings of one run, filled from the command line and read-only
+/// afterwards. The defaults are those of a run without options.
+struct RunOptions {
+  std::string inputName = "ZELK.ZLK";
+  std::string outputName = "ZELK.POV";
+  std::string objectName = "YourThing";
+  std::string textureName = "ZELK_Texture";
+  int precision = 6;            ///< decimal places of every number written, 0 to 9
+  double fudgePercent = 0.0;    ///< enlargement of the bounding volumes, never negative
+  OutputDialect dialect = OutputDialect::PovRay;
+  bool useSpherePrimitives = false;   ///< /s
+  bool closeLoop = false;             ///< /c
+  bool multipleComposites = false;    ///< /m
+  bool noDeclarations = false;        ///< /d
+  bool boundingSummary = false;       ///< /b
+  bool sphereBounds = false;          ///< /bs
+  bool cylindersOnly = false;         ///< /c1
+  bool spheresOnly = false;           ///< /so
+  bool connectorsOnly = false;        ///< /co
+  bool preTextureTransforms = false;  ///< /sc
+  bool quiet = false;                 ///< /^
+};
+
+}  // namespace zelk

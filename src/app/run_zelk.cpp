@@ -1,0 +1,88 @@
+#include "app/run_zelk.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <new>
+
+#include "app/command_line.h"
+#include "app/console_texts.h"
+#include "app/run_error.h"
+#include "assembly/run_state.h"
+#include "assembly/scene_assembly.h"
+
+namespace zelk {
+
+namespace {
+
+const char* const writeErrorText = "\nZELK ERR: unable to write output file\n";
+
+/// The open files of a run, closed on every way out.
+struct OpenFiles {
+  std::FILE* input = nullptr;
+  std::FILE* output = nullptr;
+  ~OpenFiles() {
+    if (input) std::fclose(input);
+    if (output) std::fclose(output);
+  }
+};
+
+/// True when both names lead to the same file, links followed.
+bool sameFile(const std::string& inputName, const std::string& outputName) {
+  std::error_code error;
+  return std::filesystem::equivalent(inputName, outputName, error) && !error;
+}
+
+/// Moves the rest of the scene text to the file and closes it; false when
+/// any of it could not be written.
+bool finishOutput(OpenFiles& files, SceneText& output) {
+  bool written = flushSceneText(output);
+  std::FILE* file = files.output;
+  files.output = nullptr;
+  if (std::fclose(file) != 0) written = false;
+  return written;
+}
+
+int convert(const RunOptions& options, Console& console) {
+  if (!options.quiet) say(console, bannerText());
+  OpenFiles files;
+  files.input = std::fopen(options.inputName.c_str(), "r");
+  if (!files.input) throw RunError{helpScreenText() + "ZELK ERR: unable to open input file\n"};
+  if (sameFile(options.inputName, options.outputName))
+    throw RunError{"ZELK ERR: input and output are the same file\n"};
+  files.output = std::fopen(options.outputName.c_str(), "w");
+  if (!files.output) throw RunError{"ZELK ERR: unable to open output file\n" + helpScreenText()};
+
+  RunState run{options, console, {}, {}, {}, {}, {}, {}};
+  run.input.file = files.input;
+  run.output.file = files.output;
+  try {
+    if (!options.quiet) say(console, "\n  Generating output file: " + options.outputName + "\n");
+    measureLongestLine(run.input);
+    assembleScene(run);
+  } catch (...) {
+    finishOutput(files, run.output);  // keep what was written before the error
+    throw;
+  }
+  if (!finishOutput(files, run.output)) throw RunError{writeErrorText};
+  if (!options.quiet) say(console, "\n  Done. Thank you for using ZELK!\n");
+  return 0;
+}
+
+}  // namespace
+
+int runZelk(const std::vector<std::string>& arguments, Console& console) {
+  try {
+    if (arguments.empty()) {
+      say(console, helpScreenText());
+      return 0;
+    }
+    return convert(parseCommandLine(arguments), console);
+  } catch (const RunError& error) {
+    say(console, error.message);
+  } catch (const std::bad_alloc&) {
+    say(console, "Memory allocation error\nProgram aborted\n");
+  }
+  return 1;
+}
+
+}  // namespace zelk

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "app/console.h"
+#include "app/run_options.h"
+#include "geometry/bounds.h"
+#include "input/dot_point.h"
+#include "input/line_reader.h"
+#include "scene/scene_text.h"
+
+namespace zelk {
+
+/// Everything one run works on, owned by the entry and handed on by
+/// reference: the settings, the two files, the console, the variables and
+/// the three dots.
+struct RunState {
+  RunOptions options;
+  Console& console;
+  LineReader input;
+  SceneText output;
+  VariableTable variables{};
+  DotPoint currentDot;  ///< start of the segment being written
+  DotPoint nextDot;     ///< the dot read last, end of the segment
+  DotPoint firstDot;    ///< the file's first dot, for closing the chain
+};
+
+}  // namespace zelk

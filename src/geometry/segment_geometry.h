@@ -1,0 +1,34 @@
+#pragma once
+
+#include "input/dot_point.h"
+
+namespace zelk {
+
+/// Sign class of a delta: 2 negative, 0 exactly zero, 1 positive.
+using SignClass = int;
+
+/// What every connector writer needs of the segment from one dot to the next.
+struct SegmentGeometry {
+  double dx = 0, dy = 0, dz = 0;
+  double adx = 0, ady = 0, adz = 0;
+  double length = 0;
+  double xzLength = 0;  ///< length of the segment projected on the x-z plane
+  SignClass signX = 0, signY = 0, signZ = 0;
+  double rotateZ = 0;  ///< degrees, turns +x up or down toward the segment
+  double rotateY = 0;  ///< degrees, then turns it about y onto the segment
+};
+
+/// Square root of a² + b² + c².
+double vectorLength(double a, double b, double c);
+
+/// The angle about z, in degrees, by the sign-class table.
+double computeRotateZ(double dy, double xzLength, SignClass signX, SignClass signY,
+                      SignClass signZ);
+
+/// The angle about y, in degrees, by the sign-class table.
+double computeRotateY(double dx, double dz, SignClass signX, SignClass signY, SignClass signZ);
+
+/// Derives the geometry of the segment from `from` to `to`.
+SegmentGeometry computeSegmentGeometry(const DotPoint& from, const DotPoint& to);
+
+}  // namespace zelk

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <array>
+
+namespace zelk {
+
+/// One dot of the chain: a centre and a radius.
+struct DotPoint {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+  double radius = 0.0;
+};
+
+/// The 26 variables A to Z of the dot file; a variable never assigned reads 0.
+using VariableTable = std::array<double, 26>;
+
+/// What a parsed line of the dot file was.
+enum class LineKind { Dot = 0, Comment = 1, Blank = 2, Assignment = 3 };
+
+}  // namespace zelk

@@ -1,0 +1,106 @@
+#include "input/line_reader.h"
+
+#include <cstring>
+
+#include "app/run_error.h"
+
+namespace zelk {
+
+namespace {
+
+const char* const readErrorText = "\nError reading input file\nProgram aborting\n";
+
+/// Refills the empty buffer. Returns false at the end of the file.
+bool refill(LineReader& reader) {
+  reader.chunkOffset += static_cast<long long>(reader.end);
+  reader.begin = 0;
+  reader.end = std::fread(reader.chunk.data(), 1, reader.chunk.size(), reader.file);
+  if (reader.end == 0) {
+    if (std::ferror(reader.file)) throw RunError{readErrorText};
+    return false;
+  }
+  return true;
+}
+
+/// Cuts the line at its first NUL.
+std::string_view cutAtNul(std::string_view text) {
+  const void* nul = std::memchr(text.data(), '\0', text.size());
+  if (nul) text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+  return text;
+}
+
+}  // namespace
+
+bool readLine(LineReader& reader, std::string_view& line) {
+  bool gathering = false;
+  for (;;) {
+    if (reader.begin == reader.end && !refill(reader)) {
+      if (!gathering) return false;
+      line = cutAtNul(reader.longLine);  // the last line has no line feed
+      return true;
+    }
+    const char* start = reader.chunk.data() + reader.begin;
+    std::size_t available = reader.end - reader.begin;
+    const char* feed = static_cast<const char*>(std::memchr(start, '\n', available));
+    if (!feed) {
+      if (!gathering) reader.longLine.clear();
+      reader.longLine.append(start, available);
+      gathering = true;
+      reader.begin = reader.end;
+      continue;
+    }
+    std::size_t length = static_cast<std::size_t>(feed - start);
+    reader.begin += length + 1;
+    std::string_view text;
+    if (gathering) {
+      reader.longLine.append(start, length);
+      text = reader.longLine;
+    } else {
+      text = std::string_view(start, length);
+    }
+    // A carriage return before the line feed belongs to the line end.
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    line = cutAtNul(text);
+    return true;
+  }
+}
+
+long long nextLinePosition(const LineReader& reader) {
+  return reader.chunkOffset + static_cast<long long>(reader.begin);
+}
+
+void seekToLine(LineReader& reader, long long position) {
+  std::clearerr(reader.file);
+  if (std::fseek(reader.file, static_cast<long>(position), SEEK_SET) != 0)
+    throw RunError{readErrorText};
+  reader.chunkOffset = position;
+  reader.begin = 0;
+  reader.end = 0;
+}
+
+long long measureLongestLine(LineReader& reader) {
+  long long longest = 0;
+  long long current = 0;
+  bool lastWasReturn = false;  // a return before the line feed is not counted
+  seekToLine(reader, 0);
+  while (refill(reader)) {
+    for (std::size_t i = 0; i < reader.end; ++i) {
+      char c = reader.chunk[i];
+      if (c == '\n' || c == '\0') {
+        long long length = current - (c == '\n' && lastWasReturn ? 1 : 0);
+        if (length > longest) longest = length;
+        current = 0;
+        lastWasReturn = false;
+      } else {
+        ++current;
+        lastWasReturn = (c == '\r');
+      }
+    }
+    reader.begin = reader.end;
+  }
+  if (current > longest) longest = current;
+  seekToLine(reader, 0);
+  return longest + 2;
+}
+
+}  // namespace zelk

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string_view>
+
+#include "scene/scene_text.h"
+
+namespace zelk {
+
+// The shared pieces of scene text. None writes indentation of its own: a
+// caller writes the blanks of its line first. Vectors and plain numbers use
+// "%.*lf"; the line primitives use "% .*lf" so that signs line up.
+
+/// "x y z", separated by one blank.
+void emitVector(SceneText& out, int precision, double x, double y, double z);
+/// "<x, y, z>".
+void emitBracketVector(SceneText& out, int precision, double x, double y, double z);
+/// One plain number.
+void emitNumber(SceneText& out, int precision, double value);
+/// Nine blanks.
+void emitIndent9(SceneText& out);
+/// Twelve blanks.
+void emitIndent12(SceneText& out);
+/// "translate <x y z>\n"; the keyword field is ten characters wide.
+void emitTranslateLine(SceneText& out, int precision, double x, double y, double z);
+/// "scale     <x y z>\n".
+void emitScaleLine(SceneText& out, int precision, double x, double y, double z);
+/// "rotate    <x y z>\n".
+void emitRotateLine(SceneText& out, int precision, double x, double y, double z);
+/// "sphere { <x y z> radius }\n".
+void emitSphereLine(SceneText& out, int precision, double x, double y, double z, double radius);
+/// "plane { <a b c> d }\n".
+void emitPlaneLine(SceneText& out, int precision, double a, double b, double c, double d);
+/// "plane { <a b c> d inverse } \n" (a blank before the line end).
+void emitInversePlaneLine(SceneText& out, int precision, double a, double b, double c, double d);
+
+/// The texture of a wrapped object, then its closing brace: the optional
+/// placeholder transforms and the texture line at nine blanks, "      }\n".
+void emitTextureAndClose(SceneText& out, bool preTextureTransforms, std::string_view textureName);
+/// The texture of a strand's union at a strand break: transforms and
+/// texture line at six blanks, no closing brace.
+void emitTextureIndented6(SceneText& out, bool preTextureTransforms, std::string_view textureName);
+/// The texture of the last strand's union: transforms at nine blanks, the
+/// texture line at six, no closing brace.
+void emitTextureMixedIndent(SceneText& out, bool preTextureTransforms, std::string_view textureName);
+
+/// The three placeholder transform lines, each after `indent`.
+void emitPlaceholderTransforms(SceneText& out, std::string_view indent);
+
+}  // namespace zelk

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace zelk {
+
+/// The one buffered writer of scene text. Writers append to `buffer`; the
+/// scene assembly moves it to `file` between lines (`flushSceneText`), so that
+/// an error inside a line can drop that line's partial text. With no file the
+/// text simply accumulates, which is how writers are tested.
+struct SceneText {
+  std::FILE* file = nullptr;
+  std::string buffer;
+  bool failed = false;  ///< a write to `file` failed
+};
+
+/// Thrown by the number formats for a value that is not finite: no scene file
+/// may hold "nan" or "inf". The scene assembly turns it into a run error.
+struct NumberOutOfRange {};
+
+/// Appends `text` unchanged.
+void writeText(SceneText& out, std::string_view text);
+
+/// Appends `value` as printf's "%.*lf" with `precision` (0 to 9) decimals.
+void writePlainNumber(SceneText& out, int precision, double value);
+
+/// Appends `value` as printf's "% .*lf": a blank stands in place of the sign
+/// of a value that prints without a minus sign.
+void writeBlankSignNumber(SceneText& out, int precision, double value);
+
+/// Formats `value` like "%.*lf" into `text` (room for 400 characters) and
+/// returns the length; throws NumberOutOfRange for a value that is not finite.
+std::size_t formatFixed(char* text, int precision, double value);
+
+/// Moves the buffered text to the file (when there is one) and empties the
+/// buffer. Returns false, and sets `failed`, when the write fails.
+bool flushSceneText(SceneText& out);
+
+/// Flushes when the buffer holds more than a working amount of text.
+inline void flushSceneTextIfFull(SceneText& out) {
+  if (out.file && out.buffer.size() >= (1u << 16)) flushSceneText(out);
+}
+
+}  // namespace zelk
