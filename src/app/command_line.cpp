@@ -1,0 +1,195 @@
+#include "app/command_line.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "app/console_texts.h"
+#include "app/run_error.h"
+
+namespace zelk {
+
+namespace {
+
+/// Upper case for ASCII letters only, so that the locale cannot change which
+/// option a character selects.
+char foldToUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+/// The C whitespace set, skipped in front of a number.
+bool isLeadingBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+/// The fudge value: blanks, an optional sign, then decimal digits up to the
+/// first other character; no digits give 0. The integer saturates at the
+/// 64-bit limits instead of wrapping, and its absolute value is the result,
+/// so the 64-bit minimum gives 2^63 without overflowing.
+double readFudgeValue(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && isLeadingBlank(text[at])) {
+    ++at;
+  }
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    negative = text[at] == '-';
+    ++at;
+  }
+  // The magnitude is kept unsigned; its limit is that of the signed integer
+  // on the chosen side.
+  const std::uint64_t limit =
+      static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1U : 0U);
+  std::uint64_t magnitude = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    const auto digit = static_cast<std::uint64_t>(text[at] - '0');
+    if (magnitude > (limit - digit) / 10U) {
+      magnitude = limit;
+    } else {
+      magnitude = magnitude * 10U + digit;
+    }
+  }
+  return static_cast<double>(magnitude);
+}
+
+/// Sets the flag, precision or dialect that a flag option selects. The second
+/// character picks between the one-letter and the two-letter option of the
+/// same first letter; later characters are ignored. False for anything the
+/// options do not list.
+bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char second) {
+  switch (first) {
+    case 'S':
+      if (!hasSecond) {
+        options.useSpherePrimitives = true;
+      } else if (second == 'C') {
+        options.preTextureTransforms = true;
+      } else if (second == 'O') {
+        options.spheresOnly = true;
+      } else {
+        return false;
+      }
+      return true;
+    case 'C':
+      if (!hasSecond) {
+        options.closeLoop = true;
+      } else if (second == '1') {
+        options.cylindersOnly = true;
+      } else if (second == 'O') {
+        options.connectorsOnly = true;
+      } else {
+        return false;
+      }
+      return true;
+    case 'B':
+      if (!hasSecond) {
+        options.boundingSummary = true;
+      } else if (second == 'S') {
+        options.sphereBounds = true;
+      } else {
+        return false;
+      }
+      return true;
+    default:
+      break;
+  }
+  // The rest stand alone.
+  if (hasSecond) {
+    return false;
+  }
+  switch (first) {
+    case 'D': options.noDeclarations = true; return true;
+    case 'M': options.multipleComposites = true; return true;
+    case 'V': options.dialect = OutputDialect::Vivid; return true;
+    case 'X': options.dialect = OutputDialect::PolyRay; return true;
+    case '^': options.quiet = true; return true;
+    default: break;
+  }
+  // A precision is one digit alone.
+  if (first >= '0' && first <= '9') {
+    options.precision = first - '0';
+    return true;
+  }
+  return false;
+}
+
+/// The help screen, then the argument exactly as typed, prefix and case
+/// included.
+[[noreturn]] void rejectInvalidOption(std::string_view argument) {
+  std::string message = helpScreenText();
+  message += "ZELK ERR: Invalid option: ";
+  message += argument;
+  message += "\n";
+  throw RunError{message};
+}
+
+/// A value option at the end of the line: the help screen, then the option's
+/// message, which has no line feed of its own.
+[[noreturn]] void rejectMissingValue(std::string_view message) {
+  throw RunError{helpScreenText() + std::string(message)};
+}
+
+}  // namespace
+
+RunOptions parseCommandLine(const std::vector<std::string>& arguments) {
+  RunOptions options;
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    // An argument ends at its first NUL, as it does when it comes from the
+    // process's argument vector.
+    const std::string_view argument(arguments[index].c_str());
+    std::string_view option = argument;
+    if (!option.empty() && (option.front() == '-' || option.front() == '/')) {
+      option.remove_prefix(1);
+    }
+    if (option.empty()) {
+      rejectInvalidOption(argument);
+    }
+    const char first = foldToUpper(option[0]);
+    const bool hasSecond = option.size() > 1;
+    const char second = hasSecond ? foldToUpper(option[1]) : '\0';
+
+    // A value option takes the rest of its argument, or else the whole next
+    // argument, unexamined.
+    const char* missing = nullptr;
+    std::string* name = nullptr;
+    switch (first) {
+      case 'I': missing = "ZELK ERR: Missing input filename"; name = &options.inputName; break;
+      case 'O': missing = "ZELK ERR: Missing output filename"; name = &options.outputName; break;
+      case 'N': missing = "ZELK ERR: Missing object name"; name = &options.objectName; break;
+      case 'T': missing = "ZELK ERR: Missing texture name"; name = &options.textureName; break;
+      case 'F': missing = "ZELK ERR: Missing fudge value"; break;
+      default: break;
+    }
+    if (missing != nullptr) {
+      std::string_view value;
+      if (hasSecond) {
+        value = option.substr(1);
+      } else if (index + 1 < arguments.size()) {
+        ++index;
+        value = std::string_view(arguments[index].c_str());
+      } else {
+        rejectMissingValue(missing);
+      }
+      if (name != nullptr) {
+        *name = std::string(value);
+      } else {
+        options.fudgePercent = readFudgeValue(value);
+      }
+      continue;
+    }
+
+    if (!applyFlagOption(options, first, hasSecond, second)) {
+      rejectInvalidOption(argument);
+    }
+  }
+
+  if (options.closeLoop && options.multipleComposites) {
+    throw RunError{"\nZELK ERR: /m and /c parameters cannot be combined\n"};
+  }
+  if (options.connectorsOnly && options.spheresOnly) {
+    throw RunError{"\nZELK ERR: /s and /t parameters cannot be combined\n"};
+  }
+  return options;
+}
+
+}  // namespace zelk

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/console_texts.h"
+#include "app/run_error.h"
+
+namespace zelk {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+/// Every field in one line, so that a case shows at a glance which setting
+/// went wrong, and a stray side effect on another field is caught too. The
+/// fudge value is written with 17 digits, which tells any two doubles apart.
+std::string describe(const RunOptions& o) {
+  char fudge[64];
+  std::snprintf(fudge, sizeof fudge, "%.17g", o.fudgePercent);
+  std::string text = "i=[" + o.inputName + "] o=[" + o.outputName + "] n=[" + o.objectName +
+                     "] t=[" + o.textureName + "] precision=" + std::to_string(o.precision) +
+                     " fudge=" + fudge +
+                     " dialect=" + std::to_string(static_cast<int>(o.dialect)) + " flags:";
+  const std::pair<bool, const char*> flags[] = {
+      {o.useSpherePrimitives, " s"}, {o.closeLoop, " c"},        {o.multipleComposites, " m"},
+      {o.noDeclarations, " d"},      {o.boundingSummary, " b"},  {o.sphereBounds, " bs"},
+      {o.cylindersOnly, " c1"},      {o.spheresOnly, " so"},     {o.connectorsOnly, " co"},
+      {o.preTextureTransforms, " sc"}, {o.quiet, " ^"}};
+  for (const auto& [set, name] : flags) {
+    if (set) text += name;
+  }
+  return text;
+}
+
+/// The message of the RunError that parsing throws, or a note that it
+/// returned instead.
+std::string errorOf(const Arguments& arguments) {
+  try {
+    const RunOptions options = parseCommandLine(arguments);
+    return "accepted: " + describe(options);
+  } catch (const RunError& error) {
+    return error.message;
+  }
+}
+
+std::string join(const Arguments& arguments) {
+  std::string text;
+  for (const auto& a : arguments) text += "'" + a + "' ";
+  return text;
+}
+
+TEST(CommandLine, NoOptionsGiveTheDefaults) {
+  const RunOptions o = parseCommandLine({});
+  EXPECT_EQ(o.inputName, "ZELK.ZLK");
+  EXPECT_EQ(o.outputName, "ZELK.POV");
+  EXPECT_EQ(o.objectName, "YourThing");
+  EXPECT_EQ(o.textureName, "ZELK_Texture");
+  EXPECT_EQ(o.precision, 6);
+  EXPECT_EQ(o.fudgePercent, 0.0);
+  EXPECT_EQ(o.dialect, OutputDialect::PovRay);
+  EXPECT_EQ(describe(o), describe(RunOptions{}));
+  EXPECT_EQ(describe(o).find("flags: "), std::string::npos) << "a flag is set by default";
+}
+
+struct AcceptedCase {
+  Arguments arguments;
+  std::function<void(RunOptions&)> expect;  ///< applied to the defaults
+};
+
+TEST(CommandLine, AcceptedArgumentsGiveTheirSettings) {
+  const double two63 = 9223372036854775808.0;
+  const std::vector<AcceptedCase> cases = {
+      // Prefix "/" or "-" or none; the first two characters fold to upper case.
+      {{"/BS"}, [](RunOptions& o) { o.sphereBounds = true; }},
+      {{"-bs"}, [](RunOptions& o) { o.sphereBounds = true; }},
+      {{"/bS"}, [](RunOptions& o) { o.sphereBounds = true; }},
+      {{"bs"}, [](RunOptions& o) { o.sphereBounds = true; }},
+      {{"/bsx"}, [](RunOptions& o) { o.sphereBounds = true; }},
+      {{"/b"}, [](RunOptions& o) { o.boundingSummary = true; }},
+      {{"B"}, [](RunOptions& o) { o.boundingSummary = true; }},
+      // One first letter, two options: the second character decides.
+      {{"/s"}, [](RunOptions& o) { o.useSpherePrimitives = true; }},
+      {{"/Sc"}, [](RunOptions& o) { o.preTextureTransforms = true; }},
+      {{"-scale"}, [](RunOptions& o) { o.preTextureTransforms = true; }},
+      {{"/so"}, [](RunOptions& o) { o.spheresOnly = true; }},
+      {{"/c"}, [](RunOptions& o) { o.closeLoop = true; }},
+      {{"/c1"}, [](RunOptions& o) { o.cylindersOnly = true; }},
+      {{"-C1x"}, [](RunOptions& o) { o.cylindersOnly = true; }},
+      {{"/cO"}, [](RunOptions& o) { o.connectorsOnly = true; }},
+      {{"/D"}, [](RunOptions& o) { o.noDeclarations = true; }},
+      {{"m"}, [](RunOptions& o) { o.multipleComposites = true; }},
+      {{"/^"}, [](RunOptions& o) { o.quiet = true; }},
+      {{"-^"}, [](RunOptions& o) { o.quiet = true; }},
+      // Dialects: the last one wins, and the output name stays.
+      {{"/v"}, [](RunOptions& o) { o.dialect = OutputDialect::Vivid; }},
+      {{"/X"}, [](RunOptions& o) { o.dialect = OutputDialect::PolyRay; }},
+      {{"/v", "/x"}, [](RunOptions& o) { o.dialect = OutputDialect::PolyRay; }},
+      {{"/x", "/v"}, [](RunOptions& o) { o.dialect = OutputDialect::Vivid; }},
+      // Names: attached in the case typed, or the whole next argument.
+      {{"/iDOTS.TXT"}, [](RunOptions& o) { o.inputName = "DOTS.TXT"; }},
+      {{"/i", "DOTS.TXT"}, [](RunOptions& o) { o.inputName = "DOTS.TXT"; }},
+      {{"/i", "/o"}, [](RunOptions& o) { o.inputName = "/o"; }},
+      {{"-IMyDots.txt"}, [](RunOptions& o) { o.inputName = "MyDots.txt"; }},
+      {{"i/c"}, [](RunOptions& o) { o.inputName = "/c"; }},
+      {{"/i", ""}, [](RunOptions& o) { o.inputName = ""; }},
+      {{"/oOut.Pov"}, [](RunOptions& o) { o.outputName = "Out.Pov"; }},
+      {{"-O", "-x"}, [](RunOptions& o) { o.outputName = "-x"; }},
+      {{"/nThing 2"}, [](RunOptions& o) { o.objectName = "Thing 2"; }},
+      {{"/n", "/t"}, [](RunOptions& o) { o.objectName = "/t"; }},
+      {{"/tWood"}, [](RunOptions& o) { o.textureName = "Wood"; }},
+      {{"/T", "t"}, [](RunOptions& o) { o.textureName = "t"; }},
+      {{"/i" + std::string(200, 'a')}, [](RunOptions& o) { o.inputName = std::string(200, 'a'); }},
+      {{"/iA", "/iB", "/nX", "/nY"},
+       [](RunOptions& o) { o.inputName = "B"; o.objectName = "Y"; }},
+      // Precision: one digit alone; the last one wins.
+      {{"/3"}, [](RunOptions& o) { o.precision = 3; }},
+      {{"/0"}, [](RunOptions& o) { o.precision = 0; }},
+      {{"9"}, [](RunOptions& o) { o.precision = 9; }},
+      {{"/3", "-5"}, [](RunOptions& o) { o.precision = 5; }},
+      // Fudge: an integer after blanks and a sign; its absolute value.
+      {{"/f-15"}, [](RunOptions& o) { o.fudgePercent = 15.0; }},
+      {{"/fabc"}, [](RunOptions& o) { o.fudgePercent = 0.0; }},
+      {{"/f", "7"}, [](RunOptions& o) { o.fudgePercent = 7.0; }},
+      {{"/F2.5"}, [](RunOptions& o) { o.fudgePercent = 2.0; }},
+      {{"/f", " \t+12x"}, [](RunOptions& o) { o.fudgePercent = 12.0; }},
+      {{"/f", "-/c"}, [](RunOptions& o) { o.fudgePercent = 0.0; }},
+      {{"/f+-3"}, [](RunOptions& o) { o.fudgePercent = 0.0; }},
+      {{"/f- 3"}, [](RunOptions& o) { o.fudgePercent = 0.0; }},
+      {{"/f", ""}, [](RunOptions& o) { o.fudgePercent = 0.0; }},
+      {{"/f40000"}, [](RunOptions& o) { o.fudgePercent = 40000.0; }},
+      {{"/f-70000"}, [](RunOptions& o) { o.fudgePercent = 70000.0; }},
+      {{"/f3", "/f5"}, [](RunOptions& o) { o.fudgePercent = 5.0; }},
+      // Beyond 64 bits the integer saturates; both limits convert to 2^63.
+      {{"/f1000000000000000000000000000000"},
+       [](RunOptions& o) { o.fudgePercent = static_cast<double>(9223372036854775807LL); }},
+      {{"/f9223372036854775807"}, [=](RunOptions& o) { o.fudgePercent = two63; }},
+      {{"/f-9223372036854775808"}, [=](RunOptions& o) { o.fudgePercent = two63; }},
+      {{"/f-99999999999999999999999"}, [=](RunOptions& o) { o.fudgePercent = two63; }},
+      // Flags are only ever set; combinations that are not refused.
+      {{"/s", "/s", "/c", "/c1"},
+       [](RunOptions& o) {
+         o.useSpherePrimitives = true;
+         o.closeLoop = true;
+         o.cylindersOnly = true;
+       }},
+      {{"/s", "/t", "Wood"},
+       [](RunOptions& o) { o.useSpherePrimitives = true; o.textureName = "Wood"; }},
+      {{"/so", "/c1", "/sc"},
+       [](RunOptions& o) {
+         o.spheresOnly = true;
+         o.cylindersOnly = true;
+         o.preTextureTransforms = true;
+       }},
+      {{"/co", "/c"}, [](RunOptions& o) { o.connectorsOnly = true; o.closeLoop = true; }},
+      // An argument ends at a NUL, as one from the process would.
+      {{std::string("/s\0o", 4)}, [](RunOptions& o) { o.useSpherePrimitives = true; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(join(c.arguments));
+    RunOptions expected;
+    c.expect(expected);
+    EXPECT_EQ(errorOf(c.arguments), "accepted: " + describe(expected));
+  }
+}
+
+struct RefusedCase {
+  Arguments arguments;
+  std::string message;
+};
+
+std::string invalid(const std::string& argument) {
+  return helpScreenText() + "ZELK ERR: Invalid option: " + argument + "\n";
+}
+
+std::string missing(const std::string& what) {
+  return helpScreenText() + "ZELK ERR: Missing " + what;
+}
+
+const std::string closeWithMultiple = "\nZELK ERR: /m and /c parameters cannot be combined\n";
+const std::string connectorsWithSpheres = "\nZELK ERR: /s and /t parameters cannot be combined\n";
+
+TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
+  const std::vector<RefusedCase> cases = {
+      // Invalid forms, reported as typed.
+      {{"/dx"}, invalid("/dx")},
+      {{"/vx"}, invalid("/vx")},
+      {{"/^x"}, invalid("/^x")},
+      {{"/c2"}, invalid("/c2")},
+      {{"/sx"}, invalid("/sx")},
+      {{"/Bx"}, invalid("/Bx")},
+      {{"-MA"}, invalid("-MA")},
+      {{"/XX"}, invalid("/XX")},
+      {{"/"}, invalid("/")},
+      {{"-"}, invalid("-")},
+      {{""}, invalid("")},
+      {{"/12"}, invalid("/12")},
+      {{"/5x"}, invalid("/5x")},
+      {{"/#"}, invalid("/#")},
+      {{"/q"}, invalid("/q")},
+      {{"/E"}, invalid("/E")},
+      {{"a"}, invalid("a")},
+      {{"//c"}, invalid("//c")},
+      {{"--c"}, invalid("--c")},
+      {{" /c"}, invalid(" /c")},
+      // Left to right: the first bad argument ends the parse.
+      {{"/c", "/q", "/t"}, invalid("/q")},
+      {{"/q", "/t"}, invalid("/q")},
+      {{"/c", "/m", "/q"}, invalid("/q")},
+      {{"/t", "/q", "/dx"}, invalid("/dx")},
+      // A value option at the end: no line feed after its message.
+      {{"/i"}, missing("input filename")},
+      {{"-O"}, missing("output filename")},
+      {{"n"}, missing("object name")},
+      {{"/s", "/t"}, missing("texture name")},
+      {{"/f"}, missing("fudge value")},
+      {{"/c", "/m", "/i"}, missing("input filename")},
+      {{"/so", "/co", "/t"}, missing("texture name")},
+      // Conflicts, after every argument was accepted, in their order.
+      {{"/c", "/m"}, closeWithMultiple},
+      {{"/m", "/v", "-C"}, closeWithMultiple},
+      {{"/so", "/co"}, connectorsWithSpheres},
+      {{"-CO", "sO"}, connectorsWithSpheres},
+      {{"/so", "/co", "/c", "/m"}, closeWithMultiple},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(join(c.arguments));
+    EXPECT_EQ(errorOf(c.arguments), c.message);
+  }
+}
+
+}  // namespace
+}  // namespace zelk
