@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "input/dot_point.h"
+
+namespace zelk {
+
+/// Classifies and parses one line of the dot file, given without its line end
+/// (the text ends at its first NUL). A dot line stores its four values in
+/// `target`; an assignment is carried out in `variables`. Lines come in
+/// three forms: with a comma anywhere, four comma-separated expressions;
+/// "X = ..." (an upper-case letter and "="), one assignment expression;
+/// otherwise four plain numbers split by spaces. Leading blanks and tabs are
+/// ignored, ";" first makes a comment, and nothing else makes a blank line.
+/// Errors throw RunError. The plain-number form and a comma line without
+/// errors never allocate: files of millions of lines pass through here.
+LineKind parseDotLine(std::string_view line, DotPoint& target, VariableTable& variables);
+
+}  // namespace zelk
