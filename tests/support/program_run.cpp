@@ -20,7 +20,8 @@ std::string shellQuoted(const std::string& text) {
     else
       quoted += c;
   }
-  return quoted + "'";
+  quoted += '\'';
+  return quoted;
 }
 
 }  // namespace
@@ -42,9 +43,16 @@ TempFolder::~TempFolder() {
 
 ProgramRun runProgram(const std::string& binary, const std::filesystem::path& folder,
                       const std::vector<std::string>& arguments, const std::string& environment) {
-  std::string command = "cd " + shellQuoted(folder.string()) + " && " + environment + " " +
-                        shellQuoted(binary);
-  for (const std::string& argument : arguments) command += " " + shellQuoted(argument);
+  std::string command = "cd ";
+  command += shellQuoted(folder.string());
+  command += " && ";
+  command += environment;
+  command += ' ';
+  command += shellQuoted(binary);
+  for (const std::string& argument : arguments) {
+    command += ' ';
+    command += shellQuoted(argument);
+  }
   command += " </dev/null";
   ProgramRun run;
   std::FILE* pipe = ::popen(command.c_str(), "r");

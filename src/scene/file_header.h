@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "app/run_options.h"
+#include "scene/scene_text.h"
+
+namespace zelk {
+
+/// The maker's notice: the last words of the header's generation line and a
+/// line of the console banner. At most 45 characters, so that the generation
+/// line keeps its width and ends in a blank.
+inline constexpr std::string_view makersNotice = "(c) 2026 the ZELK developers";
+
+/// Writes the comment block that opens every scene file: three lines framed
+/// by rules, then an empty line; PolyRay gets a second block of four lines
+/// about older versions of that tracer. Every line is 81 characters wide.
+void emitFileHeader(SceneText& out, OutputDialect dialect);
+
+}  // namespace zelk
