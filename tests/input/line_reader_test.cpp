@@ -1,0 +1,241 @@
+// The line reader alone: line ends, NULs, lines longer than its buffer,
+// going back to a line, the measure of the longest line and read errors.
+
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/run_error.h"
+#include "input/line_reader.h"
+
+namespace zelk {
+namespace {
+
+const std::string readErrorText = "\nError reading input file\nProgram aborting\n";
+constexpr std::size_t chunkSize = 1u << 16;
+
+/// A temporary file holding `bytes`, with a reader on it.
+struct ReaderOn {
+  LineReader reader;
+  explicit ReaderOn(const std::string& bytes) {
+    reader.file = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), reader.file);
+    std::rewind(reader.file);
+  }
+  ~ReaderOn() { std::fclose(reader.file); }
+  ReaderOn(const ReaderOn&) = delete;
+  ReaderOn& operator=(const ReaderOn&) = delete;
+};
+
+/// Every line the reader hands out, to the end of the file.
+std::vector<std::string> allLines(LineReader& reader) {
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (readLine(reader, line)) lines.emplace_back(line);
+  return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  Lines lines;
+};
+
+TEST(LineReader, SplitsLinesAtLineFeeds) {
+  const std::string nul(1, '\0');
+  const std::vector<LineCase> cases = {
+      {"line feeds", "1 2 3 4\n\nlast\n", {"1 2 3 4", "", "last"}},
+      {"return before the line feed", "a\r\nb\r\n\r\n", {"a", "b", ""}},
+      {"lone returns stay", "a\rb\r\n\rc\n", {"a\rb", "\rc"}},
+      {"two returns, one dropped", "a\r\r\n", {"a\r"}},
+      {"no final line feed", "a\nb", {"a", "b"}},
+      {"final return without line feed", "a\nb\r", {"a", "b\r"}},
+      {"NUL cuts the line", "ab" + nul + "cd\nef\n" + nul + "\n", {"ab", "ef", ""}},
+      {"empty file", "", {}},
+      {"only a line feed", "\n", {""}},
+  };
+  for (const LineCase& c : cases) {
+    ReaderOn on(c.bytes);
+    EXPECT_EQ(allLines(on.reader), c.lines) << c.name;
+  }
+}
+
+TEST(LineReader, LinesLongerThanTheBufferComeWhole) {
+  const std::string huge(3 * chunkSize + 17, 'x');
+  // A return that ends one buffer load and a line feed that starts the next
+  // still make one line end.
+  const std::string straddling(chunkSize - 1, 'y');
+  const std::vector<LineCase> cases = {
+      {"one huge line", "a\n" + huge + "\nb\n", {"a", huge, "b"}},
+      {"huge last line without line feed", "a\n" + huge, {"a", huge}},
+      {"huge line with CRLF", huge + "\r\n" + "z\n", {huge, "z"}},
+      {"return at the end of the buffer", straddling + "\r\nnext\n", {straddling, "next"}},
+      {"line feed at the end of the buffer", straddling + "\nnext\n", {straddling, "next"}},
+      {"NUL in a huge line", huge + std::string(1, '\0') + "tail\nz\n", {huge, "z"}},
+  };
+  for (const LineCase& c : cases) {
+    ReaderOn on(c.bytes);
+    EXPECT_EQ(allLines(on.reader), c.lines) << c.name;
+  }
+}
+
+TEST(LineReader, SeekToLineReturnsToAMarkedLine) {
+  // Enough lines to span several buffer loads, so that a mark in a later
+  // load is a file position and not a place in the buffer.
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  ReaderOn on(bytes);
+  LineReader& reader = on.reader;
+  std::string_view line;
+  for (int i = 0; i < 15000; ++i) ASSERT_TRUE(readLine(reader, line));
+  const long long mark = nextLinePosition(reader);
+  EXPECT_EQ(mark, static_cast<long long>(bytes.find("line 15000\r\n")));
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, "line 15000");
+  ASSERT_TRUE(readLine(reader, line));
+
+  seekToLine(reader, mark);
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, "line 15000");
+
+  // Back to the start, and on to the end of the file and back once more.
+  seekToLine(reader, 0);
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, "line 0");
+  while (readLine(reader, line)) {
+  }
+  seekToLine(reader, mark);
+  EXPECT_EQ(allLines(reader).size(), 5000u);
+}
+
+struct MeasureCase {
+  const char* name;
+  std::string bytes;
+  long long lineLength;
+};
+
+TEST(LineReader, MeasureGivesTheLongestLinePlusTwoAndRewinds) {
+  const std::string nul(1, '\0');
+  const std::vector<MeasureCase> cases = {
+      {"longest in the middle", "abc\n1234567\nab\n", 9},
+      {"longest last, no line feed", "abc\n1234567", 9},
+      {"one line with line feed", "1234567\n", 9},
+      {"empty file", "", 2},
+      {"only line feeds", "\n\n\n", 2},
+      {"return before line feed not counted", "1234567\r\n", 9},
+      {"lone return counted", "123\r567\n", 9},
+      {"tab counted", "\t\t\n", 4},
+      {"NUL ends the line", "1234" + nul + "567\n", 6},
+      {"return before the line feed of the next load",
+       std::string(chunkSize - 1, 'q') + "\r\n", static_cast<long long>(chunkSize - 1) + 2},
+      {"line longer than the buffer", std::string(2 * chunkSize + 5, 'q'),
+       static_cast<long long>(2 * chunkSize + 5) + 2},
+  };
+  for (const MeasureCase& c : cases) {
+    ReaderOn on("first line to be skipped\n" + c.bytes);
+    std::string_view line;
+    ASSERT_TRUE(readLine(on.reader, line));  // the measure starts at the file's start
+    const long long expected = std::max(c.lineLength, 24LL + 2);
+    EXPECT_EQ(measureLongestLine(on.reader), expected) << c.name;
+    ASSERT_TRUE(readLine(on.reader, line)) << c.name;
+    EXPECT_EQ(line, "first line to be skipped") << c.name;
+  }
+  for (const MeasureCase& c : cases) {
+    ReaderOn on(c.bytes);
+    EXPECT_EQ(measureLongestLine(on.reader), c.lineLength) << c.name;
+  }
+}
+
+/// A stream over `bytes` whose reads fail once `failAt` bytes were given.
+struct FailingSource {
+  std::string bytes;
+  std::size_t failAt;
+  std::size_t position = 0;
+};
+
+ssize_t failingRead(void* cookie, char* buffer, std::size_t size) {
+  auto* source = static_cast<FailingSource*>(cookie);
+  if (source->position >= source->failAt) return -1;
+  std::size_t count = std::min(size, source->failAt - source->position);
+  count = std::min(count, source->bytes.size() - source->position);
+  std::memcpy(buffer, source->bytes.data() + source->position, count);
+  source->position += count;
+  return static_cast<ssize_t>(count);
+}
+
+int failingSeek(void* cookie, off64_t* offset, int whence) {
+  auto* source = static_cast<FailingSource*>(cookie);
+  if (whence != SEEK_SET || *offset < 0) return -1;
+  source->position = static_cast<std::size_t>(*offset);
+  return 0;
+}
+
+std::FILE* openFailing(FailingSource& source) {
+  cookie_io_functions_t functions{};
+  functions.read = failingRead;
+  functions.seek = failingSeek;
+  return fopencookie(&source, "r", functions);
+}
+
+std::string numberedLines(int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += "1 2 3 " + std::to_string(i % 10) + "\n";
+  return bytes;
+}
+
+TEST(LineReader, ReadErrorInTheMiddleStopsTheRun) {
+  // 8 bytes a line; the source fails in the middle of line 38.
+  FailingSource source{numberedLines(100), 300};
+  LineReader reader;
+  reader.file = openFailing(source);
+  ASSERT_NE(reader.file, nullptr);
+  std::string_view line;
+  int read = 0;
+  try {
+    while (readLine(reader, line)) {
+      EXPECT_EQ(line, "1 2 3 " + std::to_string(read % 10));
+      ++read;
+    }
+    ADD_FAILURE() << "the read error was taken for the end of the file";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.message, readErrorText);
+  }
+  EXPECT_EQ(read, 37);
+  std::fclose(reader.file);
+}
+
+TEST(LineReader, ReadErrorWhileMeasuringStopsTheRun) {
+  // Past the first buffer load, so that the error comes after data was seen.
+  for (std::size_t failAt : {std::size_t{0}, std::size_t{100}, chunkSize + 100}) {
+    FailingSource source{numberedLines(20000), failAt};
+    LineReader reader;
+    reader.file = openFailing(source);
+    ASSERT_NE(reader.file, nullptr);
+    try {
+      measureLongestLine(reader);
+      ADD_FAILURE() << "no error at " << failAt;
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.message, readErrorText) << failAt;
+    }
+    std::fclose(reader.file);
+  }
+  // The same source without the failure measures fine: the seek is not
+  // what failed above.
+  FailingSource whole{numberedLines(20000), 1u << 30};
+  LineReader reader;
+  reader.file = openFailing(whole);
+  EXPECT_EQ(measureLongestLine(reader), 9);
+  std::fclose(reader.file);
+}
+
+}  // namespace
+}  // namespace zelk
