@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "render/comparison_picture.h"
+#include "render/png_picture.h"
+#include "render/reference_shapes.h"
+#include "render/render_scene.h"
+#include "render/silhouette.h"
+#include "render/silhouette_compare.h"
+#include "support/program_run.h"
+
+// Each chain is converted by the program, rendered under POV-Ray 3.7 from
+// the include file, and rendered again from POV-Ray's own spheres, cylinders
+// and cones placed by this test. The two flat silhouettes must agree but for
+// pixels on an edge of the reference. The pictures of the last run stay in
+// render-pictures/ beside the program: tested, reference and comparison.
+
+namespace zelk {
+namespace {
+
+using testing::RenderDot;
+using testing::StrandList;
+
+struct RenderCase {
+  std::string name;
+  StrandList strands;
+  std::vector<std::string> options;  ///< given to the program besides files, texture and /^
+  testing::ChainJoins joins;
+  bool everyTaperWritten = true;  ///< each cone of the reference is a written Connector_2
+};
+
+/// A walk that runs once along each axis direction: +x, +y, +z, -x, -y, -z.
+std::vector<RenderDot> axisWalk(const std::vector<double>& radii) {
+  const double places[7][3] = {{0, 0, 0}, {6, 0, 0}, {6, 6, 0}, {6, 6, 6},
+                               {0, 6, 6}, {0, 2, 6}, {0, 2, 2}};
+  std::vector<RenderDot> dots;
+  for (int i = 0; i < 7; ++i) dots.push_back({places[i][0], places[i][1], places[i][2], radii[i]});
+  return dots;
+}
+
+const std::vector<double> equalRadii = {0.6, 0.6, 0.6, 0.6, 0.6, 0.6, 0.6};
+const std::vector<double> shrinkingRadii = {1.3, 1.15, 1.0, 0.85, 0.7, 0.55, 0.4};
+const std::vector<double> growingRadii = {0.4, 0.55, 0.7, 0.85, 1.0, 1.15, 1.3};
+
+/// Oblique segments into every octant, narrowing, widening and straight,
+/// with dx below zero, dx zero and dy or dz zero among them; at the end two
+/// segments of length 0, which get no connector.
+const std::vector<RenderDot> obliqueChain = {
+    {0, 0, 0, 1.0},  {3, 4, 0, 0.6},  {1, 2, -3, 0.6}, {-2, -1, 1, 1.1},
+    {-2, 3, 4, 0.5}, {2, -1, 5, 0.9}, {4, 1, 1, 0.9},  {1, 3, 1, 0.6},
+    {3, 3, 3, 1.0},  {3, 3, 3, 1.0},  {3, 3, 3, 0.7},
+};
+
+/// Steep cones, whose contact circles lie far from the dots' centres.
+const std::vector<RenderDot> steepChain = {
+    {0, 0, 0, 2.0}, {4.5, 1, 0, 0.5}, {5, 5.5, 1.5, 1.8}, {0, 5, -2.5, 0.3}, {-2.5, 1, -2, 1.5},
+};
+
+/// A helix whose radius changes by 1e-6 up to 1e-3 from dot to dot, the
+/// tapers for which rounded numbers describe the cone worst. The centres
+/// have two decimals, so that they are the same at every precision.
+std::vector<RenderDot> slowTaperChain() {
+  const double steps[] = {1e-6,  -1e-6, 2e-6,  -5e-6, 1e-5,  -2e-5, 5e-5,
+                          -1e-4, 2e-4,  -5e-4, 1e-3,  -1e-3, 3e-6};
+  const double pi = std::acos(-1.0);
+  std::vector<RenderDot> dots;
+  double radius = 0.8;
+  for (int i = 0; i <= 13; ++i) {
+    const double angle = i * 40 * pi / 180;
+    dots.push_back({std::round(300 * std::cos(angle)) / 100, 0.5 * i,
+                    std::round(300 * std::sin(angle)) / 100 + 0.0, radius});
+    if (i < 13) radius += steps[i];
+  }
+  return dots;
+}
+
+/// Three strands one above the other, the second and third parted by two
+/// blank lines, so that a connector between strands shows across a gap.
+const StrandList threeStrands = {
+    {{0, 0, 0, 0.8}, {4, 0.5, 0, 0.5}, {4, 1, 1.5, 0.5}},
+    {{0, 4, 2, 0.9}, {-3, 4.5, 4, 0.4}, {-3, 5, 1, 0.7}},
+    {},
+    {{2, 8.5, -2, 0.6}, {5, 9, -1, 0.3}},
+};
+
+std::vector<RenderCase> renderCases() {
+  return {
+      {"AxisStraight", {axisWalk(equalRadii)}, {}, {}},
+      {"AxisStraightSpheres", {axisWalk(equalRadii)}, {"/s"}, {}},
+      {"AxisNarrowing", {axisWalk(shrinkingRadii)}, {}, {}},
+      {"AxisNarrowingSpheres", {axisWalk(shrinkingRadii)}, {"/s"}, {}},
+      {"AxisWidening", {axisWalk(growingRadii)}, {}, {}},
+      {"AxisWideningSpheres", {axisWalk(growingRadii)}, {"/s"}, {}},
+      {"Oblique", {obliqueChain}, {}, {}},
+      {"ObliqueSpheres", {obliqueChain}, {"/s"}, {}},
+      {"SteepTaper", {steepChain}, {}, {}},
+      // Where the rounded rims cannot carry the slope the program writes a
+      // cylinder instead; at this scale cone and cylinder differ by far less
+      // than a pixel, so the reference keeps the true cone throughout.
+      {"SlowTaperSixPlaces", {slowTaperChain()}, {"/6"}, {}, false},
+      {"SlowTaperTwoPlaces", {slowTaperChain()}, {"/2"}, {}, false},
+      {"Strands", threeStrands, {}, {}},
+      {"StrandsCut", threeStrands, {"/m"}, {true, false}},
+      {"StrandsClosed", threeStrands, {"/c"}, {false, true}},
+  };
+}
+
+const std::vector<testing::CameraView> views = {
+    {"perspective", false, 1.0, 0.7, -1.6},
+    {"orthographic", true, -1.5, 1.1, 0.6},
+};
+
+std::size_t countOf(const std::string& text, const std::string& piece) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++count;
+  return count;
+}
+
+std::size_t countShapes(const std::vector<testing::ReferenceShape>& shapes,
+                        testing::ReferenceShape::Kind kind) {
+  return static_cast<std::size_t>(std::count_if(
+      shapes.begin(), shapes.end(), [kind](const auto& shape) { return shape.kind == kind; }));
+}
+
+bool mentionsError(std::string messages) {
+  std::transform(messages.begin(), messages.end(), messages.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return messages.find("error") != std::string::npos;
+}
+
+/// The messages with every run of blanks and line ends made one blank, as
+/// POV-Ray breaks its long messages across lines.
+std::string joinedMessages(const std::string& messages) {
+  std::string joined;
+  for (char c : messages) {
+    bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    if (!blank)
+      joined += c;
+    else if (!joined.empty() && joined.back() != ' ')
+      joined += ' ';
+  }
+  return joined;
+}
+
+/// Warnings other than those about the older syntax of the include file,
+/// which POV-Ray reads fine. Any other one, such as a scale by zero that
+/// POV-Ray quietly makes a scale by one, points at a real fault.
+std::size_t unexpectedWarnings(const std::string& messages) {
+  const std::string joined = joinedMessages(messages);
+  const std::vector<std::string> known = {
+      "Warning: Found 'object identifier' that should be in 'object' statement.",
+      "Warning: Found 'color' that should be in 'pigment' statement.",
+      "Warning: Found 'ambient' that should be in 'finish' statement.",
+      "Warning: Found 'diffuse' that should be in 'finish' statement.",
+      "Warning: CSG union unnecessarily bounded.",
+  };
+  std::size_t accounted = 0;
+  for (const std::string& warning : known) accounted += countOf(joined, warning);
+  return countOf(joined, "Warning:") - accounted;
+}
+
+std::filesystem::path picturesFolder() {
+  std::filesystem::path folder =
+      std::filesystem::path(ZELK_BINARY).parent_path() / "render-pictures";
+  std::error_code ignored;  // tests running side by side may race to make it
+  std::filesystem::create_directories(folder, ignored);
+  return folder;
+}
+
+/// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RenderCase& c, std::ostream* out) { *out << c.name; }
+
+class RenderTest : public ::testing::TestWithParam<RenderCase> {
+ protected:
+  void SetUp() override {
+    if (!testing::povRayAvailable()) GTEST_SKIP() << "povray is not on the PATH";
+  }
+};
+
+TEST_P(RenderTest, IncludeRendersLikeOwnPrimitives) {
+  const RenderCase& c = GetParam();
+  testing::TempFolder folder;
+  testing::writeFile(folder / "dots.zlk", testing::dotFileText(c.strands));
+  std::vector<std::string> arguments = {"/idots.zlk", "/ozelk.inc",
+                                        "/t" + testing::silhouetteTexture, "/^"};
+  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+  testing::ProgramRun run = testing::runProgram(ZELK_BINARY, folder.path, arguments);
+  ASSERT_EQ(run.status, 0) << run.console;
+  const std::string include = testing::readFile(folder / "zelk.inc");
+
+  const StrandList dots = testing::asWrittenInDotFile(c.strands);
+  const auto shapes = testing::referenceShapes(dots, c.joins);
+  using Kind = testing::ReferenceShape::Kind;
+  if (c.everyTaperWritten) {
+    EXPECT_EQ(countOf(include, "quadric { Connector_2 }"), countShapes(shapes, Kind::Cone));
+    EXPECT_EQ(countOf(include, "         Connector_1\n"), countShapes(shapes, Kind::Cylinder));
+  }
+
+  std::vector<testing::RenderJob> jobs;
+  for (const auto& view : views) {
+    const std::string camera = testing::cameraText(view, dots);
+    testing::writeFile(folder / (view.name + "-zelk.pov"),
+                       testing::includedSceneText("zelk.inc", "YourThing", camera));
+    testing::writeFile(folder / (view.name + "-reference.pov"),
+                       testing::referenceSceneText(shapes, camera));
+    jobs.push_back({view.name + "-zelk.pov", view.name + "-zelk.ppm"});
+    jobs.push_back({view.name + "-reference.pov", view.name + "-reference.ppm"});
+  }
+  const auto outcomes = testing::renderAll(folder.path, jobs);
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    EXPECT_EQ(outcomes[i].status, 0) << jobs[i].sceneFile << "\n" << outcomes[i].messages;
+    EXPECT_FALSE(mentionsError(outcomes[i].messages)) << jobs[i].sceneFile << "\n"
+                                                      << outcomes[i].messages;
+    EXPECT_EQ(unexpectedWarnings(outcomes[i].messages), 0u) << jobs[i].sceneFile << "\n"
+                                                            << outcomes[i].messages;
+  }
+
+  const std::filesystem::path pictures = picturesFolder();
+  std::filesystem::copy_file(folder / "dots.zlk", pictures / (c.name + ".zlk"),
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(folder / "zelk.inc", pictures / (c.name + ".inc"),
+                             std::filesystem::copy_options::overwrite_existing);
+  for (std::size_t v = 0; v < views.size(); ++v) {
+    SCOPED_TRACE(views[v].name);
+    const auto tested = testing::readPpmSilhouette(folder / jobs[2 * v].pictureFile);
+    const auto reference = testing::readPpmSilhouette(folder / jobs[2 * v + 1].pictureFile);
+    ASSERT_EQ(tested.width, testing::pictureWidth);
+    ASSERT_EQ(tested.height, testing::pictureHeight);
+    ASSERT_EQ(reference.width, testing::pictureWidth);
+    ASSERT_EQ(reference.height, testing::pictureHeight);
+    // A framing that shows nothing, or nothing else, would prove nothing.
+    EXPECT_GT(testing::coveredShare(reference), 0.02);
+    EXPECT_LT(testing::coveredShare(reference), 0.8);
+
+    const auto comparison = testing::compareSilhouettes(tested, reference);
+    const std::filesystem::path picture = pictures / (c.name + "-" + views[v].name + ".png");
+    EXPECT_TRUE(testing::writePngPicture(
+        picture, testing::comparisonPicture(tested, reference, comparison)));
+    EXPECT_EQ(comparison.strayDifferences, 0u)
+        << comparison.edgeDifferences << " edge pixels differ as well; see " << picture;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, RenderTest, ::testing::ValuesIn(renderCases()),
+                         [](const ::testing::TestParamInfo<RenderCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace
+}  // namespace zelk
