@@ -58,6 +58,66 @@ bool isTooLarge(std::string_view digits, std::string_view exponent) {
   return magnitude + (negative ? -power : power) > 0;
 }
 
+/// Exact powers of ten, each a double without rounding.
+constexpr double exactPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+/// The digits of a mantissa, point left out, gathered into one integer while
+/// they are scanned, for the quick conversion.
+struct MantissaDigits {
+  std::uint64_t value = 0;
+  int significant = 0;     ///< digits from the first that is not 0
+  int fractionDigits = 0;  ///< digits after the point
+  bool tooLong = false;    ///< over 19 significant digits: no quick way
+};
+
+/// Moves `pos` past the digits from `pos` on, adding them to `mantissa`, and
+/// returns their number.
+std::size_t takeDigits(std::string_view text, std::size_t& pos, MantissaDigits& mantissa,
+                       bool afterPoint) {
+  const std::size_t start = pos;
+  for (; pos < text.size() && isDigit(text[pos]); ++pos) {
+    if (afterPoint) ++mantissa.fractionDigits;
+    if (mantissa.significant == 0 && text[pos] == '0') continue;
+    if (++mantissa.significant > 19) {  // 19 digits still fit in 64 bits
+      mantissa.tooLong = true;
+      continue;
+    }
+    mantissa.value = mantissa.value * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+  }
+  return pos - start;
+}
+
+/// The quick way for the usual short numbers: when the digits make an
+/// integer of at most 2^53 and the power of ten is at most 22 either way,
+/// both are exact doubles and one multiplication or division rounds the
+/// value correctly, exactly as the full conversion would. False when the
+/// number needs the full conversion. `exponent` is the exponent's text after
+/// its mark.
+bool convertShortDecimal(const MantissaDigits& mantissa, std::string_view exponent,
+                         double& value) {
+  if (mantissa.tooLong || mantissa.value > (std::uint64_t{1} << 53)) return false;
+  if (mantissa.value == 0) {
+    value = 0.0;
+    return true;
+  }
+  int power = 0;
+  std::size_t e = 0;
+  bool negativePower = false;
+  if (e < exponent.size() && (exponent[e] == '+' || exponent[e] == '-')) {
+    negativePower = exponent[e] == '-';
+    ++e;
+  }
+  if (exponent.size() - e > 4) return false;
+  for (; e < exponent.size(); ++e) power = power * 10 + (exponent[e] - '0');
+  power = (negativePower ? -power : power) - mantissa.fractionDigits;
+  if (power < -22 || power > 22) return false;
+  const double whole = static_cast<double>(mantissa.value);
+  value = power < 0 ? whole / exactPowersOfTen[-power] : whole * exactPowersOfTen[power];
+  return true;
+}
+
 }  // namespace
 
 double convertDecimal(std::string_view text, bool& outOfRange) {
@@ -70,10 +130,11 @@ double convertDecimal(std::string_view text, bool& outOfRange) {
     ++pos;
   }
   const std::size_t mantissaStart = pos;
-  std::size_t digitCount = skipDigits(text, pos);
+  MantissaDigits mantissa;
+  std::size_t digitCount = takeDigits(text, pos, mantissa, false);
   if (pos < text.size() && text[pos] == '.') {
     std::size_t after = pos + 1;
-    std::size_t fractionCount = skipDigits(text, after);
+    std::size_t fractionCount = takeDigits(text, after, mantissa, true);
     if (digitCount + fractionCount > 0) pos = after;
     digitCount += fractionCount;
   }
@@ -89,6 +150,8 @@ double convertDecimal(std::string_view text, bool& outOfRange) {
     }
   }
   double value = 0.0;
+  if (convertShortDecimal(mantissa, exponent, value))
+    return negative ? -value : value;
   const char* first = text.data() + mantissaStart;
   const char* last = text.data() + pos;
   const std::from_chars_result result =

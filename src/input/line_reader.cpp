@@ -29,6 +29,16 @@ std::string_view cutAtNul(std::string_view text) {
   return text;
 }
 
+/// Moves the file itself to `position` and empties the buffer.
+void seekFile(LineReader& reader, long long position) {
+  std::clearerr(reader.file);
+  if (std::fseek(reader.file, static_cast<long>(position), SEEK_SET) != 0)
+    throw RunError{readErrorText};
+  reader.chunkOffset = position;
+  reader.begin = 0;
+  reader.end = 0;
+}
+
 }  // namespace
 
 bool readLine(LineReader& reader, std::string_view& line) {
@@ -70,36 +80,52 @@ long long nextLinePosition(const LineReader& reader) {
 }
 
 void seekToLine(LineReader& reader, long long position) {
-  std::clearerr(reader.file);
-  if (std::fseek(reader.file, static_cast<long>(position), SEEK_SET) != 0)
-    throw RunError{readErrorText};
-  reader.chunkOffset = position;
-  reader.begin = 0;
-  reader.end = 0;
+  // A position within the chunk in hand needs no new read: a strand break
+  // goes back only a few lines.
+  if (reader.end > 0 && position >= reader.chunkOffset &&
+      position <= reader.chunkOffset + static_cast<long long>(reader.end)) {
+    reader.begin = static_cast<std::size_t>(position - reader.chunkOffset);
+    return;
+  }
+  seekFile(reader, position);
 }
 
 long long measureLongestLine(LineReader& reader) {
   long long longest = 0;
   long long current = 0;
   bool lastWasReturn = false;  // a return before the line feed is not counted
-  seekToLine(reader, 0);
+  seekFile(reader, 0);
   while (refill(reader)) {
-    for (std::size_t i = 0; i < reader.end; ++i) {
-      char c = reader.chunk[i];
-      if (c == '\n' || c == '\0') {
-        long long length = current - (c == '\n' && lastWasReturn ? 1 : 0);
-        if (length > longest) longest = length;
+    // Line feeds and NULs are found with memchr; the characters between
+    // them are only counted.
+    const char* p = reader.chunk.data();
+    const char* const stop = p + reader.end;
+    while (p < stop) {
+      const char* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
+      const char* pieceEnd = feed ? feed : stop;
+      while (const void* found = std::memchr(p, '\0', static_cast<std::size_t>(pieceEnd - p))) {
+        const char* nul = static_cast<const char*>(found);
+        current += nul - p;  // a NUL ends the line; a return before it counts
+        if (current > longest) longest = current;
         current = 0;
         lastWasReturn = false;
-      } else {
-        ++current;
-        lastWasReturn = (c == '\r');
+        p = nul + 1;
       }
+      if (pieceEnd > p) {
+        current += pieceEnd - p;
+        lastWasReturn = pieceEnd[-1] == '\r';
+      }
+      if (!feed) break;
+      long long length = current - (lastWasReturn ? 1 : 0);
+      if (length > longest) longest = length;
+      current = 0;
+      lastWasReturn = false;
+      p = feed + 1;
     }
     reader.begin = reader.end;
   }
   if (current > longest) longest = current;
-  seekToLine(reader, 0);
+  seekFile(reader, 0);
   return longest + 2;
 }
 

@@ -1,37 +1,89 @@
 #include "scene/primitives.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace zelk {
 
 namespace {
 
+/// One line (or piece of a line) put together before it is appended to the
+/// scene text in a single piece: room for a head, four numbers and a tail.
+struct LineText {
+  char text[1700];
+  std::size_t length = 0;
+};
+
+void addText(LineText& line, std::string_view piece) {
+  std::memcpy(line.text + line.length, piece.data(), piece.size());
+  line.length += piece.size();
+}
+
+/// "%.*lf": the minus sign when the sign bit is set, then the digits.
+void addPlainNumber(LineText& line, int precision, double value) {
+  line.length += formatFixed(line.text + line.length, precision, value);
+}
+
+/// "% .*lf": a blank where a non-negative value has no sign; printf writes
+/// the same digits for a value and for its magnitude.
+void addBlankSignNumber(LineText& line, int precision, double value) {
+  line.text[line.length] = std::signbit(value) ? '-' : ' ';
+  line.length += 1 + formatFixed(line.text + line.length + 1, precision, std::fabs(value));
+}
+
+void appendLine(SceneText& out, const LineText& line) { writeText(out, {line.text, line.length}); }
+
+void addTriple(LineText& line, std::string_view head, int precision, double x, double y, double z) {
+  addText(line, head);
+  addBlankSignNumber(line, precision, x);
+  addText(line, " ");
+  addBlankSignNumber(line, precision, y);
+  addText(line, " ");
+  addBlankSignNumber(line, precision, z);
+}
+
+/// A line of three numbers in the blank-sign format after `head`, then `tail`.
 void emitTripleLine(SceneText& out, std::string_view head, int precision, double x, double y,
-                    double z) {
-  writeText(out, head);
-  writeBlankSignNumber(out, precision, x);
-  writeText(out, " ");
-  writeBlankSignNumber(out, precision, y);
-  writeText(out, " ");
-  writeBlankSignNumber(out, precision, z);
+                    double z, std::string_view tail) {
+  LineText line;
+  addTriple(line, head, precision, x, y, z);
+  addText(line, tail);
+  appendLine(out, line);
+}
+
+/// The same with a fourth number after "> ".
+void emitQuadLine(SceneText& out, std::string_view head, int precision, double a, double b,
+                  double c, double d, std::string_view tail) {
+  LineText line;
+  addTriple(line, head, precision, a, b, c);
+  addText(line, "> ");
+  addBlankSignNumber(line, precision, d);
+  addText(line, tail);
+  appendLine(out, line);
 }
 
 }  // namespace
 
 void emitVector(SceneText& out, int precision, double x, double y, double z) {
-  writePlainNumber(out, precision, x);
-  writeText(out, " ");
-  writePlainNumber(out, precision, y);
-  writeText(out, " ");
-  writePlainNumber(out, precision, z);
+  LineText line;
+  addPlainNumber(line, precision, x);
+  addText(line, " ");
+  addPlainNumber(line, precision, y);
+  addText(line, " ");
+  addPlainNumber(line, precision, z);
+  appendLine(out, line);
 }
 
 void emitBracketVector(SceneText& out, int precision, double x, double y, double z) {
-  writeText(out, "<");
-  writePlainNumber(out, precision, x);
-  writeText(out, ", ");
-  writePlainNumber(out, precision, y);
-  writeText(out, ", ");
-  writePlainNumber(out, precision, z);
-  writeText(out, ">");
+  LineText line;
+  addText(line, "<");
+  addPlainNumber(line, precision, x);
+  addText(line, ", ");
+  addPlainNumber(line, precision, y);
+  addText(line, ", ");
+  addPlainNumber(line, precision, z);
+  addText(line, ">");
+  appendLine(out, line);
 }
 
 void emitNumber(SceneText& out, int precision, double value) {
@@ -43,39 +95,27 @@ void emitIndent9(SceneText& out) { writeText(out, "         "); }
 void emitIndent12(SceneText& out) { writeText(out, "            "); }
 
 void emitTranslateLine(SceneText& out, int precision, double x, double y, double z) {
-  emitTripleLine(out, "translate <", precision, x, y, z);
-  writeText(out, ">\n");
+  emitTripleLine(out, "translate <", precision, x, y, z, ">\n");
 }
 
 void emitScaleLine(SceneText& out, int precision, double x, double y, double z) {
-  emitTripleLine(out, "scale     <", precision, x, y, z);
-  writeText(out, ">\n");
+  emitTripleLine(out, "scale     <", precision, x, y, z, ">\n");
 }
 
 void emitRotateLine(SceneText& out, int precision, double x, double y, double z) {
-  emitTripleLine(out, "rotate    <", precision, x, y, z);
-  writeText(out, ">\n");
+  emitTripleLine(out, "rotate    <", precision, x, y, z, ">\n");
 }
 
 void emitSphereLine(SceneText& out, int precision, double x, double y, double z, double radius) {
-  emitTripleLine(out, "sphere { <", precision, x, y, z);
-  writeText(out, "> ");
-  writeBlankSignNumber(out, precision, radius);
-  writeText(out, " }\n");
+  emitQuadLine(out, "sphere { <", precision, x, y, z, radius, " }\n");
 }
 
 void emitPlaneLine(SceneText& out, int precision, double a, double b, double c, double d) {
-  emitTripleLine(out, "plane { <", precision, a, b, c);
-  writeText(out, "> ");
-  writeBlankSignNumber(out, precision, d);
-  writeText(out, " }\n");
+  emitQuadLine(out, "plane { <", precision, a, b, c, d, " }\n");
 }
 
 void emitInversePlaneLine(SceneText& out, int precision, double a, double b, double c, double d) {
-  emitTripleLine(out, "plane { <", precision, a, b, c);
-  writeText(out, "> ");
-  writeBlankSignNumber(out, precision, d);
-  writeText(out, " inverse } \n");
+  emitQuadLine(out, "plane { <", precision, a, b, c, d, " inverse } \n");
 }
 
 void emitPlaceholderTransforms(SceneText& out, std::string_view indent) {
@@ -89,9 +129,19 @@ void emitPlaceholderTransforms(SceneText& out, std::string_view indent) {
 
 void emitTextureAndClose(SceneText& out, bool preTextureTransforms, std::string_view textureName) {
   if (preTextureTransforms) emitPlaceholderTransforms(out, "         ");
-  writeText(out, "         texture { ");
-  writeText(out, textureName);
-  writeText(out, " }\n      }\n");
+  // Every dot and connector ends here: the two lines go out in one piece
+  // unless the texture name is too long for the line buffer.
+  LineText line;
+  if (textureName.size() > sizeof line.text - 64) {
+    writeText(out, "         texture { ");
+    writeText(out, textureName);
+    writeText(out, " }\n      }\n");
+    return;
+  }
+  addText(line, "         texture { ");
+  addText(line, textureName);
+  addText(line, " }\n      }\n");
+  appendLine(out, line);
 }
 
 void emitTextureIndented6(SceneText& out, bool preTextureTransforms, std::string_view textureName) {

@@ -1,7 +1,8 @@
 #include "scene/scene_text.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "scene/fixed_format.h"
 
 namespace zelk {
 
@@ -9,10 +10,8 @@ void writeText(SceneText& out, std::string_view text) { out.buffer.append(text);
 
 std::size_t formatFixed(char* text, int precision, double value) {
   if (!std::isfinite(value)) throw NumberOutOfRange{};
-  // std::to_chars with a fixed precision is specified to give exactly the
-  // digits of printf's "%.*f", negative zero's minus sign included.
-  auto result = std::to_chars(text, text + 400, value, std::chars_format::fixed, precision);
-  return static_cast<std::size_t>(result.ptr - text);
+  // The digits of printf's "%.*f", negative zero's minus sign included.
+  return formatFixedDigits(text, precision, value);
 }
 
 void writePlainNumber(SceneText& out, int precision, double value) {

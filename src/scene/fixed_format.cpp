@@ -1,0 +1,160 @@
+#include "scene/fixed_format.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace zelk {
+
+namespace {
+
+constexpr std::uint64_t powersOfTen[10] = {1,      10,      100,      1000,      10000,
+                                           100000, 1000000, 10000000, 100000000, 1000000000};
+
+/// The digit pairs "00" to "99", for writing two digits at a time.
+constexpr char digitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+/// m / 2^shift rounded to the nearest integer, ties to even, for m < 2^83
+/// given as `high` * 2^64 + `low` and 64 <= shift < 84: values below about
+/// 2^-11, rare in a scene.
+std::uint64_t roundedWideQuotient(std::uint64_t high, std::uint64_t low, int shift) {
+  std::uint64_t quotient;
+  int order;  // how the remainder compares with one half: -1, 0 or 1
+  if (shift == 64) {
+    quotient = high;
+    const std::uint64_t half = std::uint64_t{1} << 63;
+    order = low < half ? -1 : (low > half ? 1 : 0);
+  } else {
+    quotient = high >> (shift - 64);
+    const std::uint64_t remainderHigh = high & ((std::uint64_t{1} << (shift - 64)) - 1);
+    const std::uint64_t halfHigh = std::uint64_t{1} << (shift - 65);
+    if (remainderHigh != halfHigh)
+      order = remainderHigh < halfHigh ? -1 : 1;
+    else
+      order = low == 0 ? 0 : 1;
+  }
+  if (order > 0 || (order == 0 && (quotient & 1) != 0)) ++quotient;
+  return quotient;
+}
+
+/// |value| * `scale` (10^precision) rounded to an integer, ties to even, for
+/// a finite |value| below 1e9, from the exact significand and exponent.
+/// Inlined into each precision's formatter: it is most of the work.
+[[gnu::always_inline]] inline std::uint64_t scaledMagnitude(double value, std::uint64_t scale) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  // |value| = significand / 2^shift; below 1e9 < 2^30 the shift is over 22.
+  // Below 2^-31 (subnormals too) the scaled value is under one half.
+  const int shift = 1075 - biased;
+  if (shift >= 84) return 0;
+  const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  // significand * scale < 2^53 * 2^30, as a 128-bit product.
+  const std::uint64_t lowProduct = (significand & 0xffffffffu) * scale;
+  const std::uint64_t highProduct = (significand >> 32) * scale;
+  const std::uint64_t low = lowProduct + (highProduct << 32);
+  const std::uint64_t high = (highProduct >> 32) + (low < lowProduct ? 1 : 0);
+  if (shift >= 64) return roundedWideQuotient(high, low, shift);
+  // Rounding up when the remainder is above one half, or is one half and
+  // the quotient odd, is rounding up when remainder + (quotient & 1) > half.
+  const std::uint64_t quotient = (low >> shift) | (high << (63 - shift) << 1);
+  const std::uint64_t remainder = low & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  return quotient + (remainder + (quotient & 1) > half ? 1 : 0);
+}
+
+/// Writes exactly `Count` digits of `number` (leading zeros included) from
+/// the right, ending at `end`; returns where they begin.
+template <int Count>
+char* writeDigitsBackward(char* end, std::uint32_t number) {
+  char* p = end;
+  for (int i = 0; i < Count / 2; ++i) {
+    p -= 2;
+    std::memcpy(p, digitPairs + 2 * (number % 100), 2);
+    number /= 100;
+  }
+  if constexpr (Count % 2 != 0) *--p = static_cast<char>('0' + number);
+  return p;
+}
+
+/// Writes `number` without leading zeros ("0" for zero) from the right,
+/// ending at `end`; returns where it begins.
+char* writeWholeBackward(char* end, std::uint32_t number) {
+  char* p = end;
+  while (number >= 100) {
+    p -= 2;
+    std::memcpy(p, digitPairs + 2 * (number % 100), 2);
+    number /= 100;
+  }
+  if (number >= 10) {
+    p -= 2;
+    std::memcpy(p, digitPairs + 2 * number, 2);
+  } else {
+    *--p = static_cast<char>('0' + number);
+  }
+  return p;
+}
+
+/// The fast way for one precision, known at compile time so that every
+/// division is by a constant. The text is put together from the right in a
+/// scratch buffer and copied in one fixed piece: a sign, ten digits, a point
+/// and nine digits are at most 21 characters.
+template <int Precision>
+std::size_t formatSmallFixed(char* text, double value) {
+  constexpr std::uint64_t scale = powersOfTen[Precision];
+  char scratch[64];
+  char* const end = scratch + 32;
+  char* start = end;
+  std::uint64_t whole;
+  const double magnitude = std::fabs(value);
+  const double integral = static_cast<double>(static_cast<std::uint32_t>(magnitude));
+  if (integral == magnitude) {
+    // A whole number (0, 1 and 180 are the most common of all): no rounding,
+    // and the decimals are all zeros.
+    whole = static_cast<std::uint64_t>(integral);
+    if constexpr (Precision > 0) {
+      start -= Precision + 1;
+      std::memcpy(start, ".000000000", Precision + 1);
+    }
+  } else {
+    const std::uint64_t scaled = scaledMagnitude(value, scale);
+    // Below 1e9 after rounding, both parts fit in 32 bits.
+    whole = scaled / scale;
+    if constexpr (Precision > 0) {
+      start = writeDigitsBackward<Precision>(start, static_cast<std::uint32_t>(scaled - whole * scale));
+      *--start = '.';
+    }
+  }
+  start = writeWholeBackward(start, static_cast<std::uint32_t>(whole));
+  if (std::signbit(value)) *--start = '-';  // printf keeps the sign of -0 and of tiny negatives
+  std::memcpy(text, start, 32);
+  return static_cast<std::size_t>(end - start);
+}
+
+}  // namespace
+
+std::size_t formatFixedDigits(char* text, int precision, double value) {
+  if (std::fabs(value) < 1e9) {
+    switch (precision) {
+      case 0: return formatSmallFixed<0>(text, value);
+      case 1: return formatSmallFixed<1>(text, value);
+      case 2: return formatSmallFixed<2>(text, value);
+      case 3: return formatSmallFixed<3>(text, value);
+      case 4: return formatSmallFixed<4>(text, value);
+      case 5: return formatSmallFixed<5>(text, value);
+      case 6: return formatSmallFixed<6>(text, value);
+      case 7: return formatSmallFixed<7>(text, value);
+      case 8: return formatSmallFixed<8>(text, value);
+      case 9: return formatSmallFixed<9>(text, value);
+      default: break;
+    }
+  }
+  auto result = std::to_chars(text, text + 400, value, std::chars_format::fixed, precision);
+  return static_cast<std::size_t>(result.ptr - text);
+}
+
+}  // namespace zelk
