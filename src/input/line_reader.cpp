@@ -101,7 +101,8 @@ long long measureLongestLine(LineReader& reader) {
     const char* p = reader.chunk.data();
     const char* const stop = p + reader.end;
     while (p < stop) {
-      const char* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
+      const char* feed =
+          static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
       const char* pieceEnd = feed ? feed : stop;
       while (const void* found = std::memchr(p, '\0', static_cast<std::size_t>(pieceEnd - p))) {
         const char* nul = static_cast<const char*>(found);

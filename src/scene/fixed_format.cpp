@@ -52,7 +52,8 @@ std::uint64_t roundedWideQuotient(std::uint64_t high, std::uint64_t low, int shi
   // Below 2^-31 (subnormals too) the scaled value is under one half.
   const int shift = 1075 - biased;
   if (shift >= 84) return 0;
-  const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const std::uint64_t hidden = std::uint64_t{1} << 52;
+  const std::uint64_t significand = (bits & (hidden - 1)) | hidden;
   // significand * scale < 2^53 * 2^30, as a 128-bit product.
   const std::uint64_t lowProduct = (significand & 0xffffffffu) * scale;
   const std::uint64_t highProduct = (significand >> 32) * scale;
@@ -125,7 +126,8 @@ std::size_t formatSmallFixed(char* text, double value) {
     // Below 1e9 after rounding, both parts fit in 32 bits.
     whole = scaled / scale;
     if constexpr (Precision > 0) {
-      start = writeDigitsBackward<Precision>(start, static_cast<std::uint32_t>(scaled - whole * scale));
+      const auto decimals = static_cast<std::uint32_t>(scaled - whole * scale);
+      start = writeDigitsBackward<Precision>(start, decimals);
       *--start = '.';
     }
   }

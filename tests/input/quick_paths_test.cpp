@@ -22,7 +22,8 @@ namespace {
 double fullConversion(const std::string& text) {
   std::size_t start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
   double value = 0;
-  std::from_chars(text.data() + start, text.data() + text.size(), value, std::chars_format::general);
+  std::from_chars(text.data() + start, text.data() + text.size(), value,
+                  std::chars_format::general);
   return text[0] == '-' ? -value : value;
 }
 

@@ -40,7 +40,8 @@ TEST(LinePieces, LinesWithTheWidestNumbersComeWhole) {
   const std::string positive = number;
   std::snprintf(number, sizeof number, "% .9f", -1e300);
   const std::string negative = number;
-  EXPECT_EQ(out.buffer, "plane { <" + negative + " " + positive + " " + negative + "> " + positive + " }\n");
+  EXPECT_EQ(out.buffer,
+            "plane { <" + negative + " " + positive + " " + negative + "> " + positive + " }\n");
 }
 
 TEST(LinePieces, ANumberThatCannotBeWrittenLeavesTheTextAsItWas) {

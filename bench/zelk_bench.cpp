@@ -1,0 +1,225 @@
+// zelk_bench: times the converter on generated dot files and prints the
+// figures as markdown tables, each against its target.
+//
+// Every conversion runs as a child process, with standard output going to a
+// file (the spinner prints its frames there) unless a figure asks for a pipe
+// or /dev/null. The wall time is measured around fork and wait; the peak
+// resident memory is the child's ru_maxrss. Right after each conversion the
+// scene file it produced is copied with cp, timed the same way: the ratio of
+// the two times is the headline figure.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench_rounds.h"
+
+namespace zelk {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& options) {
+  if (options.empty()) return "(defaults)";
+  std::string text;
+  for (const std::string& option : options) text += (text.empty() ? "" : " ") + option;
+  return text;
+}
+
+const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+
+void printUsage() {
+  std::fputs(
+      "usage: zelk_bench [--zelk PATH] [--dotgen PATH] [--work DIR] [--sizes N,M,...]\n"
+      "                  [--repeat R] [--keep]\n"
+      "  Converts generated dot files of each size (default 100000,1000000) with\n"
+      "  default options and with /s, /bs and /b, in R rounds (default 5; the best\n"
+      "  round counts), and prints the figures against their targets.\n",
+      stderr);
+}
+
+bool parseOptions(int argc, char** argv, BenchOptions& bench) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (arg == "--zelk" && hasValue) {
+      bench.zelk = argv[++i];
+    } else if (arg == "--dotgen" && hasValue) {
+      bench.dotgen = argv[++i];
+    } else if (arg == "--work" && hasValue) {
+      bench.work = argv[++i];
+    } else if (arg == "--repeat" && hasValue) {
+      bench.repeat = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--keep") {
+      bench.keep = true;
+    } else if (arg == "--sizes" && hasValue) {
+      bench.sizes.clear();
+      std::string list = argv[++i];
+      for (std::size_t pos = 0; pos <= list.size();) {
+        std::size_t comma = list.find(',', pos);
+        if (comma == std::string::npos) comma = list.size();
+        long long size = std::atoll(list.substr(pos, comma - pos).c_str());
+        if (size <= 0) return false;
+        bench.sizes.push_back(size);
+        pos = comma + 1;
+      }
+    } else {
+      return false;
+    }
+  }
+  std::sort(bench.sizes.begin(), bench.sizes.end());
+  return !bench.sizes.empty();
+}
+
+int runBenchmark(const BenchOptions& bench) {
+  std::filesystem::create_directories(bench.work);
+  const std::vector<std::vector<std::string>> optionSets{{}, {"/s"}, {"/bs"}, {"/b"}};
+  const long long largest = *std::max_element(bench.sizes.begin(), bench.sizes.end());
+  const long long smallest = *std::min_element(bench.sizes.begin(), bench.sizes.end());
+  const long long manyStrandCount = (largest + 99) / 100;
+
+  // Every job is set up first; all run in the same rounds.
+  std::vector<Job> jobs;
+  for (long long size : bench.sizes)
+    for (const auto& options : optionSets)
+      jobs.push_back({generateDots(bench, size, 100), options, ConsoleSink::File, {}});
+  const std::size_t speedJobs = jobs.size();
+  // Jobs compared with each other run next to each other in every round, and
+  // their comparison is the median of the rounds' own comparisons.
+  const std::filesystem::path manyStrands = generateDots(bench, largest, 100);
+  const std::size_t strandJobs = jobs.size();
+  jobs.push_back({generateDots(bench, largest, largest), {}, ConsoleSink::File, {}});
+  jobs.push_back({manyStrands, {}, ConsoleSink::File, {}});
+  const std::size_t consoleJobs = jobs.size();
+  jobs.push_back({manyStrands, {}, ConsoleSink::File, {}});
+  jobs.push_back({manyStrands, {}, ConsoleSink::Pipe, {}});
+  jobs.push_back({manyStrands, {}, ConsoleSink::DevNull, {}});
+  jobs.push_back({manyStrands, {"/^"}, ConsoleSink::File, {}});
+  jobs.push_back({manyStrands, {"/^"}, ConsoleSink::DevNull, {}});
+  runRounds(bench, jobs);
+  std::vector<JobSummary> summaries;
+  for (const Job& job : jobs) summaries.push_back(summarize(job));
+  long peakRss = 0;
+  for (const JobSummary& summary : summaries) peakRss = std::max(peakRss, summary.maxRssKb);
+  // The median over the rounds of what `compare` makes of one round's runs.
+  auto medianOfRounds = [&bench](auto compare) {
+    std::vector<double> values;
+    for (int round = 0; round < bench.repeat; ++round) values.push_back(compare(round));
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  auto secondsOf = [&jobs](std::size_t job, int round) { return jobs[job].runs[round].seconds; };
+
+  std::printf("## Conversion speed (%d rounds; standard output to a file)\n\n", bench.repeat);
+  std::printf("time: wall clock of the conversion, best and median of the rounds; CPU: its\n"
+              "user and system time in the best round; cp: wall clock of copying the scene\n"
+              "it wrote, best round; time/cp: the ratio within each round, best and median.\n\n");
+  std::printf("| dots | options | time s | median s | CPU s | dots/s | output MB | MB/s | cp s "
+              "| time/cp | median time/cp | peak RSS KB |\n");
+  std::printf("|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  bool allRatiosMet = true;
+  for (std::size_t j = 0; j < speedJobs; ++j) {
+    const JobSummary& t = summaries[j];
+    const long long size = bench.sizes[j / optionSets.size()];
+    allRatiosMet = allRatiosMet && t.bestRatio <= 4.0;
+    std::printf("| %lld | %s | %.3f | %.3f | %.3f | %.0f | %.1f | %.1f | %.3f | %.2f | %.2f "
+                "| %ld |\n",
+                size, joined(jobs[j].options).c_str(), t.bestSeconds, t.medianSeconds,
+                t.bestCpuSeconds, static_cast<double>(size) / t.bestSeconds,
+                static_cast<double>(t.outputBytes) / 1e6,
+                static_cast<double>(t.outputBytes) / 1e6 / t.bestSeconds, t.bestCopySeconds,
+                t.bestRatio, t.medianRatio, t.maxRssKb);
+  }
+
+  bool allLinear = true;
+  if (bench.sizes.size() >= 2) {
+    std::printf("\n## Time against dots (%lld to %lld dots, best rounds)\n\n", bench.sizes.front(),
+                bench.sizes.back());
+    std::printf("| options | dots ratio | time ratio | target |\n|---|---:|---:|---|\n");
+    const std::size_t last = speedJobs - optionSets.size();
+    for (std::size_t k = 0; k < optionSets.size(); ++k) {
+      double timeRatio = summaries[last + k].bestSeconds / summaries[k].bestSeconds;
+      double dotRatio =
+          static_cast<double>(bench.sizes.back()) / static_cast<double>(bench.sizes.front());
+      bool linear = timeRatio <= dotRatio * 1.1;
+      allLinear = allLinear && linear;
+      std::printf("| %s | %.0f | %.2f | at most %.1f: %s |\n", joined(optionSets[k]).c_str(),
+                  dotRatio, timeRatio, dotRatio * 1.1, verdict(linear));
+    }
+  }
+
+  const JobSummary& single = summaries[strandJobs];
+  const JobSummary& many = summaries[strandJobs + 1];
+  double perDotSingle = single.bestSeconds / static_cast<double>(largest) * 1e9;
+  double perDotMany = many.bestSeconds / static_cast<double>(largest) * 1e9;
+  double strandRatio = medianOfRounds(
+      [&](int round) { return secondsOf(strandJobs + 1, round) / secondsOf(strandJobs, round); });
+  bool strandsEven = strandRatio <= 1.1 && strandRatio >= 1.0 / 1.1;
+  std::printf("\n## Strands (%lld dots, defaults, the same dots)\n\n", largest);
+  std::printf("| strands | time s | median s | CPU s | ns per dot |\n|---:|---:|---:|---:|---:|\n");
+  std::printf("| 1 | %.3f | %.3f | %.3f | %.0f |\n", single.bestSeconds, single.medianSeconds,
+              single.bestCpuSeconds, perDotSingle);
+  std::printf("| %lld | %.3f | %.3f | %.3f | %.0f |\n", manyStrandCount, many.bestSeconds,
+              many.medianSeconds, many.bestCpuSeconds, perDotMany);
+  std::printf("\nTime with %lld strands over time with 1, median of the rounds: %.3f\n",
+              manyStrandCount, strandRatio);
+
+  const JobSummary& toFile = summaries[consoleJobs];
+  const JobSummary& toPipe = summaries[consoleJobs + 1];
+  const JobSummary& toNull = summaries[consoleJobs + 2];
+  const JobSummary& quietFile = summaries[consoleJobs + 3];
+  const JobSummary& quietNull = summaries[consoleJobs + 4];
+  std::printf("\n## Console output (%lld dots, defaults)\n\n", largest);
+  std::printf("| standard output | options | time s | median s | CPU s | console bytes |\n"
+              "|---|---|---:|---:|---:|---:|\n");
+  auto consoleRow = [](const char* sink, const char* options, const JobSummary& t, bool counted) {
+    std::printf("| %s | %s | %.3f | %.3f | %.3f | %s |\n", sink, options, t.bestSeconds,
+                t.medianSeconds, t.bestCpuSeconds,
+                counted ? std::to_string(t.consoleBytes).c_str() : "-");
+  };
+  consoleRow("file", "(defaults)", toFile, true);
+  consoleRow("pipe", "(defaults)", toPipe, true);
+  consoleRow("/dev/null", "(defaults)", toNull, false);
+  consoleRow("file", "/^", quietFile, true);
+  consoleRow("/dev/null", "/^", quietNull, false);
+  // The console's cost: the slower of a file and a pipe against the run
+  // that prints least, to nowhere, within each round.
+  double spinnerCost = medianOfRounds([&](int round) {
+    double worst = std::max(secondsOf(consoleJobs, round), secondsOf(consoleJobs + 1, round));
+    double least = secondsOf(consoleJobs + 4, round);
+    return (worst - least) / least;
+  });
+  std::printf("\nThe slower of file and pipe over /^ to /dev/null, median of the rounds: "
+              "%+.1f %%\n",
+              spinnerCost * 100.0);
+
+  std::printf("\n## Against the targets\n\n");
+  std::printf("- conversion within 4 x the cp time of its output, best round of each: %s\n",
+              verdict(allRatiosMet));
+  std::printf("- time linear in dots (%lld to %lld dots, best rounds): %s\n", smallest, largest,
+              bench.sizes.size() < 2 ? "not measured" : verdict(allLinear));
+  std::printf("- time per dot independent of strands (%lld strands over 1: %.3f): %s\n",
+              manyStrandCount, strandRatio, verdict(strandsEven));
+  std::printf("- peak RSS under 8 MB (8192 KB): %ld KB: %s\n", peakRss, verdict(peakRss < 8192));
+  std::printf("- console output costs under 5 %%: %+.1f %%: %s\n", spinnerCost * 100.0,
+              verdict(spinnerCost < 0.05));
+  return 0;
+}
+
+}  // namespace
+
+}  // namespace zelk
+
+int main(int argc, char** argv) {
+  zelk::BenchOptions bench;
+  if (!zelk::parseOptions(argc, argv, bench)) {
+    zelk::printUsage();
+    return 2;
+  }
+  int status = zelk::runBenchmark(bench);
+  if (!bench.keep) zelk::removeWorkFiles(bench);
+  return status;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zelk::fuzz {
+
+/// Stops the fuzzer with `what` and the text that shows it: every failed
+/// check is a finding.
+[[noreturn]] void reportFinding(std::string_view what, std::string_view detail);
+
+/// True when `text` holds "nan" or "inf" in any case: no number of a scene
+/// file may print as either, and no fixed text of one contains them.
+bool holdsNonFiniteText(std::string_view text);
+
+/// True when every "{" of `text` is closed by a later "}".
+bool bracesBalance(std::string_view text);
+
+/// The exact bytes of a double, for comparing two runs.
+std::string bitsOf(double value);
+
+}  // namespace zelk::fuzz
