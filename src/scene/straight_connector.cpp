@@ -1,6 +1,7 @@
 #include "scene/straight_connector.h"
 
 #include "scene/primitives.h"
+#include "scene/segment_placement.h"
 
 namespace zelk {
 
@@ -16,18 +17,7 @@ void emitPovRayCylinder(SceneText& out, const RunOptions& options, const DotPoin
     emitIndent9(out);
     emitScaleLine(out, precision, geometry.length, currentDot.radius, currentDot.radius);
   }
-  if (geometry.rotateZ != 0) {
-    emitIndent9(out);
-    emitRotateLine(out, precision, 0, 0, geometry.rotateZ);
-  }
-  if (geometry.rotateY != 0) {
-    emitIndent9(out);
-    emitRotateLine(out, precision, 0, geometry.rotateY, 0);
-  }
-  if (currentDot.x != 0 || currentDot.y != 0 || currentDot.z != 0) {
-    emitIndent9(out);
-    emitTranslateLine(out, precision, currentDot.x, currentDot.y, currentDot.z);
-  }
+  emitSegmentPlacement(out, precision, currentDot, geometry);
   emitTextureAndClose(out, options.preTextureTransforms, options.textureName);
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "scene/primitives.h"
+#include "scene/segment_placement.h"
 #include "scene/straight_connector.h"
 
 namespace zelk {
@@ -100,18 +101,7 @@ void emitPovRayCone(SceneText& out, const RunOptions& options, const DotPoint& c
   }
 
   // Then onto the segment, as every connector is.
-  if (geometry.rotateZ != 0) {
-    emitIndent9(out);
-    emitRotateLine(out, precision, 0, 0, geometry.rotateZ);
-  }
-  if (geometry.rotateY != 0) {
-    emitIndent9(out);
-    emitRotateLine(out, precision, 0, geometry.rotateY, 0);
-  }
-  if (currentDot.x != 0 || currentDot.y != 0 || currentDot.z != 0) {
-    emitIndent9(out);
-    emitTranslateLine(out, precision, currentDot.x, currentDot.y, currentDot.z);
-  }
+  emitSegmentPlacement(out, precision, currentDot, geometry);
   emitTextureAndClose(out, options.preTextureTransforms, options.textureName);
 }
 
