@@ -15,10 +15,7 @@ bool readNextLine(RunState& run, AssemblyState& state) {
 
 LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
   LineKind kind = parseDotLine(state.line, target, run.variables);
-  if (kind == LineKind::Dot) {
-    std::size_t start = state.line.find_first_not_of(" \t");
-    state.lastDotLine.assign(start == std::string_view::npos ? std::string_view{} : state.line.substr(start));
-  }
+  if (kind == LineKind::Dot) state.lastDotLine.assign(state.line);
   return kind;
 }
 

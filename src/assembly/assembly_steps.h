@@ -18,7 +18,7 @@ struct AssemblyState {
   bool hasBlankLines = false;
   bool endOfInput = false;
   std::string_view line;      ///< the line read last (valid until the next read)
-  std::string lastDotLine;    ///< the text of the last dot line, for messages
+  std::string lastDotLine;    ///< the last dot line as read, for messages
 };
 
 /// Reads the next line into `state.line`; false at the end of the file.

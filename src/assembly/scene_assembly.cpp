@@ -1,9 +1,9 @@
 #include "assembly/scene_assembly.h"
 
+#include <algorithm>
+
 #include "app/run_error.h"
 #include "assembly/assembly_steps.h"
-#include "geometry/segment_geometry.h"
-#include "input/dot_line.h"
 #include "scene/dot_writer.h"
 #include "scene/file_header.h"
 #include "scene/prelude.h"
@@ -111,9 +111,12 @@ void writeGuarded(RunState& run, AssemblyState& state, Step step) {
     step();
   } catch (const NumberOutOfRange&) {
     run.output.buffer.resize(mark);
-    throw RunError{"\nZELK ERR: Ooops, number out of range: [" + state.lastDotLine + "]\n"};
+    // The line is shown as the parser holds it, without its leading blanks.
+    std::string_view line = state.lastDotLine;
+    line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+    throw RunError{"\nZELK ERR: Ooops, number out of range: [" + std::string(line) + "]\n"};
   }
-  if (run.output.file && run.output.buffer.size() >= (1u << 16) && !flushSceneText(run.output))
+  if (!flushSceneTextIfFull(run.output))
     throw RunError{"\nZELK ERR: unable to write output file\n"};
 }
 

@@ -36,15 +36,6 @@ void mergeBounds(BoundsBox& overall, const BoundsBox& strand) {
 
 namespace {
 
-/// The three numbers of a vector, "% .*lf" each, one blank between them.
-void writeTriple(SceneText& out, int precision, double a, double b, double c) {
-  writeBlankSignNumber(out, precision, a);
-  writeText(out, " ");
-  writeBlankSignNumber(out, precision, b);
-  writeText(out, " ");
-  writeBlankSignNumber(out, precision, c);
-}
-
 /// One line of the summary: its label, then the number.
 void writeSummaryLine(SceneText& out, int precision, std::string_view label, double value) {
   writeText(out, label);
@@ -101,14 +92,14 @@ void emitBoundingVolume(SceneText& out, const RunOptions& options, bool nested,
     // The box ends with a blank after its line feed, which starts the next line.
     writeText(out, nest);
     writeText(out, "      box { < ");
-    writeTriple(out, precision, minX, minY, minZ);
+    emitBlankSignTriple(out, precision, minX, minY, minZ);
     writeText(out, "> <");
-    writeTriple(out, precision, maxX, maxY, maxZ);
+    emitBlankSignTriple(out, precision, maxX, maxY, maxZ);
     writeText(out, "> }\n ");
   } else if (options.useSpherePrimitives) {
     writeText(out, nest);
     writeText(out, "      sphere { < ");
-    writeTriple(out, precision, centreX, centreY, centreZ);
+    emitBlankSignTriple(out, precision, centreX, centreY, centreZ);
     writeText(out, "> ");
     writeBlankSignNumber(out, precision, radius);
     writeText(out, " }\n");
@@ -119,11 +110,11 @@ void emitBoundingVolume(SceneText& out, const RunOptions& options, bool nested,
     writeText(out, "         Dot\n");
     writeText(out, nest);
     writeText(out, "         scale <");
-    writeTriple(out, precision, radius, radius, radius);
+    emitBlankSignTriple(out, precision, radius, radius, radius);
     writeText(out, ">\n");
     writeText(out, nest);
     writeText(out, "         translate <");
-    writeTriple(out, precision, centreX, centreY, centreZ);
+    emitBlankSignTriple(out, precision, centreX, centreY, centreZ);
     writeText(out, ">\n");
     writeText(out, nest);
     writeText(out, "      }\n");

@@ -86,7 +86,6 @@ bool isAssignmentLine(std::string_view text) {
 }  // namespace
 
 LineKind parseDotLine(std::string_view line, DotPoint& target, VariableTable& variables) {
-  line = line.substr(0, line.find('\0'));
   std::size_t start = 0;
   while (start < line.size() && isBlankOrTab(line[start])) ++start;
   if (start == line.size()) return LineKind::Blank;

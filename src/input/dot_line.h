@@ -6,8 +6,8 @@
 
 namespace zelk {
 
-/// Classifies and parses one line of the dot file, given without its line end
-/// (the text ends at its first NUL). A dot line stores its four values in
+/// Classifies and parses one line of the dot file, given as the line reader
+/// hands it out: without its line end and cut at its first NUL. A dot line stores its four values in
 /// `target`; an assignment is carried out in `variables`. Lines come in
 /// three forms: with a comma anywhere, four comma-separated expressions;
 /// "X = ..." (an upper-case letter and "="), one assignment expression;

@@ -269,7 +269,6 @@ void reportExpressionError(ExpressionError code, std::string_view text) {
 }
 
 ExpressionResult evaluateExpression(std::string_view text, VariableTable& variables) {
-  text = text.substr(0, text.find('\0'));
   ExpressionState s{text, text, {}, TokenKind::None, variables, 0};
   nextToken(s);
   if (s.kind == TokenKind::None) reportExpressionError(ExpressionError::NoExpression, text);

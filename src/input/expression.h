@@ -38,7 +38,7 @@ inline constexpr int maxExpressionNesting = 1000;
 /// Evaluates one field of a dot line (or a whole assignment line): an
 /// arithmetic expression over decimal numbers and the variables A to Z, with
 /// an optional leading "variable =" that stores the value in `variables`.
-/// The text ends at its first NUL. Evaluation stops quietly at the first
+/// A NUL ends a token and starts none. Evaluation stops quietly at the first
 /// token no rule can use. Every error, a non-finite number or result among
 /// them, throws RunError. Never allocates unless it throws.
 ExpressionResult evaluateExpression(std::string_view text, VariableTable& variables);

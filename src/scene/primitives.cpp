@@ -1,6 +1,5 @@
 #include "scene/primitives.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace zelk {
@@ -24,11 +23,9 @@ void addPlainNumber(LineText& line, int precision, double value) {
   line.length += formatFixed(line.text + line.length, precision, value);
 }
 
-/// "% .*lf": a blank where a non-negative value has no sign; printf writes
-/// the same digits for a value and for its magnitude.
+/// "% .*lf": a blank where a non-negative value has no sign.
 void addBlankSignNumber(LineText& line, int precision, double value) {
-  line.text[line.length] = std::signbit(value) ? '-' : ' ';
-  line.length += 1 + formatFixed(line.text + line.length + 1, precision, std::fabs(value));
+  line.length += formatBlankSignFixed(line.text + line.length, precision, value);
 }
 
 void appendLine(SceneText& out, const LineText& line) { writeText(out, {line.text, line.length}); }
@@ -88,6 +85,10 @@ void emitBracketVector(SceneText& out, int precision, double x, double y, double
 
 void emitNumber(SceneText& out, int precision, double value) {
   writePlainNumber(out, precision, value);
+}
+
+void emitBlankSignTriple(SceneText& out, int precision, double x, double y, double z) {
+  emitTripleLine(out, "", precision, x, y, z, "");
 }
 
 void emitIndent9(SceneText& out) { writeText(out, "         "); }

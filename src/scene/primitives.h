@@ -20,6 +20,9 @@ void emitNumber(SceneText& out, int precision, double value);
 void emitIndent9(SceneText& out);
 /// Twelve blanks.
 void emitIndent12(SceneText& out);
+/// "x y z" in the blank-sign format, separated by one blank: the numbers of
+/// the line primitives, for lines of other shapes.
+void emitBlankSignTriple(SceneText& out, int precision, double x, double y, double z);
 /// "translate <x y z>\n"; the keyword field is ten characters wide.
 void emitTranslateLine(SceneText& out, int precision, double x, double y, double z);
 /// "scale     <x y z>\n".

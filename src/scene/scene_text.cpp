@@ -19,15 +19,14 @@ void writePlainNumber(SceneText& out, int precision, double value) {
   out.buffer.append(text, formatFixed(text, precision, value));
 }
 
+std::size_t formatBlankSignFixed(char* text, int precision, double value) {
+  text[0] = std::signbit(value) ? '-' : ' ';
+  return 1 + formatFixed(text + 1, precision, std::fabs(value));
+}
+
 void writeBlankSignNumber(SceneText& out, int precision, double value) {
   char text[401];
-  std::size_t length = formatFixed(text + 1, precision, value);
-  if (text[1] == '-') {
-    out.buffer.append(text + 1, length);
-  } else {
-    text[0] = ' ';
-    out.buffer.append(text, length + 1);
-  }
+  out.buffer.append(text, formatBlankSignFixed(text, precision, value));
 }
 
 bool flushSceneText(SceneText& out) {

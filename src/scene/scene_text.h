@@ -34,13 +34,19 @@ void writeBlankSignNumber(SceneText& out, int precision, double value);
 /// returns the length; throws NumberOutOfRange for a value that is not finite.
 std::size_t formatFixed(char* text, int precision, double value);
 
+/// Formats `value` like "% .*lf" into `text` (room for 401 characters): the
+/// minus sign when the sign bit is set, else a blank, then the digits of the
+/// magnitude, which printf writes alike for a value and its magnitude.
+std::size_t formatBlankSignFixed(char* text, int precision, double value);
+
 /// Moves the buffered text to the file (when there is one) and empties the
 /// buffer. Returns false, and sets `failed`, when the write fails.
 bool flushSceneText(SceneText& out);
 
 /// Flushes when the buffer holds more than a working amount of text.
-inline void flushSceneTextIfFull(SceneText& out) {
-  if (out.file && out.buffer.size() >= (1u << 16)) flushSceneText(out);
+/// Returns false when that write fails.
+inline bool flushSceneTextIfFull(SceneText& out) {
+  return !(out.file && out.buffer.size() >= (1u << 16)) || flushSceneText(out);
 }
 
 }  // namespace zelk

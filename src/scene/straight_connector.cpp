@@ -1,5 +1,6 @@
 #include "scene/straight_connector.h"
 
+#include "scene/cone_statement.h"
 #include "scene/primitives.h"
 #include "scene/segment_placement.h"
 
@@ -21,34 +22,10 @@ void emitPovRayCylinder(SceneText& out, const RunOptions& options, const DotPoin
   emitTextureAndClose(out, options.preTextureTransforms, options.textureName);
 }
 
-void emitVividCone(SceneText& out, const RunOptions& options, const DotPoint& currentDot,
-                   const DotPoint& nextDot) {
-  // Vivid's y axis is the dot file's z axis: the text carries x, z, y.
-  writeText(out, "cone = { base = ");
-  emitVector(out, options.precision, currentDot.x, currentDot.z, currentDot.y);
-  writeText(out, "; base_radius = ");
-  emitNumber(out, options.precision, currentDot.radius);
-  writeText(out, "; apex = ");
-  emitVector(out, options.precision, nextDot.x, nextDot.z, nextDot.y);
-  writeText(out, "; apex_radius = ");
-  emitNumber(out, options.precision, nextDot.radius);
-  writeText(out, "; }\n");
-}
-
-void emitPolyRayCone(SceneText& out, const RunOptions& options, const DotPoint& currentDot,
-                     const DotPoint& nextDot) {
-  writeText(out, "object { cone ");
-  emitBracketVector(out, options.precision, currentDot.x, currentDot.y, currentDot.z);
-  writeText(out, ", ");
-  emitNumber(out, options.precision, currentDot.radius);
-  writeText(out, ", ");
-  emitBracketVector(out, options.precision, nextDot.x, nextDot.y, nextDot.z);
-  writeText(out, ", ");
-  emitNumber(out, options.precision, nextDot.radius);
-  writeText(out, " ");
-  writeText(out, options.textureName);
-  writeText(out, " ZELK_Transform ");
-  writeText(out, " }\n");
+/// A cone statement carries each dot's own centre and radius.
+ConeEnds coneBetween(const DotPoint& currentDot, const DotPoint& nextDot) {
+  return {{currentDot.x, currentDot.y, currentDot.z}, currentDot.radius,
+          {nextDot.x, nextDot.y, nextDot.z}, nextDot.radius};
 }
 
 }  // namespace
@@ -61,10 +38,10 @@ void emitStraightConnector(SceneText& out, const RunOptions& options, const DotP
       emitPovRayCylinder(out, options, currentDot, geometry);
       break;
     case OutputDialect::Vivid:
-      emitVividCone(out, options, currentDot, nextDot);
+      emitVividCone(out, options.precision, coneBetween(currentDot, nextDot));
       break;
     case OutputDialect::PolyRay:
-      emitPolyRayCone(out, options, currentDot, nextDot);
+      emitPolyRayCone(out, options, coneBetween(currentDot, nextDot));
       break;
   }
 }

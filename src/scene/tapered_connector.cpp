@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "scene/cone_statement.h"
 #include "scene/primitives.h"
 #include "scene/segment_placement.h"
 #include "scene/straight_connector.h"
@@ -103,35 +104,6 @@ void emitPovRayCone(SceneText& out, const RunOptions& options, const DotPoint& c
   // Then onto the segment, as every connector is.
   emitSegmentPlacement(out, precision, currentDot, geometry);
   emitTextureAndClose(out, options.preTextureTransforms, options.textureName);
-}
-
-void emitVividCone(SceneText& out, int precision, const ConeEnds& ends) {
-  // Vivid's y axis is the dot file's z axis: the text carries x, z, y.
-  writeText(out, "cone = { base = ");
-  emitVector(out, precision, ends.basePoint.x, ends.basePoint.z, ends.basePoint.y);
-  writeText(out, "; base_radius = ");
-  emitNumber(out, precision, ends.baseRadius);
-  writeText(out, "; apex = ");
-  emitVector(out, precision, ends.apexPoint.x, ends.apexPoint.z, ends.apexPoint.y);
-  writeText(out, "; apex_radius = ");
-  emitNumber(out, precision, ends.apexRadius);
-  writeText(out, "; }\n");
-}
-
-void emitPolyRayCone(SceneText& out, const RunOptions& options, const ConeEnds& ends) {
-  const int precision = options.precision;
-  writeText(out, "object { cone ");
-  emitBracketVector(out, precision, ends.basePoint.x, ends.basePoint.y, ends.basePoint.z);
-  writeText(out, ", ");
-  emitNumber(out, precision, ends.baseRadius);
-  writeText(out, ", ");
-  emitBracketVector(out, precision, ends.apexPoint.x, ends.apexPoint.y, ends.apexPoint.z);
-  writeText(out, ", ");
-  emitNumber(out, precision, ends.apexRadius);
-  writeText(out, " ");
-  writeText(out, options.textureName);
-  writeText(out, " ZELK_Transform ");
-  writeText(out, " }\n");
 }
 
 }  // namespace

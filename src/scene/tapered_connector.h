@@ -5,6 +5,7 @@
 #include "app/run_options.h"
 #include "geometry/segment_geometry.h"
 #include "input/dot_point.h"
+#include "scene/cone_statement.h"
 #include "scene/scene_text.h"
 
 namespace zelk {
@@ -43,22 +44,6 @@ TaperedShape computeTaperedShape(const DotPoint& currentDot, const DotPoint& nex
 /// is the frustum's length to within 1 %. Otherwise the written cone would be
 /// visibly wrong, so POV-Ray gets the plain cylinder instead.
 bool writtenShapeKeepsSlope(const TaperedShape& shape, int precision);
-
-/// A point of the scene.
-struct ScenePoint {
-  double x = 0;
-  double y = 0;
-  double z = 0;
-};
-
-/// The two ends of the cone as the Vivid and PolyRay cone statements take
-/// them: the base always at the current dot, the apex at the next one.
-struct ConeEnds {
-  ScenePoint basePoint;
-  double baseRadius = 0;
-  ScenePoint apexPoint;
-  double apexRadius = 0;
-};
 
 /// Places the cone's ends on the x axis, then turns them by the segment's
 /// angles (about z, then about y) and moves them by `currentDot`, leaving out

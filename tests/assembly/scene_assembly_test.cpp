@@ -247,6 +247,18 @@ TEST(SceneAssembly, ErrorKeepsTheSceneUpToTheFailingLine) {
   EXPECT_EQ(bad.scene, good.scene.substr(0, bounds));
 }
 
+TEST(SceneAssembly, AValueThatCannotBeWrittenStopsTheRunAndDropsItsSegment) {
+  // Both dots are finite, but the segment's length squares 1e200: no "inf"
+  // is written, the run stops showing the line without its leading blanks.
+  auto good = convertText("0 0 0 1\n");
+  auto bad = convertText("0 0 0 1\n \t1e200 0 0 1\n");
+  EXPECT_TRUE(bad.failed);
+  const std::string message = "\nZELK ERR: Ooops, number out of range: [1e200 0 0 1]\n";
+  ASSERT_GE(bad.console.size(), message.size());
+  EXPECT_EQ(bad.console.substr(bad.console.size() - message.size()), message);
+  EXPECT_EQ(bad.scene, good.scene.substr(0, good.scene.find("      bounded_by")));
+}
+
 TEST(SceneAssembly, CarriageReturnLineEndsReadLikeLineFeeds) {
   EXPECT_EQ(convertText("0 0 0 1\r\n\r\n1, 0, 0, 1\r\n").scene, convertText("0 0 0 1\n\n1, 0, 0, 1\n").scene);
 }

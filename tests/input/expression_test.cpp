@@ -315,10 +315,12 @@ TEST(ExpressionNesting, RefusesTheLevelAfterAThousand) {
   EXPECT_EQ(errorOf(open), ooops("unbalanced parentheses", "1"));
 }
 
-TEST(ExpressionText, EndsAtTheFirstNul) {
+TEST(ExpressionText, NulEndsATokenAndStartsNone) {
+  // Lines reach the evaluator already cut at their first NUL by the reader;
+  // a NUL handed in directly still reads nothing after it.
   VariableTable variables{};
   EXPECT_EQ(evaluateExpression(std::string("1\0+5", 4), variables).value, 1.0);
-  EXPECT_EQ(errorOf(std::string("\0 5", 3)), ooops("no expression present", ""));
+  EXPECT_EQ(errorOf(std::string("\0 5", 3)), ooops("no expression present", std::string("\0 5", 3)));
 }
 
 }  // namespace
