@@ -14,9 +14,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/run_error.h"
-#include "app/run_options.h"
-#include "assembly/run_state.h"
+#include "core/run_error.h"
+#include "core/run_options.h"
 #include "assembly/scene_assembly.h"
 #include "fuzz_checks.h"
 
@@ -74,16 +73,14 @@ Outcome convertOnce(const std::string& dots, const zelk::RunOptions& options) {
   std::rewind(input);
   Outcome outcome;
   zelk::Console console;
-  zelk::RunState run{options, console, {}, {}, {}, {}, {}, {}};
-  run.input.file = input;
+  zelk::SceneText output;
   try {
-    zelk::measureLongestLine(run.input);
-    zelk::assembleScene(run);
+    zelk::convertDots(options, console, input, output);
   } catch (const zelk::RunError& error) {
     zelk::say(console, error.message);
     outcome.failed = true;
   }
-  outcome.scene = run.output.buffer;
+  outcome.scene = output.buffer;
   outcome.console = console.buffer;
   return outcome;
 }

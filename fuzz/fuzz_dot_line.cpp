@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/run_error.h"
+#include "core/run_error.h"
 #include "fuzz_checks.h"
 #include "input/dot_line.h"
 #include "input/expression.h"

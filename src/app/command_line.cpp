@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/console_texts.h"
-#include "app/run_error.h"
+#include "core/run_error.h"
 
 namespace zelk {
 
@@ -23,16 +23,16 @@ bool isLeadingBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-/// The fudge value: blanks, an optional sign, then decimal digits up to the
-/// first other character; no digits give 0. The integer saturates at the
-/// 64-bit limits instead of wrapping, and its absolute value is the result,
-/// so the 64-bit minimum gives 2^63 without overflowing.
-double readFudgeValue(std::string_view text) {
+/// A whole number as the value options give it: blanks, an optional sign,
+/// then decimal digits up to the first other character; no digits give 0.
+/// The magnitude saturates at the 64-bit limit of its side instead of
+/// wrapping; `negative` tells the sign.
+std::uint64_t readWholeNumber(std::string_view text, bool& negative) {
   std::size_t at = 0;
   while (at < text.size() && isLeadingBlank(text[at])) {
     ++at;
   }
-  bool negative = false;
+  negative = false;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
     negative = text[at] == '-';
     ++at;
@@ -50,7 +50,24 @@ double readFudgeValue(std::string_view text) {
       magnitude = magnitude * 10U + digit;
     }
   }
-  return static_cast<double>(magnitude);
+  return magnitude;
+}
+
+/// The fudge value: the absolute value of the whole number, so the 64-bit
+/// minimum gives 2^63 without overflowing.
+double readFudgeValue(std::string_view text) {
+  bool negative = false;
+  return static_cast<double>(readWholeNumber(text, negative));
+}
+
+/// The mesh resolution: the whole number with its sign, saturated.
+long long readMeshResolution(std::string_view text) {
+  bool negative = false;
+  const std::uint64_t magnitude = readWholeNumber(text, negative);
+  if (!negative) return static_cast<long long>(magnitude);
+  if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    return std::numeric_limits<long long>::min();
+  return -static_cast<long long>(magnitude);
 }
 
 /// Sets the flag, precision or dialect that a flag option selects. The second
@@ -81,6 +98,16 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
         return false;
       }
       return true;
+    case 'P':
+      if (!hasSecond) {
+        options.mergeObjects = false;
+      } else if (second == 'M') {
+        options.mergeObjects = true;
+      } else {
+        return false;
+      }
+      options.dialect = OutputDialect::PovRay37;
+      return true;
     case 'B':
       if (!hasSecond) {
         options.boundingSummary = true;
@@ -102,6 +129,8 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
     case 'M': options.multipleComposites = true; return true;
     case 'V': options.dialect = OutputDialect::Vivid; return true;
     case 'X': options.dialect = OutputDialect::PolyRay; return true;
+    case 'W': options.dialect = OutputDialect::WavefrontObj; return true;
+    case 'L': options.dialect = OutputDialect::BinaryStl; return true;
     case '^': options.quiet = true; return true;
     default: break;
   }
@@ -152,12 +181,14 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments) {
     // argument, unexamined.
     const char* missing = nullptr;
     std::string* name = nullptr;
+    bool resolution = false;
     switch (first) {
       case 'I': missing = "ZELK ERR: Missing input filename"; name = &options.inputName; break;
       case 'O': missing = "ZELK ERR: Missing output filename"; name = &options.outputName; break;
       case 'N': missing = "ZELK ERR: Missing object name"; name = &options.objectName; break;
       case 'T': missing = "ZELK ERR: Missing texture name"; name = &options.textureName; break;
       case 'F': missing = "ZELK ERR: Missing fudge value"; break;
+      case 'R': missing = "ZELK ERR: Missing mesh resolution"; resolution = true; break;
       default: break;
     }
     if (missing != nullptr) {
@@ -172,6 +203,8 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments) {
       }
       if (name != nullptr) {
         *name = std::string(value);
+      } else if (resolution) {
+        options.meshResolution = readMeshResolution(value);
       } else {
         options.fudgePercent = readFudgeValue(value);
       }
@@ -188,6 +221,9 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (options.connectorsOnly && options.spheresOnly) {
     throw RunError{"\nZELK ERR: /s and /t parameters cannot be combined\n"};
+  }
+  if (options.meshResolution < 3 || options.meshResolution > 1000) {
+    throw RunError{"\nZELK ERR: mesh resolution must be 3 to 1000\n"};
   }
   return options;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_options.h"
+#include "core/run_options.h"
 
 namespace zelk {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
+#include "core/console.h"
 #include "app/run_zelk.h"
 
 int main(int argc, char** argv) {

@@ -6,8 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/console_texts.h"
-#include "app/run_error.h"
-#include "assembly/run_state.h"
+#include "core/run_error.h"
 #include "assembly/scene_assembly.h"
 
 namespace zelk {
@@ -32,16 +31,6 @@ bool sameFile(const std::string& inputName, const std::string& outputName) {
   return std::filesystem::equivalent(inputName, outputName, error) && !error;
 }
 
-/// Moves the rest of the scene text to the file and closes it; false when
-/// any of it could not be written.
-bool finishOutput(OpenFiles& files, SceneText& output) {
-  bool written = flushSceneText(output);
-  std::FILE* file = files.output;
-  files.output = nullptr;
-  if (std::fclose(file) != 0) written = false;
-  return written;
-}
-
 int convert(const RunOptions& options, Console& console) {
   if (!options.quiet) say(console, bannerText());
   OpenFiles files;
@@ -52,18 +41,12 @@ int convert(const RunOptions& options, Console& console) {
   files.output = std::fopen(options.outputName.c_str(), "w");
   if (!files.output) throw RunError{"ZELK ERR: unable to open output file\n" + helpScreenText()};
 
-  RunState run{options, console, {}, {}, {}, {}, {}, {}};
-  run.input.file = files.input;
-  run.output.file = files.output;
-  try {
-    if (!options.quiet) say(console, "\n  Generating output file: " + options.outputName + "\n");
-    measureLongestLine(run.input);
-    assembleScene(run);
-  } catch (...) {
-    finishOutput(files, run.output);  // keep what was written before the error
-    throw;
-  }
-  if (!finishOutput(files, run.output)) throw RunError{writeErrorText};
+  if (!options.quiet) say(console, "\n  Generating output file: " + options.outputName + "\n");
+  SceneText output{files.output, {}, false};
+  convertDots(options, console, files.input, output);
+  std::FILE* file = files.output;
+  files.output = nullptr;
+  if (std::fclose(file) != 0) throw RunError{writeErrorText};
   if (!options.quiet) say(console, "\n  Done. Thank you for using ZELK!\n");
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
+#include "core/console.h"
 
 namespace zelk {
 

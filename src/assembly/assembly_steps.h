@@ -6,6 +6,7 @@
 #include "assembly/run_state.h"
 #include "assembly/spinner.h"
 #include "geometry/bounds.h"
+#include "input/variable_table.h"
 
 namespace zelk {
 
@@ -27,20 +28,13 @@ bool readNextLine(RunState& run, AssemblyState& state);
 /// Parses `state.line` into `target`, noting the text of a dot line.
 LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target);
 
-/// The connector from `currentDot` to `nextDot`, straight or tapered as the
-/// radii and options say; nothing under /so.
-void writeConnector(RunState& run);
+/// Reads past blank, comment and assignment lines after a blank line. True
+/// when a dot line follows; the reading position, the variables and
+/// `nextDot` are then as they were before.
+bool lookAheadForDot(RunState& run, AssemblyState& state);
 
-/// "   composite {\n", or under /so the strand's object and union.
-void openStrand(RunState& run);
-
-/// Handles a blank line in the main loop. Looks ahead for another dot line;
-/// without one it sets `endOfInput` and returns false. Otherwise it returns
-/// to the line after the blank line, leaving no trace but spinner frames,
-/// writes the strand break for the dialect, and returns true.
-bool handleBlankLine(RunState& run, AssemblyState& state);
-
-/// With /c, joins the last dot back to the first unless they share x, y, z.
-void closeTheLoop(RunState& run, AssemblyState& state);
+/// Under /m: reads on to the first dot of the new strand, into `nextDot`,
+/// turning the spinner when `drawFrames`.
+void readAheadToDot(RunState& run, AssemblyState& state, bool drawFrames);
 
 }  // namespace zelk

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <string>
-
-#include "app/console.h"
-#include "app/run_options.h"
-#include "geometry/bounds.h"
-#include "input/dot_point.h"
+#include "core/console.h"
+#include "core/dot_point.h"
+#include "core/run_options.h"
 #include "input/line_reader.h"
+#include "input/variable_table.h"
 #include "scene/scene_text.h"
 
 namespace zelk {
@@ -18,7 +16,7 @@ struct RunState {
   RunOptions options;
   Console& console;
   LineReader input;
-  SceneText output;
+  SceneText& output;
   VariableTable variables{};
   DotPoint currentDot;  ///< start of the segment being written
   DotPoint nextDot;     ///< the dot read last, end of the segment

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "app/run_error.h"
 #include "assembly/assembly_steps.h"
-#include "scene/dot_writer.h"
-#include "scene/file_header.h"
-#include "scene/prelude.h"
-#include "scene/primitives.h"
+#include "core/run_error.h"
+#include "geometry/segment_geometry.h"
+#include "geometry/tapered_shape.h"
+#include "scene/scene_language.h"
 
 namespace zelk {
 
@@ -56,111 +55,174 @@ void rereadToFirstDot(RunState& run, AssemblyState& state) {
   }
 }
 
-void startScene(RunState& run, AssemblyState& state) {
-  const RunOptions& options = run.options;
-  run.firstDot = run.currentDot;
-  run.nextDot = run.currentDot;
-  startBounds(state.strandBounds, run.currentDot);
-  state.overallBounds = state.strandBounds;
-  emitFileHeader(run.output, options.dialect);
-  if (!options.noDeclarations) emitPrelude(run.output, options.dialect);
-  switch (options.dialect) {
-    case OutputDialect::PovRay:
-      writeText(run.output, "#declare ");
-      writeText(run.output, options.objectName);
-      writeText(run.output, state.hasBlankLines ? " = composite {\n" : " = \n");
-      openStrand(run);
-      if (!options.connectorsOnly) emitDot(run.output, options, run.currentDot, !options.spheresOnly, true);
-      break;
-    case OutputDialect::Vivid:
-    case OutputDialect::PolyRay:
-      if (!options.connectorsOnly) emitDot(run.output, options, run.currentDot, true, true);
-      break;
-  }
-}
+/// Writes one scene in the language `Language`: what is written, and when,
+/// is decided here; how it reads is the language's own.
+template <typename Language>
+struct Assembly {
+  RunState& run;
+  AssemblyState& state;
+  Language& language;
 
-/// One dot line of the main loop: its connector and its sphere.
-void writeSegment(RunState& run) {
-  writeConnector(run);
-  if (!run.options.connectorsOnly)
-    emitDot(run.output, run.options, run.nextDot, !run.options.spheresOnly, false);
-}
+  /// The connector from `currentDot` to `nextDot`: straight where the radii
+  /// are equal or under /c1, else the cone touching both spheres; none under
+  /// /so, none for a segment of no length (it has no direction), none where
+  /// no cone touches both spheres.
+  void writeConnector() {
+    const RunOptions& options = run.options;
+    if (options.spheresOnly) return;
+    const DotPoint& from = run.currentDot;
+    const DotPoint& to = run.nextDot;
+    SegmentGeometry geometry = computeSegmentGeometry(from, to);
+    if (geometry.length == 0) return;
+    if (from.radius == to.radius || options.cylindersOnly) {
+      writeStraightConnector(language, run.output, options, from, to, geometry);
+      return;
+    }
+    TaperedShape shape = computeTaperedShape(from, to, geometry.length);
+    if (shape.drawable)
+      writeTaperedConnector(language, run.output, options, from, to, geometry, shape);
+  }
 
-void endScene(RunState& run, AssemblyState& state) {
-  const RunOptions& options = run.options;
-  if (options.closeLoop) closeTheLoop(run, state);
-  if (options.dialect != OutputDialect::PovRay) return;
-  if (options.spheresOnly) {
-    writeText(run.output, "      }\n");
-    emitTextureMixedIndent(run.output, options.preTextureTransforms, options.textureName);
+  void startScene() {
+    const RunOptions& options = run.options;
+    run.firstDot = run.currentDot;
+    run.nextDot = run.currentDot;
+    startBounds(state.strandBounds, run.currentDot);
+    state.overallBounds = state.strandBounds;
+    writeSceneStart(language, run.output, options, SceneFacts{state.hasBlankLines});
+    if (!options.connectorsOnly)
+      writeDot(language, run.output, options, run.currentDot, DotRole::FirstOfFile);
   }
-  emitBoundingVolume(run.output, options, true, state.strandBounds);
-  writeText(run.output, "   }\n\n");
-  if (state.hasBlankLines) {
-    emitBoundingVolume(run.output, options, false, state.overallBounds);
-    writeText(run.output, "}\n");
-  }
-}
 
-/// Runs one step of writing; a number that cannot be written drops the text
-/// of the step and stops the run with the line it came from.
-template <typename Step>
-void writeGuarded(RunState& run, AssemblyState& state, Step step) {
-  std::size_t mark = run.output.buffer.size();
-  try {
-    step();
-  } catch (const NumberOutOfRange&) {
-    run.output.buffer.resize(mark);
-    // The line is shown as the parser holds it, without its leading blanks.
-    std::string_view line = state.lastDotLine;
-    line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
-    throw RunError{"\nZELK ERR: Ooops, number out of range: [" + std::string(line) + "]\n"};
+  /// One dot line of the main loop: its connector and its sphere.
+  void writeSegment() {
+    writeConnector();
+    if (!run.options.connectorsOnly)
+      writeDot(language, run.output, run.options, run.nextDot, DotRole::Following);
   }
-  if (!flushSceneTextIfFull(run.output))
-    throw RunError{"\nZELK ERR: unable to write output file\n"};
-}
+
+  /// A blank line in the main loop. Looks ahead for another dot line;
+  /// without one it sets `endOfInput` and returns false. Otherwise it
+  /// returns to the line after the blank line, leaving no trace but spinner
+  /// frames, and writes the strand break: the strand ends and a new one
+  /// begins; under /m the chain is cut, the new strand starting at the next
+  /// dot line, which is read ahead.
+  bool handleBlankLine() {
+    if (!lookAheadForDot(run, state)) {
+      state.endOfInput = true;
+      return false;
+    }
+    const RunOptions& options = run.options;
+    writeStrandEnd(language, run.output, options, state.strandBounds, false);
+    if (options.multipleComposites) readAheadToDot(run, state, drawsReadAheadFrames(language));
+    writeStrandStart(language, run.output, options);
+    if (options.multipleComposites && !options.connectorsOnly)
+      writeDot(language, run.output, options, run.nextDot, DotRole::FirstOfStrand);
+    startBounds(state.strandBounds, run.nextDot);
+    mergeBounds(state.overallBounds, state.strandBounds);
+    return true;
+  }
+
+  /// With /c, joins the last dot back to the first unless they share x, y, z.
+  void closeTheLoop() {
+    if (run.currentDot.x == run.firstDot.x && run.currentDot.y == run.firstDot.y &&
+        run.currentDot.z == run.firstDot.z)
+      return;
+    run.nextDot = run.firstDot;
+    extendBounds(state.strandBounds, run.nextDot);
+    mergeBounds(state.overallBounds, state.strandBounds);
+    writeConnector();
+  }
+
+  void endScene() {
+    if (run.options.closeLoop) closeTheLoop();
+    writeStrandEnd(language, run.output, run.options, state.strandBounds, true);
+    writeSceneEnd(language, run.output, run.options, state.overallBounds);
+  }
+
+  /// Runs one step of writing; a number that cannot be written drops the
+  /// text of the step and stops the run with the line it came from.
+  template <typename Step>
+  void writeGuarded(Step step) {
+    std::size_t mark = run.output.buffer.size();
+    try {
+      step();
+    } catch (const NumberOutOfRange&) {
+      run.output.buffer.resize(mark);
+      // The line is shown as the parser holds it, without its leading blanks.
+      std::string_view line = state.lastDotLine;
+      line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+      throw RunError{"\nZELK ERR: Ooops, number out of range: [" + std::string(line) + "]\n"};
+    }
+    if (!flushSceneTextIfFull(run.output))
+      throw RunError{"\nZELK ERR: unable to write output file\n"};
+  }
+
+  /// Pass 2 from the first dot on: the start of the scene, every later line,
+  /// the end of the scene.
+  void writeScene() {
+    const RunOptions& options = run.options;
+    writeGuarded([&] { startScene(); });
+    if (!options.quiet) say(run.console, "\r  ");
+    state.spinner.step = 1;
+
+    while (!state.endOfInput) {
+      LineKind kind = LineKind::Comment;
+      for (;;) {
+        if (!readNextLine(run, state)) {
+          state.endOfInput = true;
+          break;
+        }
+        kind = parseLineInto(run, state, run.nextDot);
+        drawSpinner(run.console, state.spinner);
+        if (kind == LineKind::Dot || kind == LineKind::Blank) break;
+      }
+      if (state.endOfInput) break;
+      advanceSpinner(state.spinner);
+      if (kind == LineKind::Blank) {
+        bool strandBreak = false;
+        writeGuarded([&] { strandBreak = handleBlankLine(); });
+        if (!strandBreak) break;
+      } else {
+        extendBounds(state.strandBounds, run.nextDot);
+        mergeBounds(state.overallBounds, state.strandBounds);
+        writeGuarded([&] { writeSegment(); });
+      }
+      if (!options.quiet) say(run.console, "\r  ");
+      run.currentDot = run.nextDot;
+    }
+    writeGuarded([&] { endScene(); });
+  }
+};
 
 }  // namespace
 
 void assembleScene(RunState& run) {
   AssemblyState state;
-  const RunOptions& options = run.options;
   if (!findFirstDot(run, state)) {
-    if (!options.quiet) say(run.console, "\n     No data found!\n");
+    if (!run.options.quiet) say(run.console, "\n     No data found!\n");
     return;
   }
   scanForBlankLines(run, state);
   rereadToFirstDot(run, state);
-  writeGuarded(run, state, [&] { startScene(run, state); });
-  if (!options.quiet) say(run.console, "\r  ");
-  state.spinner.step = 1;
+  withLanguage(run.options, [&](auto& language) {
+    Assembly<std::remove_reference_t<decltype(language)>> assembly{run, state, language};
+    assembly.writeScene();
+  });
+}
 
-  while (!state.endOfInput) {
-    LineKind kind = LineKind::Comment;
-    for (;;) {
-      if (!readNextLine(run, state)) {
-        state.endOfInput = true;
-        break;
-      }
-      kind = parseLineInto(run, state, run.nextDot);
-      drawSpinner(run.console, state.spinner);
-      if (kind == LineKind::Dot || kind == LineKind::Blank) break;
-    }
-    if (state.endOfInput) break;
-    advanceSpinner(state.spinner);
-    if (kind == LineKind::Blank) {
-      bool strandBreak = false;
-      writeGuarded(run, state, [&] { strandBreak = handleBlankLine(run, state); });
-      if (!strandBreak) break;
-    } else {
-      extendBounds(state.strandBounds, run.nextDot);
-      mergeBounds(state.overallBounds, state.strandBounds);
-      writeGuarded(run, state, [&] { writeSegment(run); });
-    }
-    if (!options.quiet) say(run.console, "\r  ");
-    run.currentDot = run.nextDot;
+void convertDots(const RunOptions& options, Console& console, std::FILE* input,
+                 SceneText& output) {
+  RunState run{options, console, {}, output, {}, {}, {}, {}};
+  run.input.file = input;
+  try {
+    startReading(run.input);
+    assembleScene(run);
+  } catch (...) {
+    flushSceneText(output);  // keep what was written before the error
+    throw;
   }
-  writeGuarded(run, state, [&] { endScene(run, state); });
+  if (!flushSceneText(output)) throw RunError{"\nZELK ERR: unable to write output file\n"};
 }
 
 }  // namespace zelk

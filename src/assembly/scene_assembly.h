@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+
 #include "assembly/run_state.h"
 
 namespace zelk {
@@ -7,8 +9,17 @@ namespace zelk {
 /// Writes the whole scene file from the open input: finds the first dot,
 /// notes whether the file has blank lines after it, then writes the header,
 /// the prelude, the declaration and every dot and connector in order, strand
-/// by strand, and the closing lines. A file without dots writes nothing.
-/// Errors throw RunError; the scene text of the failing line is dropped.
+/// by strand, and the closing lines, in the run's scene language. A file
+/// without dots writes nothing. Errors throw RunError; the scene text of the
+/// failing line is dropped.
 void assembleScene(RunState& run);
+
+/// The one conversion of an open dot file into scene text, as the program,
+/// its tests and its fuzzers run it: the text goes to `output.file` when it
+/// has one, else it stays in `output.buffer`. A file that cannot be read at
+/// all fails before anything is shown. Errors throw RunError, after the text
+/// written before the failing line has been passed on.
+void convertDots(const RunOptions& options, Console& console, std::FILE* input,
+                 SceneText& output);
 
 }  // namespace zelk

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/run_options.h"
-#include "input/dot_point.h"
-#include "scene/scene_text.h"
+#include "core/dot_point.h"
 
 namespace zelk {
 
@@ -22,12 +20,18 @@ void extendBounds(BoundsBox& box, const DotPoint& dot);
 /// Widens the overall box, where strictly needed, to take in a strand's box.
 void mergeBounds(BoundsBox& overall, const BoundsBox& strand);
 
-/// Writes a bounded_by block for `bounds`: a box, or with sphere bounds a
-/// sphere (a primitive or a scaled quadric `Dot`, as the dots themselves are),
-/// enlarged by the fudge percentage, then the optional placeholder transforms
-/// and the optional bounding summary comment. `nested` is true for the block
-/// of a strand composite, which sits three blanks deeper than the outer one.
-void emitBoundingVolume(SceneText& out, const RunOptions& options, bool nested,
-                        const BoundsBox& bounds);
+/// What a bounding volume around a box is made of: the box's centre, the
+/// box enlarged by the fudge factor on every side, and the radius of the
+/// sphere through the box's corners, enlarged by the same factor.
+struct BoundingVolume {
+  double centreX, centreY, centreZ;
+  BoundsBox fudged;
+  double sphereRadius;
+};
+
+/// Derives the bounding volume of `bounds` for a fudge of `fudgePercent`.
+/// Each maximum moves up by its own magnitude times the factor and each
+/// minimum down, so the enlarged box always holds the original one.
+BoundingVolume computeBoundingVolume(const BoundsBox& bounds, double fudgePercent);
 
 }  // namespace zelk

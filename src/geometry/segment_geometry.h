@@ -1,6 +1,6 @@
 #pragma once
 
-#include "input/dot_point.h"
+#include "core/dot_point.h"
 
 namespace zelk {
 

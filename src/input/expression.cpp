@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/run_error.h"
+#include "core/run_error.h"
 #include "input/decimal.h"
 
 namespace zelk {

@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "input/dot_point.h"
+#include "core/dot_point.h"
+#include "input/variable_table.h"
 
 namespace zelk {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/run_error.h"
+#include "core/run_error.h"
 
 namespace zelk {
 
@@ -73,6 +73,10 @@ bool readLine(LineReader& reader, std::string_view& line) {
     line = cutAtNul(text);
     return true;
   }
+}
+
+void startReading(LineReader& reader) {
+  if (reader.begin == reader.end) refill(reader);
 }
 
 long long nextLinePosition(const LineReader& reader) {

@@ -32,6 +32,10 @@ long long nextLinePosition(const LineReader& reader);
 /// start of the file.
 void seekToLine(LineReader& reader, long long position);
 
+/// Reads the first piece of the file, so that a file that cannot be read at
+/// all (a directory, say) throws RunError before any other work is shown.
+void startReading(LineReader& reader);
+
 /// Reads the whole file once and returns the length of its longest line plus
 /// 2, the room a line read needs with its line feed and terminator. A read
 /// error throws RunError. Leaves the file at its start.

@@ -16,7 +16,7 @@ static_assert(generationText.size() + 1 + makersNotice.size() < headerWidth,
 
 }  // namespace
 
-void emitFileHeader(SceneText& out, OutputDialect dialect) {
+void emitFileHeader(SceneText& out) {
   writeText(out, ruleLine);
 
   writeText(out, generationText);
@@ -29,16 +29,8 @@ void emitFileHeader(SceneText& out, OutputDialect dialect) {
 
   writeText(out, ruleLine);
   writeText(out, "\n");
-
-  if (dialect == OutputDialect::PolyRay) {
-    writeText(out, ruleLine);
-    writeText(out, "// If you are using a version of PolyRay prior to 1.4, you will need to"
-                   "          \n");
-    writeText(out, "// delete these comment lines and remove all references to ZELK_Tranform."
-                   "        \n");
-    writeText(out, ruleLine);
-    writeText(out, "\n");
-  }
 }
+
+void emitHeaderRule(SceneText& out) { writeText(out, ruleLine); }
 
 }  // namespace zelk

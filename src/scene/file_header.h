@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "app/run_options.h"
 #include "scene/scene_text.h"
 
 namespace zelk {
@@ -13,8 +12,10 @@ namespace zelk {
 inline constexpr std::string_view makersNotice = "(c) 2026 the ZELK developers";
 
 /// Writes the comment block that opens every scene file: three lines framed
-/// by rules, then an empty line; PolyRay gets a second block of four lines
-/// about older versions of that tracer. Every line is 81 characters wide.
-void emitFileHeader(SceneText& out, OutputDialect dialect);
+/// by rules, then an empty line. Every line is 81 characters wide.
+void emitFileHeader(SceneText& out);
+
+/// One rule line of the header, for languages that add a block of their own.
+void emitHeaderRule(SceneText& out);
 
 }  // namespace zelk

@@ -119,45 +119,4 @@ void emitInversePlaneLine(SceneText& out, int precision, double a, double b, dou
   emitQuadLine(out, "plane { <", precision, a, b, c, d, " inverse } \n");
 }
 
-void emitPlaceholderTransforms(SceneText& out, std::string_view indent) {
-  writeText(out, indent);
-  writeText(out, "translate < transx1 transy1 transz1 >\n");
-  writeText(out, indent);
-  writeText(out, "scale     < scalex1 scaley1 scalez1 >\n");
-  writeText(out, indent);
-  writeText(out, "translate < transx2 transy2 transz2 >\n");
-}
-
-void emitTextureAndClose(SceneText& out, bool preTextureTransforms, std::string_view textureName) {
-  if (preTextureTransforms) emitPlaceholderTransforms(out, "         ");
-  // Every dot and connector ends here: the two lines go out in one piece
-  // unless the texture name is too long for the line buffer.
-  LineText line;
-  if (textureName.size() > sizeof line.text - 64) {
-    writeText(out, "         texture { ");
-    writeText(out, textureName);
-    writeText(out, " }\n      }\n");
-    return;
-  }
-  addText(line, "         texture { ");
-  addText(line, textureName);
-  addText(line, " }\n      }\n");
-  appendLine(out, line);
-}
-
-void emitTextureIndented6(SceneText& out, bool preTextureTransforms, std::string_view textureName) {
-  if (preTextureTransforms) emitPlaceholderTransforms(out, "      ");
-  writeText(out, "      texture { ");
-  writeText(out, textureName);
-  writeText(out, " }\n");
-}
-
-void emitTextureMixedIndent(SceneText& out, bool preTextureTransforms,
-                            std::string_view textureName) {
-  if (preTextureTransforms) emitPlaceholderTransforms(out, "         ");
-  writeText(out, "      texture { ");
-  writeText(out, textureName);
-  writeText(out, " }\n");
-}
-
 }  // namespace zelk

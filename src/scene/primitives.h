@@ -36,17 +36,4 @@ void emitPlaneLine(SceneText& out, int precision, double a, double b, double c, 
 /// "plane { <a b c> d inverse } \n" (a blank before the line end).
 void emitInversePlaneLine(SceneText& out, int precision, double a, double b, double c, double d);
 
-/// The texture of a wrapped object, then its closing brace: the optional
-/// placeholder transforms and the texture line at nine blanks, "      }\n".
-void emitTextureAndClose(SceneText& out, bool preTextureTransforms, std::string_view textureName);
-/// The texture of a strand's union at a strand break: transforms and
-/// texture line at six blanks, no closing brace.
-void emitTextureIndented6(SceneText& out, bool preTextureTransforms, std::string_view textureName);
-/// The texture of the last strand's union: transforms at nine blanks, the
-/// texture line at six, no closing brace.
-void emitTextureMixedIndent(SceneText& out, bool preTextureTransforms, std::string_view textureName);
-
-/// The three placeholder transform lines, each after `indent`.
-void emitPlaceholderTransforms(SceneText& out, std::string_view indent);
-
 }  // namespace zelk

@@ -8,7 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/console_texts.h"
-#include "app/run_error.h"
+#include "core/run_error.h"
 
 namespace zelk {
 namespace {

@@ -36,6 +36,9 @@ TEST(ConsoleTexts, HelpScreenIsBannerBoxAndLineFeed) {
       "\n: /#        : precision value of output - default = 6 decimal places        :"
       "\n: /f#       : bounding Fudge factor - default = 0 % of primary bound value  :"
       "\n: /v | x    : write Vivid or PolyRay output                                 :"
+      "\n: /p | pm   : write POV-Ray 3.7 syntax, with union or merge                 :"
+      "\n: /w | l    : write a Wavefront OBJ or binary STL mesh                      :"
+      "\n: /r#       : mesh Resolution: segments around a circle - default = 24      :"
       "\n: /so | co  : generate Spheres or Connectors Only                           :"
       "\n: /d        : do not include ZELK #declar-ations in output                  :"
       "\n: /b        : include bounding summary in output                            :"
@@ -64,7 +67,7 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  ASSERT_EQ(lines.size(), 19U);
+  ASSERT_EQ(lines.size(), 22U);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE("box line " + std::to_string(i + 1));
     EXPECT_EQ(lines[i].size(), 77U);
@@ -73,7 +76,7 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
   }
   EXPECT_EQ(screen.find("%%"), std::string::npos);
   EXPECT_NE(lines[11].find(" 0 % of "), std::string_view::npos);
-  EXPECT_EQ(lines[18].find("---"), std::string_view::npos);
+  EXPECT_EQ(lines[21].find("---"), std::string_view::npos);
 }
 
 }  // namespace

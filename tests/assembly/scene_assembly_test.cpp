@@ -118,14 +118,14 @@ TEST(SceneAssembly, MultipleCompositesCutTheChain) {
       << "no connector joins the strands";
 }
 
-TEST(SceneAssembly, MultipleCompositesWithConnectorsOnlyStillWriteEachStrandsFirstDot) {
+// Connectors only means no sphere at all, also at the start of a strand.
+TEST(SceneAssembly, MultipleCompositesWithConnectorsOnlyWriteNoDots) {
   RunOptions options = withPrecision(1);
   options.multipleComposites = true;
   options.connectorsOnly = true;
   std::string scene = fromDeclaration(convertText(fourDots, options).scene);
-  EXPECT_EQ(scene.find(originDot), std::string::npos);
-  EXPECT_NE(scene.find("   composite {\n" + dotOnX("2.0") + unitCylinderFrom("2.0") +
-                       "      bounded_by {\n"),
+  EXPECT_EQ(scene.find("Dot"), std::string::npos) << scene;
+  EXPECT_NE(scene.find("   composite {\n" + unitCylinderFrom("2.0") + "      bounded_by {\n"),
             std::string::npos)
       << scene;
 }

@@ -67,164 +67,41 @@ TEST(KeepingBounds, MergeTakesOnlyTheWiderSides) {
   expectBox(overall, {11, -12, 4, -2, 6, -3});
 }
 
-/// One bounding block to write and the exact text it must give.
-struct VolumeCase {
-  std::string name;
-  bool nested;
-  BoundsBox bounds;
-  int precision;
-  double fudgePercent;
-  bool sphereBounds;
-  bool useSpherePrimitives;
-  bool preTextureTransforms;
-  bool boundingSummary;
-  std::string expected;
-};
+// The fudge enlarges the box on every side, whichever side of the origin it
+// lies: 10 % of 5 to 10 is 4.5 to 11, of -10 to -5 is -11 to -4.5.
+TEST(BoundingVolume, FudgeEnlargesTheBoxOnEverySide) {
+  const BoundsBox bounds{10, 5, -5, -10, 2, -2};
+  const BoundingVolume volume = computeBoundingVolume(bounds, 10);
+  expectBox(volume.fudged, {11, 4.5, -4.5, -11, 2.2, -2.2});
+  EXPECT_EQ(volume.centreX, 7.5);
+  EXPECT_EQ(volume.centreY, -7.5);
+  EXPECT_EQ(volume.centreZ, 0);
+  // sqrt(2.5² + 2.5² + 2²) = sqrt(16.5), enlarged by a tenth.
+  EXPECT_EQ(volume.sphereRadius, std::sqrt(16.5) * 0.1 + std::sqrt(16.5));
 
-const BoundsBox kUnitDot{1, -1, 1, -1, 1, -1};
-const BoundsBox kLongX{10, 5, 1, -1, 1, -1};
-
-const std::string kUnitSummary =
-    "   /*\n"
-    "      Bounding Summary:\n"
-    "         Max x:  1.000000\n"
-    "             y:  1.000000\n"
-    "             z:  1.000000\n"
-    "         Min x: -1.000000\n"
-    "             y: -1.000000\n"
-    "             z: -1.000000\n"
-    "         Ctr x:  0.000000\n"
-    "             y:  0.000000\n"
-    "             z:  0.000000\n"
-    "   */\n";
-
-const std::vector<VolumeCase> kVolumeCases = {
-    {"box nested", true, kUnitDot, 6, 0, false, false, false, false,
-     "      bounded_by {\n"
-     "         box { < -1.000000 -1.000000 -1.000000> < 1.000000  1.000000  1.000000> }\n"
-     "      }\n"},
-    {"box outer", false, kUnitDot, 6, 0, false, false, false, false,
-     "   bounded_by {\n"
-     "      box { < -1.000000 -1.000000 -1.000000> < 1.000000  1.000000  1.000000> }\n"
-     "   }\n"},
-    {"box with sphere primitives but no sphere bounds", true, kUnitDot, 2, 0, false, true,
-     false, false,
-     "      bounded_by {\n"
-     "         box { < -1.00 -1.00 -1.00> < 1.00  1.00  1.00> }\n"
-     "      }\n"},
-    {"sphere primitive nested", true, kUnitDot, 2, 0, true, true, false, false,
-     "      bounded_by {\n"
-     "         sphere { <  0.00  0.00  0.00>  1.73 }\n"
-     "     }\n"},
-    {"sphere primitive outer", false, kUnitDot, 2, 0, true, true, false, false,
-     "   bounded_by {\n"
-     "      sphere { <  0.00  0.00  0.00>  1.73 }\n"
-     "  }\n"},
-    {"quadric sphere nested", true, kUnitDot, 2, 0, true, false, false, false,
-     "      bounded_by {\n"
-     "         quadric {\n"
-     "            Dot\n"
-     "            scale < 1.73  1.73  1.73>\n"
-     "            translate < 0.00  0.00  0.00>\n"
-     "         }\n"
-     "     }\n"},
-    {"quadric sphere outer", false, kUnitDot, 2, 0, true, false, false, false,
-     "   bounded_by {\n"
-     "      quadric {\n"
-     "         Dot\n"
-     "         scale < 1.73  1.73  1.73>\n"
-     "         translate < 0.00  0.00  0.00>\n"
-     "      }\n"
-     "  }\n"},
-    // The fudge scales each bound away from the origin; the centre stays put.
-    {"fudged box", false, kLongX, 1, 10, false, false, false, false,
-     "   bounded_by {\n"
-     "      box { <  5.5 -1.1 -1.1> < 11.0  1.1  1.1> }\n"
-     "   }\n"},
-    // Radius sqrt(2.5² + 1 + 1) = 2.8723, enlarged by a tenth to 3.1595.
-    {"fudged sphere", false, kLongX, 2, 10, true, true, false, false,
-     "   bounded_by {\n"
-     "      sphere { <  7.50  0.00  0.00>  3.16 }\n"
-     "  }\n"},
-    {"summary outer", false, kUnitDot, 6, 0, false, false, false, true,
-     "   bounded_by {\n"
-     "      box { < -1.000000 -1.000000 -1.000000> < 1.000000  1.000000  1.000000> }\n"
-     "   }\n" +
-         kUnitSummary},
-    {"summary nested indents its first line only", true, kUnitDot, 6, 0, false, false, false,
-     true,
-     "      bounded_by {\n"
-     "         box { < -1.000000 -1.000000 -1.000000> < 1.000000  1.000000  1.000000> }\n"
-     "      }\n"
-     "   " +
-         kUnitSummary},
-    {"summary shows the bounds before the fudge", false, kLongX, 1, 10, false, false, false,
-     true,
-     "   bounded_by {\n"
-     "      box { <  5.5 -1.1 -1.1> < 11.0  1.1  1.1> }\n"
-     "   }\n"
-     "   /*\n"
-     "      Bounding Summary:\n"
-     "         Max x:  10.0\n"
-     "             y:  1.0\n"
-     "             z:  1.0\n"
-     "         Min x:  5.0\n"
-     "             y: -1.0\n"
-     "             z: -1.0\n"
-     "         Ctr x:  7.5\n"
-     "             y:  0.0\n"
-     "             z:  0.0\n"
-     "   */\n"},
-    // After a box its trailing blank starts the first transform line.
-    {"transforms after a box, outer", false, kUnitDot, 1, 0, false, false, true, false,
-     "   bounded_by {\n"
-     "      box { < -1.0 -1.0 -1.0> < 1.0  1.0  1.0> }\n"
-     "          translate < transx1 transy1 transz1 >\n"
-     "         scale     < scalex1 scaley1 scalez1 >\n"
-     "         translate < transx2 transy2 transz2 >\n"
-     "  }\n"},
-    {"transforms after a box, nested", true, kUnitDot, 1, 0, false, false, true, false,
-     "      bounded_by {\n"
-     "         box { < -1.0 -1.0 -1.0> < 1.0  1.0  1.0> }\n"
-     "             translate < transx1 transy1 transz1 >\n"
-     "            scale     < scalex1 scaley1 scalez1 >\n"
-     "            translate < transx2 transy2 transz2 >\n"
-     "     }\n"},
-    {"transforms after a quadric, nested", true, kUnitDot, 1, 0, true, false, true, false,
-     "      bounded_by {\n"
-     "         quadric {\n"
-     "            Dot\n"
-     "            scale < 1.7  1.7  1.7>\n"
-     "            translate < 0.0  0.0  0.0>\n"
-     "         }\n"
-     "            translate < transx1 transy1 transz1 >\n"
-     "            scale     < scalex1 scaley1 scalez1 >\n"
-     "            translate < transx2 transy2 transz2 >\n"
-     "     }\n"},
-    {"transforms after a sphere primitive, outer", false, kUnitDot, 1, 0, true, true, true,
-     false,
-     "   bounded_by {\n"
-     "      sphere { <  0.0  0.0  0.0>  1.7 }\n"
-     "         translate < transx1 transy1 transz1 >\n"
-     "         scale     < scalex1 scaley1 scalez1 >\n"
-     "         translate < transx2 transy2 transz2 >\n"
-     "  }\n"},
-};
-
-TEST(BoundingVolume, WritesEachShapeToTheByte) {
-  for (const VolumeCase& c : kVolumeCases) {
-    SCOPED_TRACE(c.name);
-    RunOptions options;
-    options.precision = c.precision;
-    options.fudgePercent = c.fudgePercent;
-    options.sphereBounds = c.sphereBounds;
-    options.useSpherePrimitives = c.useSpherePrimitives;
-    options.preTextureTransforms = c.preTextureTransforms;
-    options.boundingSummary = c.boundingSummary;
-    SceneText out;
-    emitBoundingVolume(out, options, c.nested, c.bounds);
-    EXPECT_EQ(out.buffer, c.expected);
+  for (const BoundsBox& box : {bounds, BoundsBox{-1e-300, -3, 7, 0, 1e300, -1e300}}) {
+    const BoundsBox f = computeBoundingVolume(box, 37).fudged;
+    EXPECT_GE(f.maxX, box.maxX);
+    EXPECT_LE(f.minX, box.minX);
+    EXPECT_GE(f.maxY, box.maxY);
+    EXPECT_LE(f.minY, box.minY);
+    EXPECT_GE(f.maxZ, box.maxZ);
+    EXPECT_LE(f.minZ, box.minZ);
   }
+}
+
+// Where the box holds the origin the enlargement is the bound times the
+// factor, added: the same digits as before the rule covered both sides.
+TEST(BoundingVolume, FudgeAroundTheOriginScalesEachBound) {
+  const BoundsBox bounds{3.3, -1.7, 0.1, -0.0, 9.9, -4.4};
+  const BoundsBox f = computeBoundingVolume(bounds, 13).fudged;
+  const double factor = 13.0 / 100;
+  EXPECT_EQ(f.maxX, 3.3 * factor + 3.3);
+  EXPECT_EQ(f.minX, -1.7 * factor + -1.7);
+  EXPECT_EQ(f.maxY, 0.1 * factor + 0.1);
+  EXPECT_EQ(f.minY, 0.0);
+  EXPECT_EQ(f.maxZ, 9.9 * factor + 9.9);
+  EXPECT_EQ(f.minZ, -4.4 * factor + -4.4);
 }
 
 }  // namespace

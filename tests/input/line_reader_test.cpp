@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run_error.h"
+#include "core/run_error.h"
 #include "input/line_reader.h"
 
 namespace zelk {

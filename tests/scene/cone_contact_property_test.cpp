@@ -4,7 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "scene/tapered_connector.h"
+#include "geometry/tapered_shape.h"
+#include "scene/povray10.h"
 
 // Whatever way the cone is written, its two rims must lie on the two dot
 // spheres and meet them with a common tangent plane: along each rim the

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/dot_writer.h"
+#include "scene/scene_language.h"
 
 namespace zelk {
 namespace {
@@ -73,12 +73,18 @@ const std::vector<DotCase> dotCases = {
      "         quadric {\n"
      "            Dot\n"
      "         }\n"},
-    {"a zero radius is written unchanged", OutputDialect::PovRay, false, false, "ZELK_Texture", 0,
-     {0, 0, 0, 0}, false, false,
+    // POV-Ray would turn a zero scale into 1 and draw a unit sphere.
+    {"a quadric dot of radius 0 writes nothing", OutputDialect::PovRay, false, false,
+     "ZELK_Texture", 0, {1, 2, 3, 0}, true, false, ""},
+    {"a radius that only prints as 0 still scales", OutputDialect::PovRay, false, false,
+     "ZELK_Texture", 0, {0, 0, 0, 0.3}, false, false,
      "         quadric {\n"
      "            Dot\n"
      "            scale     < 0  0  0>\n"
      "         }\n"},
+    {"a sphere primitive of radius 0 is written", OutputDialect::PovRay, true, false,
+     "ZELK_Texture", 1, {0, 0, 0, 0}, false, false,
+     "         sphere { < 0.0  0.0  0.0>  0.0 }\n"},
     {"placeholder transforms before the texture", OutputDialect::PovRay, false, true, "Gold", 2,
      {0, 0, 0, 1}, true, false,
      "      object {\n"
@@ -92,14 +98,12 @@ const std::vector<DotCase> dotCases = {
      "      }\n"},
     {"vivid exchanges y and z and names no texture", OutputDialect::Vivid, false, true, "Gold", 2,
      {1, 2, 3, 0.5}, true, true, "sphere = { center = 1.00 3.00 2.00; radius = 0.50; }\n"},
-    {"polyray later dot names the fixed texture", OutputDialect::PolyRay, false, false, "Gold", 2,
+    {"polyray later dot names the run's texture", OutputDialect::PolyRay, false, false, "Gold", 2,
      {1, 2, 3, 0.5}, true, false,
-     "object { sphere <1.00, 2.00, 3.00>, 0.50 ZELK_Texture ZELK_Transform }\n"},
+     "object { sphere <1.00, 2.00, 3.00>, 0.50 Gold ZELK_Transform }\n"},
     {"polyray first dot names the run's texture", OutputDialect::PolyRay, false, false, "Gold", 2,
      {1, -2, 3, 0.5}, false, true,
      "object { sphere <1.00, -2.00, 3.00>, 0.50 Gold ZELK_Transform }\n"},
-    {"an unknown dialect writes nothing", static_cast<OutputDialect>(3), false, false,
-     "ZELK_Texture", 2, {1, 2, 3, 0.5}, true, true, ""},
 };
 
 TEST(DotWriter, WritesEachFormToTheByte) {
@@ -111,7 +115,14 @@ TEST(DotWriter, WritesEachFormToTheByte) {
     options.textureName = c.textureName;
     options.precision = c.precision;
     SceneText out;
-    emitDot(out, options, c.dot, c.wrapped, c.isFirstDot);
+    if (c.dialect == OutputDialect::PovRay) {
+      emitPovRay10Dot(out, options, c.dot, c.wrapped);
+    } else {
+      withLanguage(options, [&](auto& language) {
+        writeDot(language, out, options, c.dot,
+                 c.isFirstDot ? DotRole::FirstOfFile : DotRole::Following);
+      });
+    }
     EXPECT_EQ(out.buffer, c.expected) << c.name;
   }
 }
@@ -120,7 +131,7 @@ TEST(DotWriter, NonFiniteValueIsRefusedNotWritten) {
   RunOptions options;
   SceneText out;
   DotPoint dot{0, 0, 0, std::numeric_limits<double>::infinity()};
-  EXPECT_THROW(emitDot(out, options, dot, true, true), NumberOutOfRange);
+  EXPECT_THROW(emitPovRay10Dot(out, options, dot, true), NumberOutOfRange);
 }
 
 }  // namespace

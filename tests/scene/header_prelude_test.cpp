@@ -4,20 +4,22 @@
 #include <vector>
 
 #include "scene/file_header.h"
-#include "scene/prelude.h"
+#include "scene/scene_language.h"
 
 namespace zelk {
 namespace {
 
 std::string headerOf(OutputDialect dialect) {
   SceneText out;
-  emitFileHeader(out, dialect);
+  emitFileHeader(out);
+  if (dialect == OutputDialect::PolyRay) emitPolyRayHeaderNote(out);
   return out.buffer;
 }
 
 std::string preludeOf(OutputDialect dialect) {
   SceneText out;
-  emitPrelude(out, dialect);
+  if (dialect == OutputDialect::PovRay) emitPovRay10Prelude(out);
+  if (dialect == OutputDialect::PolyRay) emitPolyRayPrelude(out);
   return out.buffer;
 }
 
@@ -146,9 +148,18 @@ define ZELK_Transform
   EXPECT_EQ(preludeOf(OutputDialect::PolyRay), expected);
 }
 
-TEST(Prelude, VividAndUnknownDialectsWriteNothing) {
-  EXPECT_EQ(preludeOf(OutputDialect::Vivid), "");
-  EXPECT_EQ(preludeOf(static_cast<OutputDialect>(7)), "");
+// Vivid's objects name no declarations: its scene starts with the header
+// alone, with or without /d.
+TEST(Prelude, VividWritesNoDeclarations) {
+  for (bool noDeclarations : {false, true}) {
+    RunOptions options;
+    options.dialect = OutputDialect::Vivid;
+    options.noDeclarations = noDeclarations;
+    SceneText out;
+    VividScene scene;
+    writeSceneStart(scene, out, options, SceneFacts{true});
+    EXPECT_EQ(out.buffer, headerOf(OutputDialect::Vivid));
+  }
 }
 
 TEST(Prelude, ClosingCommentIs80Wide) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "scene/povray10.h"
 #include "scene/primitives.h"
 
 namespace zelk {

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/straight_connector.h"
+#include "scene/scene_language.h"
+#include "support/conversion.h"
 
 namespace zelk {
 namespace {
@@ -20,7 +21,9 @@ struct StraightCase {
 
 std::string straightText(const RunOptions& options, const DotPoint& from, const DotPoint& to) {
   SceneText out;
-  emitStraightConnector(out, options, from, to, computeSegmentGeometry(from, to));
+  withLanguage(options, [&](auto& language) {
+    writeStraightConnector(language, out, options, from, to, computeSegmentGeometry(from, to));
+  });
   return out.buffer;
 }
 
@@ -78,8 +81,6 @@ const std::vector<StraightCase> straightCases = {
      {2, 0, 0, 1.5},
      "object { cone <0.00, 0.00, 0.00>, 0.50, <2.00, 0.00, 0.00>, 1.50 ZELK_Texture "
      "ZELK_Transform  }\n"},
-    {"unknown dialect", static_cast<OutputDialect>(5), 2, false, {1, 2, 3, 0.5}, {1, 2, 5, 0.5},
-     ""},
 };
 
 TEST(StraightConnector, WritesEachFormToTheByte) {
@@ -104,13 +105,17 @@ TEST(StraightConnector, TextureNameIsWrittenVerbatim) {
             "object { cone <0, 0, 0>, 1, <1, 0, 0>, 1 My_Gold ZELK_Transform  }\n");
 }
 
+// Two dots at one place: the segment has no direction to draw it in.
 TEST(StraightConnector, SegmentOfLengthZeroGetsNothing) {
-  const DotPoint dot{1, 2, 3, 0.5};
   for (OutputDialect dialect :
        {OutputDialect::PovRay, OutputDialect::Vivid, OutputDialect::PolyRay}) {
     RunOptions options;
     options.dialect = dialect;
-    EXPECT_EQ(straightText(options, dot, dot), "") << static_cast<int>(dialect);
+    options.connectorsOnly = true;
+    const testing::Conversion result = testing::convertText("1 2 3 0.5\n1 2 3 0.5\n", options);
+    ASSERT_FALSE(result.failed);
+    EXPECT_EQ(result.scene.find("Connector_1\n      "), std::string::npos);
+    EXPECT_EQ(result.scene.find("cone "), std::string::npos) << static_cast<int>(dialect);
   }
 }
 

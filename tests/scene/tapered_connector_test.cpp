@@ -5,14 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "scene/tapered_connector.h"
+#include "scene/scene_language.h"
 
 namespace zelk {
 namespace {
 
 std::string taperedText(const RunOptions& options, const DotPoint& from, const DotPoint& to) {
+  // As scene assembly does: a cone only for a segment that has a length and
+  // a cone touching both spheres.
   SceneText out;
-  emitTaperedConnector(out, options, from, to, computeSegmentGeometry(from, to));
+  const SegmentGeometry geometry = computeSegmentGeometry(from, to);
+  if (geometry.length == 0) return "";
+  const TaperedShape shape = computeTaperedShape(from, to, geometry.length);
+  if (!shape.drawable) return "";
+  withLanguage(options, [&](auto& language) {
+    writeTaperedConnector(language, out, options, from, to, geometry, shape);
+  });
   return out.buffer;
 }
 
@@ -338,12 +346,6 @@ TEST(TaperedConnector, SegmentWithoutAConeGetsNothing) {
       EXPECT_EQ(taperedText(optionsFor(dialect, 6), c.from, c.to), "")
           << c.name << " in dialect " << static_cast<int>(dialect);
   }
-}
-
-TEST(TaperedConnector, UnknownDialectWritesNothing) {
-  EXPECT_EQ(taperedText(optionsFor(static_cast<OutputDialect>(3), 2), {0, 0, 0, 2},
-                        {5, 0, 0, 1}),
-            "");
 }
 
 }  // namespace

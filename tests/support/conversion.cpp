@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "app/run_error.h"
-#include "assembly/run_state.h"
+#include "core/run_error.h"
 #include "assembly/scene_assembly.h"
 
 namespace zelk::testing {
@@ -14,17 +13,15 @@ Conversion convertText(const std::string& dotFile, const RunOptions& options) {
   std::FILE* input = std::tmpfile();
   std::fwrite(dotFile.data(), 1, dotFile.size(), input);
   std::rewind(input);
-  RunState run{options, console, {}, {}, {}, {}, {}, {}};
-  run.input.file = input;
+  SceneText output;
   try {
-    measureLongestLine(run.input);
-    assembleScene(run);
+    convertDots(options, console, input, output);
   } catch (const RunError& error) {
     say(console, error.message);
     result.failed = true;
   }
   std::fclose(input);
-  result.scene = run.output.buffer;
+  result.scene = output.buffer;
   result.console = console.buffer;
   return result;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/run_options.h"
+#include "core/run_options.h"
 
 namespace zelk::testing {
 

@@ -4,14 +4,6 @@
 
 namespace zelk {
 
-/// One dot of the chain: a centre and a radius.
-struct DotPoint {
-  double x = 0.0;
-  double y = 0.0;
-  double z = 0.0;
-  double radius = 0.0;
-};
-
 /// The 26 variables A to Z of the dot file; a variable never assigned reads 0.
 using VariableTable = std::array<double, 26>;
 

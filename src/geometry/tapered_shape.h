@@ -2,11 +2,8 @@
 
 #include <cmath>
 
-#include "app/run_options.h"
+#include "core/dot_point.h"
 #include "geometry/segment_geometry.h"
-#include "input/dot_point.h"
-#include "scene/cone_statement.h"
-#include "scene/scene_text.h"
 
 namespace zelk {
 
@@ -39,25 +36,35 @@ struct TaperedShape {
 TaperedShape computeTaperedShape(const DotPoint& currentDot, const DotPoint& nextDot,
                                  double length);
 
-/// True when the numbers as written (rounded to `precision` decimals) still
-/// describe this cone: the two rims differ and stretch times their difference
-/// is the frustum's length to within 1 %. Otherwise the written cone would be
-/// visibly wrong, so POV-Ray gets the plain cylinder instead.
-bool writtenShapeKeepsSlope(const TaperedShape& shape, int precision);
+/// A point of the scene.
+struct ScenePoint {
+  double x = 0;
+  double y = 0;
+  double z = 0;
+};
 
-/// Places the cone's ends on the x axis, then turns them by the segment's
-/// angles (about z, then about y) and moves them by `currentDot`, leaving out
-/// each step whose values are the identity.
+/// The two ends of a cone as cone statements take them: the base always at
+/// the current dot, the apex at the next one, each with the radius there.
+struct ConeEnds {
+  ScenePoint basePoint;
+  double baseRadius = 0;
+  ScenePoint apexPoint;
+  double apexRadius = 0;
+};
+
+/// Carries a point given along the segment's own x axis onto the segment:
+/// about z, about y, then by `currentDot`, leaving out each step whose values
+/// are the identity.
+ScenePoint moveOntoSegment(ScenePoint p, const DotPoint& currentDot,
+                           const SegmentGeometry& geometry);
+
+/// The two circles of contact of the cone: placed on the x axis, then moved
+/// onto the segment.
 ConeEnds computeConeEnds(const TaperedShape& shape, const DotPoint& currentDot,
                          const SegmentGeometry& geometry);
 
-/// Writes the connector of a segment whose dots differ in radius: the cone
-/// that touches both spheres. POV-Ray: the unit double cone `Connector_2`
-/// clipped to the frustum, shaped, turned onto the segment and moved; when
-/// the written numbers would not keep its slope, the straight connector.
-/// Vivid and PolyRay: the dialect's cone between the computed ends. A segment
-/// of length 0 or one without a drawable cone gets nothing.
-void emitTaperedConnector(SceneText& out, const RunOptions& options, const DotPoint& currentDot,
-                          const DotPoint& nextDot, const SegmentGeometry& geometry);
+/// True when both points of the ends are finite: ends beyond the range of
+/// doubles cannot be written.
+bool hasFiniteEnds(const ConeEnds& ends);
 
 }  // namespace zelk

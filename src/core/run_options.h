@@ -4,8 +4,9 @@
 
 namespace zelk {
 
-/// The scene language written.
-enum class OutputDialect { PovRay = 0, Vivid = 1, PolyRay = 2 };
+/// The scene language written: POV-Ray 1.0 (the default), Vivid, PolyRay,
+/// POV-Ray 3.7, and the two meshes, Wavefront OBJ and binary STL.
+enum class OutputDialect { PovRay = 0, Vivid = 1, PolyRay = 2, PovRay37 = 3, WavefrontObj = 4, BinaryStl = 5 };
 
 /// The settings of one run, filled from the command line and read-only
 /// afterwards. The defaults are those of a run without options.
@@ -17,6 +18,8 @@ struct RunOptions {
   int precision = 6;            ///< decimal places of every number written, 0 to 9
   double fudgePercent = 0.0;    ///< enlargement of the bounding volumes, never negative
   OutputDialect dialect = OutputDialect::PovRay;
+  bool mergeObjects = false;          ///< /pm: POV-Ray 3.7 merge instead of union
+  long long meshResolution = 24;      ///< /r: segments around every circle of a mesh
   bool useSpherePrimitives = false;   ///< /s
   bool closeLoop = false;             ///< /c
   bool multipleComposites = false;    ///< /m

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/dot_point.h"
+#include "core/run_options.h"
+#include "geometry/bounds.h"
+#include "geometry/segment_geometry.h"
+#include "geometry/tapered_shape.h"
+#include "scene/dot_role.h"
+#include "scene/scene_text.h"
+
+namespace zelk {
+
+/// The PolyRay language: a flat list of sphere and cone objects, each with
+/// the run's texture and the declared identity transform `ZELK_Transform`.
+struct PolyRayScene {};
+
+void writeSceneStart(PolyRayScene& scene, SceneText& out, const RunOptions& options,
+                     const SceneFacts& facts);
+inline void writeStrandStart(PolyRayScene&, SceneText&, const RunOptions&) {}
+inline void writeStrandEnd(PolyRayScene&, SceneText&, const RunOptions&, const BoundsBox&, bool) {}
+inline void writeSceneEnd(PolyRayScene&, SceneText&, const RunOptions&, const BoundsBox&) {}
+void writeDot(PolyRayScene& scene, SceneText& out, const RunOptions& options,
+              const DotPoint& dot, DotRole role);
+void writeStraightConnector(PolyRayScene& scene, SceneText& out, const RunOptions& options,
+                            const DotPoint& from, const DotPoint& to,
+                            const SegmentGeometry& geometry);
+void writeTaperedConnector(PolyRayScene& scene, SceneText& out, const RunOptions& options,
+                           const DotPoint& from, const DotPoint& to,
+                           const SegmentGeometry& geometry, const TaperedShape& shape);
+inline bool drawsReadAheadFrames(const PolyRayScene&) { return true; }
+
+/// The header's second block, about older versions of the tracer, and the
+/// declarations: the default texture and the identity `ZELK_Transform`.
+void emitPolyRayHeaderNote(SceneText& out);
+void emitPolyRayPrelude(SceneText& out);
+
+/// PolyRay's cone object, on one line.
+void emitPolyRayCone(SceneText& out, const RunOptions& options, const ConeEnds& ends);
+
+}  // namespace zelk

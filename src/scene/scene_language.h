@@ -1,0 +1,48 @@
+#pragma once
+
+// Every scene language is one plain struct, holding whatever its writer
+// keeps during a run, and one set of free functions overloaded on it:
+//
+//   writeSceneStart(L&, SceneText&, const RunOptions&, const SceneFacts&)
+//       header, prelude (unless /d), declaration, opening of the first strand
+//   writeStrandStart(L&, SceneText&, const RunOptions&)
+//       opening of a strand after a strand break
+//   writeStrandEnd(L&, SceneText&, const RunOptions&, const BoundsBox& strand, bool lastStrand)
+//       closing of a strand, at a strand break or at the end
+//   writeSceneEnd(L&, SceneText&, const RunOptions&, const BoundsBox& overall)
+//       closing of the object, after the last strand's end
+//   writeDot(L&, SceneText&, const RunOptions&, const DotPoint&, DotRole)
+//   writeStraightConnector(L&, SceneText&, const RunOptions&, const DotPoint& from,
+//                          const DotPoint& to, const SegmentGeometry&)
+//       a segment of length above 0 whose radii are equal, or any under /c1
+//   writeTaperedConnector(L&, SceneText&, const RunOptions&, const DotPoint& from,
+//                         const DotPoint& to, const SegmentGeometry&, const TaperedShape&)
+//       a segment of length above 0 with a drawable cone
+//   drawsReadAheadFrames(const L&)
+//       whether reading ahead to a new strand's first dot turns the spinner
+//
+// Scene assembly decides what is written and in which order; the language
+// decides how. `withLanguage` is the one place where the language is chosen.
+
+#include <utility>
+
+#include "core/run_options.h"
+#include "scene/polyray.h"
+#include "scene/povray10.h"
+#include "scene/vivid.h"
+
+namespace zelk {
+
+/// Calls `action` with a fresh writer of the run's scene language.
+template <typename Action>
+decltype(auto) withLanguage(const RunOptions& options, Action&& action) {
+  switch (options.dialect) {
+    case OutputDialect::Vivid: { VividScene language; return action(language); }
+    case OutputDialect::PolyRay: { PolyRayScene language; return action(language); }
+    default: break;
+  }
+  PovRay10Scene language;
+  return action(language);
+}
+
+}  // namespace zelk

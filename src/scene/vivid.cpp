@@ -1,0 +1,47 @@
+#include "scene/vivid.h"
+
+#include "scene/file_header.h"
+#include "scene/primitives.h"
+
+namespace zelk {
+
+void emitVividCone(SceneText& out, int precision, const ConeEnds& ends) {
+  writeText(out, "cone = { base = ");
+  emitVector(out, precision, ends.basePoint.x, ends.basePoint.z, ends.basePoint.y);
+  writeText(out, "; base_radius = ");
+  emitNumber(out, precision, ends.baseRadius);
+  writeText(out, "; apex = ");
+  emitVector(out, precision, ends.apexPoint.x, ends.apexPoint.z, ends.apexPoint.y);
+  writeText(out, "; apex_radius = ");
+  emitNumber(out, precision, ends.apexRadius);
+  writeText(out, "; }\n");
+}
+
+void writeSceneStart(VividScene&, SceneText& out, const RunOptions&, const SceneFacts&) {
+  emitFileHeader(out);  // Vivid's objects name no declarations
+}
+
+void writeDot(VividScene&, SceneText& out, const RunOptions& options, const DotPoint& dot,
+              DotRole) {
+  writeText(out, "sphere = { center = ");
+  emitVector(out, options.precision, dot.x, dot.z, dot.y);
+  writeText(out, "; radius = ");
+  emitNumber(out, options.precision, dot.radius);
+  writeText(out, "; }\n");
+}
+
+void writeStraightConnector(VividScene&, SceneText& out, const RunOptions& options,
+                            const DotPoint& from, const DotPoint& to, const SegmentGeometry&) {
+  // A straight cone carries each dot's own centre and radius.
+  emitVividCone(out, options.precision,
+                {{from.x, from.y, from.z}, from.radius, {to.x, to.y, to.z}, to.radius});
+}
+
+void writeTaperedConnector(VividScene&, SceneText& out, const RunOptions& options,
+                           const DotPoint& from, const DotPoint&, const SegmentGeometry& geometry,
+                           const TaperedShape& shape) {
+  ConeEnds ends = computeConeEnds(shape, from, geometry);
+  if (hasFiniteEnds(ends)) emitVividCone(out, options.precision, ends);
+}
+
+}  // namespace zelk
