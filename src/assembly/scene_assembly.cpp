@@ -62,6 +62,7 @@ struct Assembly {
   RunState& run;
   AssemblyState& state;
   Language& language;
+  bool rehearsal = false;  ///< a silent pass whose text is thrown away
 
   /// The connector from `currentDot` to `nextDot`: straight where the radii
   /// are equal or under /c1, else the cone touching both spheres; none under
@@ -154,8 +155,20 @@ struct Assembly {
       line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
       throw RunError{"\nZELK ERR: Ooops, number out of range: [" + std::string(line) + "]\n"};
     }
+    if (rehearsal) {
+      run.output.buffer.clear();
+      return;
+    }
     if (!flushSceneTextIfFull(run.output))
       throw RunError{"\nZELK ERR: unable to write output file\n"};
+  }
+
+  /// True when a rehearsal has told the language all it wanted to know.
+  bool rehearsalSettled() const {
+    if constexpr (requires { isRehearsalSettled(language); })
+      return rehearsal && isRehearsalSettled(language);
+    else
+      return false;
   }
 
   /// Pass 2 from the first dot on: the start of the scene, every later line,
@@ -166,7 +179,7 @@ struct Assembly {
     if (!options.quiet) say(run.console, "\r  ");
     state.spinner.step = 1;
 
-    while (!state.endOfInput) {
+    while (!state.endOfInput && !rehearsalSettled()) {
       LineKind kind = LineKind::Comment;
       for (;;) {
         if (!readNextLine(run, state)) {
@@ -191,9 +204,36 @@ struct Assembly {
       if (!options.quiet) say(run.console, "\r  ");
       run.currentDot = run.nextDot;
     }
+    if (rehearsalSettled()) return;
     writeGuarded([&] { endScene(); });
   }
 };
+
+/// A language that must know something of the whole scene before it writes
+/// its first line (whether its object holds more than one strand, say) asks
+/// for a rehearsal: the whole conversion once, silently, into nothing, from
+/// its own reading of the file, with `endRehearsal` called after it. An
+/// error met on the way ends the rehearsal only; the real pass meets it again
+/// and reports it as usual. Languages that do not ask define neither hook.
+template <typename Language>
+void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& language) {
+  if constexpr (requires { wantsRehearsal(language, run.options, SceneFacts{}); }) {
+    if (!wantsRehearsal(language, run.options, SceneFacts{state.hasBlankLines})) return;
+    Console silent;
+    SceneText nothing;
+    RunState quiet{run.options, silent, {}, nothing, {}, {}, {}, {}};
+    quiet.input.file = run.input.file;
+    AssemblyState rehearsalState;
+    rehearsalState.hasBlankLines = state.hasBlankLines;
+    try {
+      rereadToFirstDot(quiet, rehearsalState);
+      Assembly<Language>{quiet, rehearsalState, language, true}.writeScene();
+    } catch (const RunError&) {
+    }
+    endRehearsal(language);
+    rewindInput(run.input);  // the rehearsal moved the file under the reader
+  }
+}
 
 }  // namespace
 
@@ -204,8 +244,9 @@ void assembleScene(RunState& run) {
     return;
   }
   scanForBlankLines(run, state);
-  rereadToFirstDot(run, state);
   withLanguage(run.options, [&](auto& language) {
+    rehearseIfAsked(run, state, language);
+    rereadToFirstDot(run, state);
     Assembly<std::remove_reference_t<decltype(language)>> assembly{run, state, language};
     assembly.writeScene();
   });

@@ -75,6 +75,8 @@ bool readLine(LineReader& reader, std::string_view& line) {
   }
 }
 
+void rewindInput(LineReader& reader) { seekFile(reader, 0); }
+
 void startReading(LineReader& reader) {
   if (reader.begin == reader.end) refill(reader);
 }

@@ -32,6 +32,10 @@ long long nextLinePosition(const LineReader& reader);
 /// start of the file.
 void seekToLine(LineReader& reader, long long position);
 
+/// Goes back to the start of the file, reading it afresh: for when another
+/// reader has moved the file's position.
+void rewindInput(LineReader& reader);
+
 /// Reads the first piece of the file, so that a file that cannot be read at
 /// all (a directory, say) throws RunError before any other work is shown.
 void startReading(LineReader& reader);

@@ -21,6 +21,14 @@
 //   drawsReadAheadFrames(const L&)
 //       whether reading ahead to a new strand's first dot turns the spinner
 //
+// and, only where it must see the whole scene before writing its first line:
+//
+//   bool wantsRehearsal(const L&, const RunOptions&, const SceneFacts&)
+//   bool isRehearsalSettled(const L&)   (optional: the rehearsal may stop here)
+//   void endRehearsal(L&)
+//       the whole conversion is first run silently into nothing, with the
+//       same writer, which notes what it needs; then the real pass follows
+//
 // Scene assembly decides what is written and in which order; the language
 // decides how. `withLanguage` is the one place where the language is chosen.
 
