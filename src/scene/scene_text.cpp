@@ -29,6 +29,25 @@ void writeBlankSignNumber(SceneText& out, int precision, double value) {
   out.buffer.append(text, formatBlankSignFixed(text, precision, value));
 }
 
+std::size_t formatTrimmedFixed(char* text, int precision, double value) {
+  std::size_t length = formatFixed(text, precision, value);
+  if (precision > 0) {
+    while (text[length - 1] == '0') --length;
+    if (text[length - 1] == '.') --length;
+  }
+  // A value that rounds to zero is written without its sign.
+  if (length == 2 && text[0] == '-' && text[1] == '0') {
+    text[0] = '0';
+    length = 1;
+  }
+  return length;
+}
+
+void writeTrimmedNumber(SceneText& out, int precision, double value) {
+  char text[400];
+  out.buffer.append(text, formatTrimmedFixed(text, precision, value));
+}
+
 bool flushSceneText(SceneText& out) {
   if (out.file && !out.buffer.empty()) {
     if (std::fwrite(out.buffer.data(), 1, out.buffer.size(), out.file) != out.buffer.size())

@@ -39,6 +39,15 @@ std::size_t formatFixed(char* text, int precision, double value);
 /// magnitude, which printf writes alike for a value and its magnitude.
 std::size_t formatBlankSignFixed(char* text, int precision, double value);
 
+/// Formats `value` like "%.*lf", then drops trailing zeros after the point
+/// and a bare trailing point, and writes a value that rounds to zero as "0"
+/// without a sign ("1", "0.5", "-2.25"): the same number in shorter text,
+/// for the languages that read any decimal form. Room as for formatFixed.
+std::size_t formatTrimmedFixed(char* text, int precision, double value);
+
+/// Appends `value` in the trimmed form of formatTrimmedFixed.
+void writeTrimmedNumber(SceneText& out, int precision, double value);
+
 /// Moves the buffered text to the file (when there is one) and empties the
 /// buffer. Returns false, and sets `failed`, when the write fails.
 bool flushSceneText(SceneText& out);

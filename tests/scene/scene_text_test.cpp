@@ -73,6 +73,37 @@ TEST(SceneTextNumbers, NonFiniteValuesAreRefused) {
   EXPECT_EQ(out.buffer, "");
 }
 
+// The trimmed form keeps the value and drops only what carries nothing:
+// zeros after the point, a bare point, the sign of a zero.
+TEST(SceneTextNumbers, TrimmedFormDropsTrailingZerosAndTheSignOfZero) {
+  struct Case {
+    int precision;
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {6, 1.0, "1"},           {6, 0.5, "0.5"},       {2, -2.25, "-2.25"},
+      {2, 100.0, "100"},       {0, 100.0, "100"},     {3, 10.05, "10.05"},
+      {6, -0.0, "0"},          {3, -0.0004, "0"},     {0, -0.4, "0"},
+      {3, -0.0005, "-0.001"},  {1, 0.04, "0"},        {9, 1e-9, "0.000000001"},
+      {0, 2.5, "2"},           {0, -1e300, nullptr},  {2, 0.105, "0.1"},
+  };
+  for (const Case& c : cases) {
+    SceneText out;
+    writeTrimmedNumber(out, c.precision, c.value);
+    char printed[400];
+    std::snprintf(printed, sizeof printed, "%.*f", c.precision, c.value);
+    if (c.expected != nullptr) {
+      EXPECT_EQ(out.buffer, c.expected) << printed;
+    } else {
+      EXPECT_EQ(out.buffer, std::string(printed));  // nothing to trim
+    }
+  }
+  SceneText out;
+  EXPECT_THROW(writeTrimmedNumber(out, 3, std::nan("")), NumberOutOfRange);
+  EXPECT_EQ(out.buffer, "");
+}
+
 TEST(SceneTextFile, FlushMovesTheTextAndReportsAFailedWrite) {
   SceneText out;
   out.file = std::tmpfile();
