@@ -29,6 +29,19 @@ std::string_view cutAtNul(std::string_view text) {
   return text;
 }
 
+/// The UTF-8 byte-order mark that some editors put at the start of a file.
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+/// Steps over a byte-order mark at the start of the file; the mark is no part
+/// of the first line. Called whenever the next line is the file's first, so
+/// that every read from the start skips it and the positions of later lines
+/// stay file offsets.
+void skipByteOrderMark(LineReader& reader) {
+  if (reader.begin == reader.end && !refill(reader)) return;
+  const std::string_view start(reader.chunk.data() + reader.begin, reader.end - reader.begin);
+  if (start.starts_with(byteOrderMark)) reader.begin += byteOrderMark.size();
+}
+
 /// Moves the file itself to `position` and empties the buffer.
 void seekFile(LineReader& reader, long long position) {
   std::clearerr(reader.file);
@@ -42,6 +55,7 @@ void seekFile(LineReader& reader, long long position) {
 }  // namespace
 
 bool readLine(LineReader& reader, std::string_view& line) {
+  if (nextLinePosition(reader) == 0) skipByteOrderMark(reader);
   bool gathering = false;
   for (;;) {
     if (reader.begin == reader.end && !refill(reader)) {
@@ -95,11 +109,12 @@ long long measureLongestLine(LineReader& reader) {
   long long current = 0;
   bool lastWasReturn = false;  // a return before the line feed is not counted
   seekFile(reader, 0);
-  while (refill(reader)) {
+  skipByteOrderMark(reader);  // not counted: it is no part of the first line
+  while (reader.begin < reader.end || refill(reader)) {
     // Line feeds and NULs are found with memchr; the characters between
     // them are only counted.
-    const char* p = reader.chunk.data();
-    const char* const stop = p + reader.end;
+    const char* p = reader.chunk.data() + reader.begin;
+    const char* const stop = reader.chunk.data() + reader.end;
     while (p < stop) {
       const char* feed =
           static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
