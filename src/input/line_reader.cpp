@@ -42,6 +42,12 @@ void skipByteOrderMark(LineReader& reader) {
   if (start.starts_with(byteOrderMark)) reader.begin += byteOrderMark.size();
 }
 
+/// A carriage return at the end of a line's text belongs to its line end.
+std::string_view withoutReturn(std::string_view text) {
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  return text;
+}
+
 /// Moves the file itself to `position` and empties the buffer.
 void seekFile(LineReader& reader, long long position) {
   std::clearerr(reader.file);
@@ -60,7 +66,9 @@ bool readLine(LineReader& reader, std::string_view& line) {
   for (;;) {
     if (reader.begin == reader.end && !refill(reader)) {
       if (!gathering) return false;
-      line = cutAtNul(reader.longLine);  // the last line has no line feed
+      // The last line has no line feed; a return before the end of the file
+      // still ends it.
+      line = cutAtNul(withoutReturn(reader.longLine));
       return true;
     }
     const char* start = reader.chunk.data() + reader.begin;
@@ -83,8 +91,7 @@ bool readLine(LineReader& reader, std::string_view& line) {
       text = std::string_view(start, length);
     }
     // A carriage return before the line feed belongs to the line end.
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    line = cutAtNul(text);
+    line = cutAtNul(withoutReturn(text));
     return true;
   }
 }
@@ -140,7 +147,9 @@ long long measureLongestLine(LineReader& reader) {
     }
     reader.begin = reader.end;
   }
-  if (current > longest) longest = current;
+  // A return before the end of the file is not counted either.
+  const long long last = current - (lastWasReturn ? 1 : 0);
+  if (last > longest) longest = last;
   seekFile(reader, 0);
   return longest + 2;
 }

@@ -59,7 +59,10 @@ TEST(LineReader, SplitsLinesAtLineFeeds) {
       {"lone returns stay", "a\rb\r\n\rc\n", {"a\rb", "\rc"}},
       {"two returns, one dropped", "a\r\r\n", {"a\r"}},
       {"no final line feed", "a\nb", {"a", "b"}},
-      {"final return without line feed", "a\nb\r", {"a", "b\r"}},
+      {"final return without line feed", "a\nb\r", {"a", "b"}},
+      {"two final returns, one dropped", "a\nb\r\r", {"a", "b\r"}},
+      {"only a return", "\r", {""}},
+      {"return before a NUL stays", "ab\r" + nul + "cd\r\nef\r" + nul + "\r", {"ab\r", "ef\r"}},
       {"NUL cuts the line", "ab" + nul + "cd\nef\n" + nul + "\n", {"ab", "ef", ""}},
       {"empty file", "", {}},
       {"only a line feed", "\n", {""}},
@@ -82,6 +85,8 @@ TEST(LineReader, LinesLongerThanTheBufferComeWhole) {
       {"return at the end of the buffer", straddling + "\r\nnext\n", {straddling, "next"}},
       {"line feed at the end of the buffer", straddling + "\nnext\n", {straddling, "next"}},
       {"NUL in a huge line", huge + std::string(1, '\0') + "tail\nz\n", {huge, "z"}},
+      {"huge last line with a final return", "a\n" + huge + "\r", {"a", huge}},
+      {"final return alone in the next load", straddling + "y\r", {straddling + "y"}},
   };
   for (const LineCase& c : cases) {
     ReaderOn on(c.bytes);
@@ -194,6 +199,7 @@ TEST(LineReader, MeasureGivesTheLongestLinePlusTwoAndRewinds) {
       {"lone return counted", "123\r567\n", 9},
       {"tab counted", "\t\t\n", 4},
       {"NUL ends the line", "1234" + nul + "567\n", 6},
+      {"return before the end of the file not counted", "abc\n1234567\r", 9},
       {"byte order mark not counted", "\xEF\xBB\xBF" "1234567\n", 9},
       {"return before the line feed of the next load",
        std::string(chunkSize - 1, 'q') + "\r\n", static_cast<long long>(chunkSize - 1) + 2},
