@@ -48,6 +48,26 @@ std::string_view withoutReturn(std::string_view text) {
   return text;
 }
 
+/// The line gathered in `longLine`. A cut line ends at its NUL, so a return
+/// before that NUL stays.
+std::string_view gatheredLine(const LineReader& reader, bool cut) {
+  const std::string_view text = reader.longLine;
+  return cut ? text : withoutReturn(text);
+}
+
+/// Adds `count` bytes from `start` to the line gathered in `longLine`, up to
+/// the line's first NUL: nothing after it is ever part of the line, so it is
+/// not kept, and a line of endless text after a NUL costs no memory. `cut`
+/// tells whether that NUL has been met.
+void gather(LineReader& reader, const char* start, std::size_t count, bool& cut) {
+  if (cut) return;
+  if (const void* nul = std::memchr(start, '\0', count)) {
+    count = static_cast<std::size_t>(static_cast<const char*>(nul) - start);
+    cut = true;
+  }
+  reader.longLine.append(start, count);
+}
+
 /// Moves the file itself to `position` and empties the buffer.
 void seekFile(LineReader& reader, long long position) {
   std::clearerr(reader.file);
@@ -63,12 +83,13 @@ void seekFile(LineReader& reader, long long position) {
 bool readLine(LineReader& reader, std::string_view& line) {
   if (nextLinePosition(reader) == 0) skipByteOrderMark(reader);
   bool gathering = false;
+  bool cut = false;  // the gathered line met its first NUL
   for (;;) {
     if (reader.begin == reader.end && !refill(reader)) {
       if (!gathering) return false;
       // The last line has no line feed; a return before the end of the file
       // still ends it.
-      line = cutAtNul(withoutReturn(reader.longLine));
+      line = gatheredLine(reader, cut);
       return true;
     }
     const char* start = reader.chunk.data() + reader.begin;
@@ -76,22 +97,20 @@ bool readLine(LineReader& reader, std::string_view& line) {
     const char* feed = static_cast<const char*>(std::memchr(start, '\n', available));
     if (!feed) {
       if (!gathering) reader.longLine.clear();
-      reader.longLine.append(start, available);
+      gather(reader, start, available, cut);
       gathering = true;
       reader.begin = reader.end;
       continue;
     }
     std::size_t length = static_cast<std::size_t>(feed - start);
     reader.begin += length + 1;
-    std::string_view text;
     if (gathering) {
-      reader.longLine.append(start, length);
-      text = reader.longLine;
+      gather(reader, start, length, cut);
+      line = gatheredLine(reader, cut);
     } else {
-      text = std::string_view(start, length);
+      // A carriage return before the line feed belongs to the line end.
+      line = cutAtNul(withoutReturn(std::string_view(start, length)));
     }
-    // A carriage return before the line feed belongs to the line end.
-    line = cutAtNul(withoutReturn(text));
     return true;
   }
 }

@@ -21,9 +21,10 @@ struct LineReader {
 
 /// Takes the next line: its text without the line feed, without a carriage
 /// return right before the line feed or the end of the file, and cut at its
-/// first NUL. A UTF-8 byte-order mark at the start of the file is no part of
-/// the first line. The view is valid until the next call. Returns false at the
-/// end of the file; a read error throws RunError ("Error reading input file").
+/// first NUL (what follows the NUL is not kept). A UTF-8 byte-order mark at
+/// the start of the file is no part of the first line. The view is valid
+/// until the next call. Returns false at the end of the file; a read error
+/// throws RunError ("Error reading input file").
 bool readLine(LineReader& reader, std::string_view& line);
 
 /// The file position of the next line to be read, for `seekToLine`.

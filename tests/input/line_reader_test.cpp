@@ -87,6 +87,8 @@ TEST(LineReader, LinesLongerThanTheBufferComeWhole) {
       {"NUL in a huge line", huge + std::string(1, '\0') + "tail\nz\n", {huge, "z"}},
       {"huge last line with a final return", "a\n" + huge + "\r", {"a", huge}},
       {"final return alone in the next load", straddling + "y\r", {straddling + "y"}},
+      {"return before a NUL in a huge line", huge + "\r" + std::string(1, '\0') + huge + "\r\n",
+       {huge + "\r"}},
   };
   for (const LineCase& c : cases) {
     ReaderOn on(c.bytes);
@@ -150,6 +152,25 @@ TEST(LineReader, EveryReadFromTheStartSkipsTheByteOrderMark) {
   EXPECT_EQ(measureLongestLine(reader), 10 + 2);
   ASSERT_TRUE(readLine(reader, line));
   EXPECT_EQ(line, "line 0");
+}
+
+TEST(LineReader, TextAfterANulIsNotKept) {
+  // A line of 50 MB after its NUL, and lines after it; the text after the
+  // NUL must not be gathered in memory.
+  const std::string nul(1, '\0');
+  const std::string tail(50u << 20, 'x');
+  const std::string longHead(2 * chunkSize + 5, 'y');
+  const std::vector<LineCase> cases = {
+      {"NUL, then text", "1 2 3 4" + nul + tail + "\n5 6 7 8\n", {"1 2 3 4", "5 6 7 8"}},
+      {"NUL, then text to the end", "a\n1 2 3 4" + nul + tail, {"a", "1 2 3 4"}},
+      {"NUL after a long head", longHead + nul + tail + "\r\nz\n", {longHead, "z"}},
+      {"NUL bytes only", std::string(50u << 20, '\0') + "\n1\n", {"", "1"}},
+  };
+  for (const LineCase& c : cases) {
+    ReaderOn on(c.bytes);
+    EXPECT_EQ(allLines(on.reader), c.lines) << c.name;
+    EXPECT_LT(on.reader.longLine.capacity(), std::size_t{1} << 20) << c.name;
+  }
 }
 
 TEST(LineReader, SeekToLineReturnsToAMarkedLine) {
