@@ -78,7 +78,10 @@ std::vector<BadInputCase> badInputCases() {
       {"no final line feed", quietRun(), "0 0 0 1\n1 0 0 1", 0, "", false, twoDotScene()},
       {"10 MB line", quietRun(), "0 0 0 1" + tenMegabytes + "\n1 0 0 1\n", 0, "", false,
        twoDotScene()},
-      {"byte order mark", quietRun(), "\xEF\xBB\xBF" + reference, 0, "", false, twoDotScene()},
+      // A byte-order mark is skipped: left in the first field, it would make
+      // that field no expression.
+      {"byte order mark", quietRun(), "\xEF\xBB\xBF" "0, 0, 0, 1\n1 0 0 1\n", 0, "", false,
+       twoDotScene()},
       // Plain numbers are decimal: no hexadecimal, no NaN, no infinity.
       {"words as plain numbers", quietRun(), "0x1p3 NaN infinity 1\n1 nan INF 1\n", 0, "", false,
        twoDotScene()},

@@ -1,5 +1,6 @@
-// The line reader alone: line ends, NULs, lines longer than its buffer,
-// going back to a line, the measure of the longest line and read errors.
+// The line reader alone: line ends, NULs, a byte-order mark, lines longer
+// than its buffer, going back to a line, the measure of the longest line and
+// read errors.
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,10 @@ TEST(LineReader, SplitsLinesAtLineFeeds) {
       {"lone returns stay", "a\rb\r\n\rc\n", {"a\rb", "\rc"}},
       {"two returns, one dropped", "a\r\r\n", {"a\r"}},
       {"no final line feed", "a\nb", {"a", "b"}},
-      {"final return without line feed", "a\nb\r", {"a", "b\r"}},
+      {"final return without line feed", "a\nb\r", {"a", "b"}},
+      {"two final returns, one dropped", "a\nb\r\r", {"a", "b\r"}},
+      {"only a return", "\r", {""}},
+      {"return before a NUL stays", "ab\r" + nul + "cd\r\nef\r" + nul + "\r", {"ab\r", "ef\r"}},
       {"NUL cuts the line", "ab" + nul + "cd\nef\n" + nul + "\n", {"ab", "ef", ""}},
       {"empty file", "", {}},
       {"only a line feed", "\n", {""}},
@@ -81,10 +85,91 @@ TEST(LineReader, LinesLongerThanTheBufferComeWhole) {
       {"return at the end of the buffer", straddling + "\r\nnext\n", {straddling, "next"}},
       {"line feed at the end of the buffer", straddling + "\nnext\n", {straddling, "next"}},
       {"NUL in a huge line", huge + std::string(1, '\0') + "tail\nz\n", {huge, "z"}},
+      {"huge last line with a final return", "a\n" + huge + "\r", {"a", huge}},
+      {"final return alone in the next load", straddling + "y\r", {straddling + "y"}},
+      {"return before a NUL in a huge line", huge + "\r" + std::string(1, '\0') + huge + "\r\n",
+       {huge + "\r"}},
   };
   for (const LineCase& c : cases) {
     ReaderOn on(c.bytes);
     EXPECT_EQ(allLines(on.reader), c.lines) << c.name;
+  }
+}
+
+TEST(LineReader, ByteOrderMarkAtTheStartIsNoPartOfTheFirstLine) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string huge(3 * chunkSize + 17, 'x');
+  const std::vector<LineCase> cases = {
+      {"mark before the first line", mark + "1 2 3 4\n5 6 7 8\n", {"1 2 3 4", "5 6 7 8"}},
+      {"mark with CRLF", mark + "a\r\nb\r\n", {"a", "b"}},
+      {"mark before an empty line", mark + "\nb", {"", "b"}},
+      {"only the mark", mark, {}},
+      {"mark before a huge line", mark + huge + "\nb", {huge, "b"}},
+      {"a second mark stays", mark + mark + "a\n", {mark + "a"}},
+      {"mark at a later line stays", "a\n" + mark + "b\n", {"a", mark + "b"}},
+      {"half a mark stays", "\xEF\xBB" "a\n", {"\xEF\xBB" "a"}},
+      {"mark after a blank stays", " " + mark + "a\n", {" " + mark + "a"}},
+  };
+  for (const LineCase& c : cases) {
+    ReaderOn on(c.bytes);
+    EXPECT_EQ(allLines(on.reader), c.lines) << c.name;
+  }
+}
+
+TEST(LineReader, EveryReadFromTheStartSkipsTheByteOrderMark) {
+  // Several buffer loads, so that going back to the start can be a real
+  // seek. Positions stay file offsets, the mark's bytes included.
+  std::string bytes = "\xEF\xBB\xBF";
+  for (int i = 0; i < 20000; ++i) bytes += "line " + std::to_string(i) + "\n";
+  ReaderOn on(bytes);
+  LineReader& reader = on.reader;
+  std::string_view line;
+  EXPECT_EQ(nextLinePosition(reader), 0);
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, "line 0");
+  const long long second = nextLinePosition(reader);
+  EXPECT_EQ(second, static_cast<long long>(bytes.find("line 1\n")));
+
+  // Back to the start from within the first buffer load (no new read).
+  seekToLine(reader, 0);
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, "line 0");
+  EXPECT_EQ(nextLinePosition(reader), second);
+
+  // Back to the start from the end of the file, and to a marked line.
+  while (readLine(reader, line)) {
+  }
+  seekToLine(reader, 0);
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, "line 0");
+  while (readLine(reader, line)) {
+  }
+  seekToLine(reader, second);
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, "line 1");
+
+  // The measure rewinds to the start: the mark is skipped after it too.
+  EXPECT_EQ(measureLongestLine(reader), 10 + 2);
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, "line 0");
+}
+
+TEST(LineReader, TextAfterANulIsNotKept) {
+  // A line of 50 MB after its NUL, and lines after it; the text after the
+  // NUL must not be gathered in memory.
+  const std::string nul(1, '\0');
+  const std::string tail(50u << 20, 'x');
+  const std::string longHead(2 * chunkSize + 5, 'y');
+  const std::vector<LineCase> cases = {
+      {"NUL, then text", "1 2 3 4" + nul + tail + "\n5 6 7 8\n", {"1 2 3 4", "5 6 7 8"}},
+      {"NUL, then text to the end", "a\n1 2 3 4" + nul + tail, {"a", "1 2 3 4"}},
+      {"NUL after a long head", longHead + nul + tail + "\r\nz\n", {longHead, "z"}},
+      {"NUL bytes only", std::string(50u << 20, '\0') + "\n1\n", {"", "1"}},
+  };
+  for (const LineCase& c : cases) {
+    ReaderOn on(c.bytes);
+    EXPECT_EQ(allLines(on.reader), c.lines) << c.name;
+    EXPECT_LT(on.reader.longLine.capacity(), std::size_t{1} << 20) << c.name;
   }
 }
 
@@ -135,6 +220,8 @@ TEST(LineReader, MeasureGivesTheLongestLinePlusTwoAndRewinds) {
       {"lone return counted", "123\r567\n", 9},
       {"tab counted", "\t\t\n", 4},
       {"NUL ends the line", "1234" + nul + "567\n", 6},
+      {"return before the end of the file not counted", "abc\n1234567\r", 9},
+      {"byte order mark not counted", "\xEF\xBB\xBF" "1234567\n", 9},
       {"return before the line feed of the next load",
        std::string(chunkSize - 1, 'q') + "\r\n", static_cast<long long>(chunkSize - 1) + 2},
       {"line longer than the buffer", std::string(2 * chunkSize + 5, 'q'),
