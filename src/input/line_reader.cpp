@@ -136,47 +136,4 @@ void seekToLine(LineReader& reader, long long position) {
   seekFile(reader, position);
 }
 
-long long measureLongestLine(LineReader& reader) {
-  long long longest = 0;
-  long long current = 0;
-  bool lastWasReturn = false;  // a return before the line feed is not counted
-  seekFile(reader, 0);
-  skipByteOrderMark(reader);  // not counted: it is no part of the first line
-  while (reader.begin < reader.end || refill(reader)) {
-    // Line feeds and NULs are found with memchr; the characters between
-    // them are only counted.
-    const char* p = reader.chunk.data() + reader.begin;
-    const char* const stop = reader.chunk.data() + reader.end;
-    while (p < stop) {
-      const char* feed =
-          static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
-      const char* pieceEnd = feed ? feed : stop;
-      while (const void* found = std::memchr(p, '\0', static_cast<std::size_t>(pieceEnd - p))) {
-        const char* nul = static_cast<const char*>(found);
-        current += nul - p;  // a NUL ends the line; a return before it counts
-        if (current > longest) longest = current;
-        current = 0;
-        lastWasReturn = false;
-        p = nul + 1;
-      }
-      if (pieceEnd > p) {
-        current += pieceEnd - p;
-        lastWasReturn = pieceEnd[-1] == '\r';
-      }
-      if (!feed) break;
-      long long length = current - (lastWasReturn ? 1 : 0);
-      if (length > longest) longest = length;
-      current = 0;
-      lastWasReturn = false;
-      p = feed + 1;
-    }
-    reader.begin = reader.end;
-  }
-  // A return before the end of the file is not counted either.
-  const long long last = current - (lastWasReturn ? 1 : 0);
-  if (last > longest) longest = last;
-  seekFile(reader, 0);
-  return longest + 2;
-}
-
 }  // namespace zelk

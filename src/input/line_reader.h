@@ -42,10 +42,4 @@ void rewindInput(LineReader& reader);
 /// all (a directory, say) throws RunError before any other work is shown.
 void startReading(LineReader& reader);
 
-/// Reads the whole file once and returns the length of its longest line plus
-/// 2, the room a line read needs with its line feed and terminator; a
-/// byte-order mark at the start is not counted. A read error throws RunError.
-/// Leaves the file at its start.
-long long measureLongestLine(LineReader& reader);
-
 }  // namespace zelk

@@ -148,8 +148,8 @@ TEST(LineReader, EveryReadFromTheStartSkipsTheByteOrderMark) {
   ASSERT_TRUE(readLine(reader, line));
   EXPECT_EQ(line, "line 1");
 
-  // The measure rewinds to the start: the mark is skipped after it too.
-  EXPECT_EQ(measureLongestLine(reader), 10 + 2);
+  // A fresh rewind of the file skips the mark too.
+  rewindInput(reader);
   ASSERT_TRUE(readLine(reader, line));
   EXPECT_EQ(line, "line 0");
 }
@@ -200,46 +200,6 @@ TEST(LineReader, SeekToLineReturnsToAMarkedLine) {
   }
   seekToLine(reader, mark);
   EXPECT_EQ(allLines(reader).size(), 5000u);
-}
-
-struct MeasureCase {
-  const char* name;
-  std::string bytes;
-  long long lineLength;
-};
-
-TEST(LineReader, MeasureGivesTheLongestLinePlusTwoAndRewinds) {
-  const std::string nul(1, '\0');
-  const std::vector<MeasureCase> cases = {
-      {"longest in the middle", "abc\n1234567\nab\n", 9},
-      {"longest last, no line feed", "abc\n1234567", 9},
-      {"one line with line feed", "1234567\n", 9},
-      {"empty file", "", 2},
-      {"only line feeds", "\n\n\n", 2},
-      {"return before line feed not counted", "1234567\r\n", 9},
-      {"lone return counted", "123\r567\n", 9},
-      {"tab counted", "\t\t\n", 4},
-      {"NUL ends the line", "1234" + nul + "567\n", 6},
-      {"return before the end of the file not counted", "abc\n1234567\r", 9},
-      {"byte order mark not counted", "\xEF\xBB\xBF" "1234567\n", 9},
-      {"return before the line feed of the next load",
-       std::string(chunkSize - 1, 'q') + "\r\n", static_cast<long long>(chunkSize - 1) + 2},
-      {"line longer than the buffer", std::string(2 * chunkSize + 5, 'q'),
-       static_cast<long long>(2 * chunkSize + 5) + 2},
-  };
-  for (const MeasureCase& c : cases) {
-    ReaderOn on("first line to be skipped\n" + c.bytes);
-    std::string_view line;
-    ASSERT_TRUE(readLine(on.reader, line));  // the measure starts at the file's start
-    const long long expected = std::max(c.lineLength, 24LL + 2);
-    EXPECT_EQ(measureLongestLine(on.reader), expected) << c.name;
-    ASSERT_TRUE(readLine(on.reader, line)) << c.name;
-    EXPECT_EQ(line, "first line to be skipped") << c.name;
-  }
-  for (const MeasureCase& c : cases) {
-    ReaderOn on(c.bytes);
-    EXPECT_EQ(measureLongestLine(on.reader), c.lineLength) << c.name;
-  }
 }
 
 /// A stream over `bytes` whose reads fail once `failAt` bytes were given.
@@ -300,27 +260,17 @@ TEST(LineReader, ReadErrorInTheMiddleStopsTheRun) {
   std::fclose(reader.file);
 }
 
-TEST(LineReader, ReadErrorWhileMeasuringStopsTheRun) {
-  // Past the first buffer load, so that the error comes after data was seen.
-  for (std::size_t failAt : {std::size_t{0}, std::size_t{100}, chunkSize + 100}) {
-    FailingSource source{numberedLines(20000), failAt};
-    LineReader reader;
-    reader.file = openFailing(source);
-    ASSERT_NE(reader.file, nullptr);
-    try {
-      measureLongestLine(reader);
-      ADD_FAILURE() << "no error at " << failAt;
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.message, readErrorText) << failAt;
-    }
-    std::fclose(reader.file);
-  }
-  // The same source without the failure measures fine: the seek is not
-  // what failed above.
-  FailingSource whole{numberedLines(20000), 1u << 30};
+TEST(LineReader, ReadErrorAtTheStartStopsTheRunBeforeAnyLine) {
+  FailingSource source{numberedLines(20), 0};
   LineReader reader;
-  reader.file = openFailing(whole);
-  EXPECT_EQ(measureLongestLine(reader), 9);
+  reader.file = openFailing(source);
+  ASSERT_NE(reader.file, nullptr);
+  try {
+    startReading(reader);
+    ADD_FAILURE() << "the read error was taken for an empty file";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.message, readErrorText);
+  }
   std::fclose(reader.file);
 }
 
