@@ -44,6 +44,7 @@ void scanForBlankLines(RunState& run, AssemblyState& state) {
 /// the first dot line.
 void rereadToFirstDot(RunState& run, AssemblyState& state) {
   seekToLine(run.input, 0);
+  state.lineNumber = 0;
   run.variables = VariableTable{};
   state.spinner.step = 1;
   for (;;) {
@@ -141,10 +142,11 @@ struct Assembly {
     writeSceneEnd(language, run.output, run.options, state.overallBounds);
   }
 
-  /// Runs one step of writing; a number that cannot be written drops the
-  /// text of the step and stops the run with the line it came from.
+  /// Runs one step of writing, the step for the line `handled`; a number
+  /// that cannot be written drops the text of the step and stops the run
+  /// with the last dot line, and with where `handled` is.
   template <typename Step>
-  void writeGuarded(Step step) {
+  void writeGuarded(const LineInFile& handled, Step step) {
     std::size_t mark = run.output.buffer.size();
     try {
       step();
@@ -153,7 +155,8 @@ struct Assembly {
       // The line is shown as the parser holds it, without its leading blanks.
       std::string_view line = state.lastDotLine;
       line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
-      throw RunError{"\nZELK ERR: Ooops, number out of range: [" + std::string(line) + "]\n"};
+      throw RunError{"\nZELK ERR: Ooops, number out of range: [" + std::string(line) + "]\n" +
+                     describeLineLocation(run.options.inputName, handled)};
     }
     if (rehearsal) {
       run.output.buffer.clear();
@@ -175,7 +178,7 @@ struct Assembly {
   /// the end of the scene.
   void writeScene() {
     const RunOptions& options = run.options;
-    writeGuarded([&] { startScene(); });
+    writeGuarded(currentLine(state), [&] { startScene(); });
     if (!options.quiet) say(run.console, "\r  ");
     state.spinner.step = 1;
 
@@ -193,19 +196,21 @@ struct Assembly {
       if (state.endOfInput) break;
       advanceSpinner(state.spinner);
       if (kind == LineKind::Blank) {
+        // The look-ahead and read-ahead read on: the blank line is kept.
+        state.blankLine.assign(state.line);
         bool strandBreak = false;
-        writeGuarded([&] { strandBreak = handleBlankLine(); });
+        writeGuarded({state.lineNumber, state.blankLine}, [&] { strandBreak = handleBlankLine(); });
         if (!strandBreak) break;
       } else {
         extendBounds(state.strandBounds, run.nextDot);
         mergeBounds(state.overallBounds, state.strandBounds);
-        writeGuarded([&] { writeSegment(); });
+        writeGuarded(currentLine(state), [&] { writeSegment(); });
       }
       if (!options.quiet) say(run.console, "\r  ");
       run.currentDot = run.nextDot;
     }
     if (rehearsalSettled()) return;
-    writeGuarded([&] { endScene(); });
+    writeGuarded(lastDotLine(state), [&] { endScene(); });
   }
 };
 

@@ -105,12 +105,12 @@ std::vector<BadInputCase> badInputCases() {
        ""},
       {"three plain numbers", quietRun(), "0 0 0 1\n1 2 3\n", 1, oops + "four numbers needed: [",
        true, std::nullopt},
-      {"three expressions", quietRun(), "1, 2, 3\n", 1, oops + "no expression present: []\n", false,
-       ""},
-      {"divide by zero", quietRun(), "0, 0, 1 / 0, 1\n", 1, oops + "divide by zero: [ / 0]\n", false,
-       ""},
+      {"three expressions", quietRun(), "1, 2, 3\n", 1,
+       oops + "no expression present: []\nin.zlk:1: 1, 2, 3\n", false, ""},
+      {"divide by zero", quietRun(), "0, 0, 1 / 0, 1\n", 1,
+       oops + "divide by zero: [ / 0]\nin.zlk:1: 0, 0, 1 / 0, 1\n", false, ""},
       {"unbalanced parentheses", quietRun(), "(1, 0, 0, 1\n", 1,
-       oops + "unbalanced parentheses: [1]\n", false, ""},
+       oops + "unbalanced parentheses: [1]\nin.zlk:1: (1, 0, 0, 1\n", false, ""},
       // Degenerate segments: no NaN may reach the scene.
       {"same centre, other radius", quietRun(), "0 0 0 1\n0 0 0 2\n", 0, "", false, std::nullopt},
       {"sphere inside sphere", quietRun({"/x"}), "0 0 0 1\n0.5 0 0 3\n", 0, "", false, std::nullopt},
@@ -178,7 +178,10 @@ TEST(BadInput, EachCaseEndsAsExpectedAndLeavesTheInputAlone) {
     const std::string console = withoutSpinner(run.console);
     if (c.consoleIsPrefix) {
       EXPECT_TRUE(console.starts_with(c.console)) << c.name << ": " << console.substr(0, 200);
-      EXPECT_TRUE(console.ends_with("]\n")) << c.name;
+      // The message ends with its bracket, then the location of the line.
+      const std::size_t location = console.rfind("]\nin.zlk:");
+      EXPECT_NE(location, std::string::npos) << c.name;
+      EXPECT_EQ(console.find('\n', location + 2), console.size() - 1) << c.name;
     } else {
       EXPECT_EQ(console, c.console) << c.name;
     }
