@@ -1,6 +1,7 @@
 #include "assembly/scene_assembly.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "assembly/assembly_steps.h"
 #include "core/run_error.h"
@@ -68,13 +69,20 @@ struct Assembly {
   /// The connector from `currentDot` to `nextDot`: straight where the radii
   /// are equal or under /c1, else the cone touching both spheres; none under
   /// /so, none for a segment of no length (it has no direction), none where
-  /// no cone touches both spheres.
+  /// no cone touches both spheres. A segment too long for its length to be
+  /// a number stops the run, under /so as well: no connector may vanish
+  /// because of it.
   void writeConnector() {
     const RunOptions& options = run.options;
-    if (options.spheresOnly) return;
     const DotPoint& from = run.currentDot;
     const DotPoint& to = run.nextDot;
+    if (options.spheresOnly) {
+      if (!std::isfinite(vectorLength(to.x - from.x, to.y - from.y, to.z - from.z)))
+        throw NumberOutOfRange{};
+      return;
+    }
     SegmentGeometry geometry = computeSegmentGeometry(from, to);
+    if (!std::isfinite(geometry.length)) throw NumberOutOfRange{};
     if (geometry.length == 0) return;
     if (from.radius == to.radius || options.cylindersOnly) {
       writeStraightConnector(language, run.output, options, from, to, geometry);

@@ -3,44 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
-#include "support/conversion.h"
+#include "assembly/error_cases.h"
 
 namespace zelk {
 namespace {
 
 using testing::convertText;
-
-const std::string oops = "\nZELK ERR: Ooops, ";
-
-/// A run of the file named "dots.zlk", at precision 1, in `dialect`, with
-/// the options `flags` point to set.
-RunOptions dotsRun(OutputDialect dialect = OutputDialect::PovRay,
-                   std::vector<bool RunOptions::*> flags = {}) {
-  RunOptions options;
-  options.inputName = "dots.zlk";
-  options.precision = 1;
-  options.dialect = dialect;
-  for (bool RunOptions::*flag : flags) options.*flag = true;
-  return options;
-}
-
-struct ErrorCase {
-  const char* name;
-  std::string input;
-  RunOptions options;
-  std::string ending;  ///< the message and the location line that end the console
-};
-
-void expectEachEnding(const std::vector<ErrorCase>& cases) {
-  for (const ErrorCase& c : cases) {
-    const auto result = convertText(c.input, c.options);
-    EXPECT_TRUE(result.failed) << c.name;
-    EXPECT_TRUE(result.console.ends_with(c.ending))
-        << c.name << ":\n" << result.console.substr(result.console.rfind("\nZELK") + 1);
-  }
-}
+using testing::dotsRun;
+using testing::expectEachEnding;
+using testing::oops;
 
 TEST(ErrorLocation, EveryParseErrorNamesItsLine) {
   const auto withMultiple = dotsRun(OutputDialect::PovRay, {&RunOptions::multipleComposites});
