@@ -58,6 +58,7 @@ bool lookAheadForDot(RunState& run, AssemblyState& state) {
     advanceSpinner(state.spinner);
     if (kind == LineKind::Dot) break;
   }
+  state.dotLineAhead = state.lineNumber;
   seekToLine(run.input, position);
   state.lineNumber = savedLineNumber;
   run.variables = savedVariables;

@@ -25,6 +25,10 @@ struct AssemblyState {
   std::string lastDotLine;    ///< the last dot line as read, for messages
   long long lastDotLineNumber = 0;
   std::string blankLine;      ///< the blank line of the strand break being written
+  /// The number of the dot line that the last look-ahead found. A blank line
+  /// before it is a strand break at once: the look-ahead has already read
+  /// every line up to it, so no look-ahead of its own runs.
+  long long dotLineAhead = 0;
 };
 
 /// The line read last, for a message.
@@ -45,9 +49,16 @@ bool readNextLine(RunState& run, AssemblyState& state);
 /// in the line throws RunError with the line's location after its message.
 LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target);
 
+/// True when the blank line just read lies before the dot line that a
+/// look-ahead has found: it is a strand break without a look-ahead.
+inline bool isDotLineKnownAhead(const AssemblyState& state) {
+  return state.lineNumber < state.dotLineAhead;
+}
+
 /// Reads past blank, comment and assignment lines after a blank line. True
 /// when a dot line follows; the reading position, the line count, the
-/// variables and `nextDot` are then as they were before.
+/// variables and `nextDot` are then as they were before, and `dotLineAhead`
+/// holds the number of the dot line found.
 bool lookAheadForDot(RunState& run, AssemblyState& state);
 
 /// Under /m: reads on to the first dot of the new strand, into `nextDot`,

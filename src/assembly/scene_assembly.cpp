@@ -46,6 +46,7 @@ void scanForBlankLines(RunState& run, AssemblyState& state) {
 void rereadToFirstDot(RunState& run, AssemblyState& state) {
   seekToLine(run.input, 0);
   state.lineNumber = 0;
+  state.dotLineAhead = 0;
   run.variables = VariableTable{};
   state.spinner.step = 1;
   for (;;) {
@@ -117,8 +118,14 @@ struct Assembly {
   /// frames, and writes the strand break: the strand ends and a new one
   /// begins; under /m the chain is cut, the new strand starting at the next
   /// dot line, which is read ahead.
+  /// A blank line before the dot line that the last look-ahead found needs
+  /// no look-ahead of its own: it is a strand break at once. The console
+  /// then shows only the main loop's own frame for the blank line (drawn and
+  /// advanced once, as for any dot line), none of a look-ahead. So every
+  /// line is looked ahead over once at most, and a run of blank lines costs
+  /// time in proportion to its length.
   bool handleBlankLine() {
-    if (!lookAheadForDot(run, state)) {
+    if (!isDotLineKnownAhead(state) && !lookAheadForDot(run, state)) {
       state.endOfInput = true;
       return false;
     }
