@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -155,11 +156,15 @@ TEST(ConversionRun, StoppedRunKeepsWhatWasWrittenBeforeTheFailingLine) {
     const ProgramRun run = runZelk(folder.path, arguments);
     EXPECT_EQ(run.status, 1) << c.name;
     const std::string console = withoutSpinner(run.console);
+    // The message is followed by where the failing line is.
+    const std::string location =
+        "in.zlk:" + std::to_string(std::count(c.goodLines.begin(), c.goodLines.end(), '\n') + 1) +
+        ": " + c.failingLine.substr(0, c.failingLine.size() - 1) + "\n";
     if (c.messageIsPrefix)
       EXPECT_TRUE(console.starts_with(bannerAndGenerating + c.message)) << c.name << console;
     else
-      EXPECT_EQ(console, bannerAndGenerating + c.message) << c.name;
-    EXPECT_TRUE(console.ends_with("]\n")) << c.name;
+      EXPECT_EQ(console, bannerAndGenerating + c.message + location) << c.name;
+    EXPECT_TRUE(console.ends_with("]\n" + location)) << c.name << console;
     EXPECT_EQ(readFile(folder / "out.pov"), expected) << c.name;
     EXPECT_EQ(readFile(folder / "in.zlk"), input) << c.name;
   }
@@ -171,7 +176,7 @@ TEST(ConversionRun, ErrorBeforeTheFirstDotLeavesAnEmptyScene) {
   const ProgramRun run = runZelk(folder.path, {"/iin.zlk", "/oout.pov"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(withoutSpinner(run.console),
-            bannerAndGenerating + "\nZELK ERR: Ooops, no expression present: []\n");
+            bannerAndGenerating + "\nZELK ERR: Ooops, no expression present: []\nin.zlk:2: 1, 2\n");
   ASSERT_TRUE(std::filesystem::exists(folder / "out.pov"));
   EXPECT_EQ(readFile(folder / "out.pov"), "");
 }
