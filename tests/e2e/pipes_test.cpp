@@ -175,6 +175,18 @@ TEST(Pipes, InputThatCannotBeCopiedIsAReadError) {
   EXPECT_EQ(readFile(folder / "out.pov"), "yesterday's scene\n");
   EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
 
+  // A copy that fails in the middle, as on a full disk: a file size limit.
+  std::string manyDots;
+  for (int i = 0; i < 3000; ++i) manyDots += std::to_string(i) + " 0 0 1\n";
+  ChildSetup limited;
+  limited.standardInput = manyDots;
+  limited.fileSizeLimit = 4096;
+  const ChildRun cut = runChild(zelkBinary, folder.path, {"/^", "/i-", "/oout.pov"}, limited);
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.output, "\nError reading input file\nProgram aborting\n");
+  EXPECT_EQ(readFile(folder / "out.pov"), "yesterday's scene\n");
+  EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
+
   // With a folder that exists, the copy goes there and leaves nothing.
   fs::create_directory(folder / "spare");
   setup.environment = {"TMPDIR=" + (folder / "spare").string()};
