@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <vector>
 
 #include "app/interrupt_cleanup.h"
@@ -49,10 +50,25 @@ mode_t modeOfNewFile() {
   return 0666 & ~mask;
 }
 
+/// A file that is not replaced but written as it is: a device, a FIFO.
 int openDirect(const std::string& name, SceneDestination& destination) {
   destination.route = SceneRoute::Direct;
   destination.file = std::fopen(name.c_str(), "w");
   return destination.file ? 0 : errno;
+}
+
+/// Gives the new file the owner of the one it replaces where the system
+/// allows it (always for root, so that a file of another user stays theirs),
+/// else at least its group; where neither is allowed the file stays the
+/// run's own, as any new file would be.
+void keepOwner(int descriptor, const struct stat& replaced) {
+  struct stat made {};
+  if (fstat(descriptor, &made) != 0) return;
+  if (made.st_uid == replaced.st_uid && made.st_gid == replaced.st_gid) return;
+  if (fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0 &&
+      fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid) != 0) {
+    return;  // neither is allowed: the file stays the run's own
+  }
 }
 
 /// Removes the hidden file and forgets it, under held signals.
@@ -95,7 +111,8 @@ int resolveLinks(const std::string& name, std::string& resolved) {
 
 std::string temporaryPatternFor(const std::string& target) {
   const std::string folder = folderOf(target);
-  std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+  const std::size_t slash = target.rfind('/');
+  std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
   const std::size_t room = longestEntryName - 1 - patternEnd.size();
   if (name.size() > room) {
     std::size_t cut = room;
@@ -119,13 +136,22 @@ int openSceneDestination(const std::string& name, SceneDestination& destination)
   // A name that ends in a slash names a folder: the system's own refusal.
   if (name.empty() || name.back() == '/') return openDirect(name, destination);
 
-  std::string target;
-  if (int failure = resolveLinks(name, target)) return failure;
+  // What the name leads to is the system's answer, which also knows the
+  // links of /proc and /dev/fd that lead to pipes.
   struct stat existing {};
-  const bool exists = stat(target.c_str(), &existing) == 0;
+  const bool exists = stat(name.c_str(), &existing) == 0;
   if (!exists && errno != ENOENT) return errno;
   if (exists && !S_ISREG(existing.st_mode)) return openDirect(name, destination);
-  if (exists && access(target.c_str(), W_OK) != 0) return errno;
+  std::string target;
+  if (int failure = resolveLinks(name, target)) return failure;
+  if (exists) {
+    // A link whose text names no longer that file (one to a removed file,
+    // say) cannot be replaced by name: the file is written as it is.
+    struct stat reached {};
+    if (stat(target.c_str(), &reached) != 0 || !sameIdentity(reached, existing))
+      return openDirect(name, destination);
+    if (access(target.c_str(), W_OK) != 0) return errno;
+  }
 
   std::string pattern = temporaryPatternFor(target);
   int descriptor = -1;
@@ -143,17 +169,8 @@ int openSceneDestination(const std::string& name, SceneDestination& destination)
   destination.target = target;
   destination.temporary = pattern;
 
+  if (exists) keepOwner(descriptor, existing);
   int failure = 0;
-  if (exists) {
-    // The owner where the system allows it (always for root), else at
-    // least the group; a refusal leaves the run's own.
-    struct stat made {};
-    if (fstat(descriptor, &made) == 0 &&
-        (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
-        fchown(descriptor, existing.st_uid, existing.st_gid) != 0 &&
-        fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid) != 0) {
-    }
-  }
   const mode_t mode = exists ? (existing.st_mode & 0777) : modeOfNewFile();
   if (fchmod(descriptor, mode) != 0) failure = errno;
   if (!failure) {

@@ -178,6 +178,20 @@ TEST(SceneDestination, DevicesAndFifosAreWrittenDirectly) {
   EXPECT_EQ(read(reader, text, sizeof text), 7);
   EXPECT_EQ(std::string(text), "through");
   close(reader);
+
+  // A link of /dev/fd to a pipe leads to no name: it is written directly too.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  SceneDestination descriptor;
+  ASSERT_EQ(openSceneDestination("/dev/fd/" + std::to_string(ends[1]), descriptor), 0);
+  EXPECT_EQ(descriptor.route, SceneRoute::Direct);
+  put(descriptor, "piped");
+  ASSERT_TRUE(commitSceneDestination(descriptor));
+  close(ends[1]);
+  char received[16] = {};
+  EXPECT_EQ(read(ends[0], received, sizeof received), 5);
+  EXPECT_EQ(std::string(received), "piped");
+  close(ends[0]);
   EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
 }
 
