@@ -53,8 +53,13 @@ const std::string oops = "\nZELK ERR: Ooops, ";
 std::vector<BadInputCase> badInputCases() {
   const std::string reference(twoDotFile);
   const std::string help = helpScreenText();
-  const std::string openInput = help + "ZELK ERR: unable to open input file\n";
-  const std::string openOutput = "ZELK ERR: unable to open output file\n" + help;
+  // Each open error names the file as given and the system's reason.
+  const auto openInput = [&](const std::string& reason) {
+    return help + "ZELK ERR: unable to open input file\n" + reason + "\n";
+  };
+  const auto openOutput = [&](const std::string& reason) {
+    return "ZELK ERR: unable to open output file\n" + reason + "\n" + help;
+  };
   const std::string sameFile = "ZELK ERR: input and output are the same file\n";
   const std::string tenMegabytes(10u << 20, ' ');
   const std::string millionParentheses =
@@ -122,10 +127,11 @@ std::vector<BadInputCase> badInputCases() {
        bannerText() + "\n  Generating output file: out.pov\n" +
            "\nError reading input file\nProgram aborting\n",
        false, "", false, [](const fs::path& folder) { fs::create_directory(folder / "indir"); }},
-      {"missing input", {"/^", "/imissing.zlk", "/oout.pov"}, reference, 1, openInput, false,
+      {"missing input", {"/^", "/imissing.zlk", "/oout.pov"}, reference, 1,
+       openInput("missing.zlk: No such file or directory"), false,
        std::nullopt, true},
       {"output in a missing folder", {"/^", "/iin.zlk", "/onowhere/out.pov"}, reference, 1,
-       openOutput, false, std::nullopt, true},
+       openOutput("nowhere/out.pov: No such file or directory"), false, std::nullopt, true},
       {"output to a full device", {"/^", "/iin.zlk", "/o/dev/full"}, reference, 1,
        "\nZELK ERR: unable to write output file\n", false, std::nullopt, true},
       {"same file", {"/^", "/iin.zlk", "/oin.zlk"}, reference, 1, sameFile, false, std::nullopt,
@@ -136,9 +142,9 @@ std::vector<BadInputCase> badInputCases() {
       {"same file as ./", {"/^", "/i./in.zlk", "/oin.zlk"}, reference, 1, sameFile, false,
        std::nullopt, true},
       {"input name too long", {"/^", "/i" + std::string(10000, 'a'), "/oout.pov"}, reference, 1,
-       openInput, false, std::nullopt, true},
+       openInput(std::string(10000, 'a') + ": File name too long"), false, std::nullopt, true},
       {"output name too long", {"/^", "/iin.zlk", "/o" + std::string(10000, 'b')}, reference, 1,
-       openOutput, false, std::nullopt, true},
+       openOutput(std::string(10000, 'b') + ": File name too long"), false, std::nullopt, true},
       {"fudge of 10^30", quietRun({"/f1000000000000000000000000000000"}), reference, 0, "", false,
        std::nullopt},
       {"fudge of -10^30 with spheres", quietRun({"/f", "-1000000000000000000000000000000", "/bs"}),
@@ -189,6 +195,11 @@ TEST(BadInput, EachCaseEndsAsExpectedAndLeavesTheInputAlone) {
     EXPECT_EQ(readFile(folder / "in.zlk"), c.input) << c.name;
 
     const fs::path output = folder / "out.pov";
+    // A failed run creates no scene file and leaves no hidden one.
+    if (c.status != 0) {
+      EXPECT_FALSE(fs::exists(output)) << c.name;
+      EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty()) << c.name;
+    }
     if (c.noOutput) {
       EXPECT_FALSE(fs::exists(output)) << c.name;
     }

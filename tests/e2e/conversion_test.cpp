@@ -115,16 +115,9 @@ struct StoppedRunCase {
   bool messageIsPrefix;
 };
 
-/// The scene a run writes before the line that stops it: the scene of the
-/// file cut before that line, less its closing lines (POV-Ray's last
-/// bounded_by and what follows it; Vivid and PolyRay write none).
-std::string sceneBeforeClosing(const std::string& scene, bool povRay) {
-  if (!povRay) return scene;
-  std::size_t closing = scene.rfind("      bounded_by {\n");
-  return closing == std::string::npos ? std::string("(no closing lines)") : scene.substr(0, closing);
-}
-
-TEST(ConversionRun, StoppedRunKeepsWhatWasWrittenBeforeTheFailingLine) {
+// The good lines convert first, into the scene file the failing run would
+// replace: that scene must come out of the failing run byte for byte.
+TEST(ConversionRun, StoppedRunLeavesThePreviousSceneUntouched) {
   const std::vector<StoppedRunCase> cases = {
       {"missing field", {}, std::string(twoDotFile), "1, 2, 3\n",
        "\nZELK ERR: Ooops, no expression present: []\n", false},
@@ -147,8 +140,8 @@ TEST(ConversionRun, StoppedRunKeepsWhatWasWrittenBeforeTheFailingLine) {
     writeFile(folder / "in.zlk", c.goodLines);
     const ProgramRun cut = runZelk(folder.path, arguments);
     ASSERT_EQ(cut.status, 0) << c.name << cut.console;
-    const bool povRay = c.options.empty() || (c.options[0] != "/v" && c.options[0] != "/x");
-    const std::string expected = sceneBeforeClosing(readFile(folder / "out.pov"), povRay);
+    const std::string previous = readFile(folder / "out.pov");
+    ASSERT_FALSE(previous.empty()) << c.name;
 
     // Lines after the failing one are never reached.
     const std::string input = c.goodLines + c.failingLine + "7 0 0 1\n";
@@ -165,20 +158,21 @@ TEST(ConversionRun, StoppedRunKeepsWhatWasWrittenBeforeTheFailingLine) {
     else
       EXPECT_EQ(console, bannerAndGenerating + c.message + location) << c.name;
     EXPECT_TRUE(console.ends_with("]\n" + location)) << c.name << console;
-    EXPECT_EQ(readFile(folder / "out.pov"), expected) << c.name;
+    EXPECT_EQ(readFile(folder / "out.pov"), previous) << c.name;
+    EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty()) << c.name;
     EXPECT_EQ(readFile(folder / "in.zlk"), input) << c.name;
   }
 }
 
-TEST(ConversionRun, ErrorBeforeTheFirstDotLeavesAnEmptyScene) {
+TEST(ConversionRun, ErrorBeforeTheFirstDotCreatesNoScene) {
   TempFolder folder;
   writeFile(folder / "in.zlk", "; a comment\n1, 2\n0 0 0 1\n");
   const ProgramRun run = runZelk(folder.path, {"/iin.zlk", "/oout.pov"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(withoutSpinner(run.console),
             bannerAndGenerating + "\nZELK ERR: Ooops, no expression present: []\nin.zlk:2: 1, 2\n");
-  ASSERT_TRUE(std::filesystem::exists(folder / "out.pov"));
-  EXPECT_EQ(readFile(folder / "out.pov"), "");
+  EXPECT_FALSE(std::filesystem::exists(folder / "out.pov"));
+  EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
 }
 
 }  // namespace
