@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/console_texts.h"
+#include "app/output_checks.h"
 #include "core/run_error.h"
 #include "assembly/scene_assembly.h"
 
@@ -40,6 +41,7 @@ int convert(const RunOptions& options, Console& console) {
     throw RunError{"ZELK ERR: input and output are the same file\n"};
   files.output = std::fopen(options.outputName.c_str(), "w");
   if (!files.output) throw RunError{"ZELK ERR: unable to open output file\n" + helpScreenText()};
+  checkOutputSuitsLanguage(options, files.output);
 
   if (!options.quiet) say(console, "\n  Generating output file: " + options.outputName + "\n");
   SceneText output{files.output, {}, false};
