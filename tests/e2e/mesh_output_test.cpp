@@ -27,6 +27,15 @@ TEST(MeshOutput, StlFileGetsItsTriangleCountAtTheEnd) {
   EXPECT_TRUE(stl.wellFormed);
   EXPECT_EQ(stl.count, 2u * 144u + 48u);
   EXPECT_EQ(countStlParts(stl), 3u);
+  if (admeshAvailable()) {
+    const AdmeshReport report = runAdmesh(readFile(folder / "dots.stl"));
+    EXPECT_EQ(report.facets, 2 * 144 + 48) << report.text;
+    EXPECT_EQ(report.parts, 3) << report.text;
+    EXPECT_EQ(report.edgesFixed + report.facetsRemoved + report.facetsAdded +
+                  report.facetsReversed + report.backwardsEdges,
+              0)
+        << report.text;
+  }
 }
 
 TEST(MeshOutput, ObjFromTheProgramIsTheObjOfTheConversion) {
