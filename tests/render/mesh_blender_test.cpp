@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -53,6 +55,8 @@ struct MeshExample {
   std::size_t connectors;  ///< drawn
   std::size_t strands;     ///< with anything to draw
 };
+
+void PrintTo(const MeshExample& example, std::ostream* out) { *out << example.file; }
 
 // The counts of the example tests, from the examples' own comments.
 const std::vector<MeshExample> examples = {
