@@ -18,7 +18,9 @@
 //   first axis. Along z that axis is x, so the circle's vertices fall
 //   between the sphere's meridians; and two connectors meeting at one dot
 //   along one line (where a chain runs straight, or tapers evenly, their end
-//   circles are the same circle) put their vertices half a step apart.
+//   circles are the same circle) put their vertices half a step apart. A
+//   closing connector that meets the first one takes half a step, apart
+//   from both of its neighbours (nextConnectorTurn).
 
 namespace zelk {
 
@@ -58,7 +60,7 @@ bool isFiniteVector(const MeshVector& v) {
 /// `low` to the circle of `highRim` about `high`, `high` lying further along
 /// the frame's axis; a rim of 0 is an apex, any other is capped.
 bool makeConeShell(MeshShell& shell, const MeshResolution& resolution, const CircleFrame& frame,
-                   MeshVector low, double lowRim, MeshVector high, double highRim, int parity) {
+                   MeshVector low, double lowRim, MeshVector high, double highRim, int turn) {
   shell.positions.clear();
   shell.normals.clear();
   shell.triangles.clear();
@@ -69,8 +71,8 @@ bool makeConeShell(MeshShell& shell, const MeshResolution& resolution, const Cir
     return false;
 
   const int n = resolution.segments;
-  const std::vector<double>& cosines = resolution.quarterCos[parity & 1];
-  const std::vector<double>& sines = resolution.quarterSin[parity & 1];
+  const std::vector<double>& cosines = resolution.turnCos[turn];
+  const std::vector<double>& sines = resolution.turnSin[turn];
   auto radial = [&](int j) {
     return MeshVector{cosines[j] * frame.first.x + sines[j] * frame.second.x,
                       cosines[j] * frame.first.y + sines[j] * frame.second.y,
@@ -138,12 +140,12 @@ bool makeConeShell(MeshShell& shell, const MeshResolution& resolution, const Cir
 /// the frame's axis, and makes the shell.
 bool makeOrderedShell(MeshShell& shell, const MeshResolution& resolution, MeshVector direction,
                       MeshVector start, double startRim, MeshVector end, double endRim,
-                      int parity) {
+                      int turn) {
   const CircleFrame frame = frameOfLine(direction);
   const bool reversed = frame.axis.x != direction.x || frame.axis.y != direction.y ||
                         frame.axis.z != direction.z;
-  if (reversed) return makeConeShell(shell, resolution, frame, end, endRim, start, startRim, parity);
-  return makeConeShell(shell, resolution, frame, start, startRim, end, endRim, parity);
+  if (reversed) return makeConeShell(shell, resolution, frame, end, endRim, start, startRim, turn);
+  return makeConeShell(shell, resolution, frame, start, startRim, end, endRim, turn);
 }
 
 MeshVector directionOf(const SegmentGeometry& geometry) {
@@ -154,7 +156,7 @@ MeshVector directionOf(const SegmentGeometry& geometry) {
 }  // namespace
 
 bool makeStraightShell(MeshShell& shell, const MeshResolution& resolution, const DotPoint& from,
-                       const DotPoint& to, const SegmentGeometry& geometry, int parity) {
+                       const DotPoint& to, const SegmentGeometry& geometry, int turn) {
   if (!(from.radius > 0)) {
     shell.positions.clear();
     shell.normals.clear();
@@ -162,16 +164,26 @@ bool makeStraightShell(MeshShell& shell, const MeshResolution& resolution, const
     return false;
   }
   return makeOrderedShell(shell, resolution, directionOf(geometry), {from.x, from.y, from.z},
-                          from.radius, {to.x, to.y, to.z}, from.radius, parity);
+                          from.radius, {to.x, to.y, to.z}, from.radius, turn);
 }
 
 bool makeTaperedShell(MeshShell& shell, const MeshResolution& resolution, const DotPoint& from,
-                      const SegmentGeometry& geometry, const TaperedShape& shape, int parity) {
+                      const SegmentGeometry& geometry, const TaperedShape& shape, int turn) {
   const ConeEnds ends = computeConeEnds(shape, from, geometry);
   return makeOrderedShell(shell, resolution, directionOf(geometry),
                           {ends.basePoint.x, ends.basePoint.y, ends.basePoint.z}, ends.baseRadius,
                           {ends.apexPoint.x, ends.apexPoint.y, ends.apexPoint.z}, ends.apexRadius,
-                          parity);
+                          turn);
+}
+
+int nextConnectorTurn(ConnectorTurns& turns, const DotPoint& from, const DotPoint& to) {
+  if (turns.written == 0) turns.firstStart = from;
+  int turn = static_cast<int>(turns.written % 2);
+  if (turns.written > 0 && turn == 0 && to.x == turns.firstStart.x &&
+      to.y == turns.firstStart.y && to.z == turns.firstStart.z)
+    turn = 2;
+  ++turns.written;
+  return turn;
 }
 
 }  // namespace zelk

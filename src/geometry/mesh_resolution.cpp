@@ -19,10 +19,11 @@ MeshResolution makeMeshResolution(int segments) {
   for (int j = 0; j < segments; ++j) {
     r.longitudeCos.push_back(std::cos(j * step));
     r.longitudeSin.push_back(std::sin(j * step));
-    for (int p = 0; p < 2; ++p) {
-      const double angle = (j + 0.25 + 0.5 * p) * step;
-      r.quarterCos[p].push_back(std::cos(angle));
-      r.quarterSin[p].push_back(std::sin(angle));
+    const double offsets[3] = {0.25, 0.75, 0.5};
+    for (int turn = 0; turn < 3; ++turn) {
+      const double angle = (j + offsets[turn]) * step;
+      r.turnCos[turn].push_back(std::cos(angle));
+      r.turnSin[turn].push_back(std::sin(angle));
     }
   }
   for (int k = 0; k <= r.sphereBands; ++k) {

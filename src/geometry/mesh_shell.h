@@ -39,9 +39,9 @@ struct MeshResolution {
   int sphereBands = 0;
   std::vector<double> longitudeCos, longitudeSin;  ///< at j * 2 pi / segments
   std::vector<double> bandCos, bandSin;            ///< at k * pi / sphereBands, k = 0..bands
-  /// Connector circles start a quarter or three quarters of a step from
-  /// their frame's first axis (see makeConnectorShell).
-  std::vector<double> quarterCos[2], quarterSin[2];
+  /// The angles of connector circles for each turn: a quarter, three
+  /// quarters or half a step from their frame's first axis.
+  std::vector<double> turnCos[3], turnSin[3];
 };
 
 /// The number of latitude bands of a sphere of `segments` around: about
@@ -61,16 +61,29 @@ void makeSphereShell(MeshShell& shell, const MeshResolution& resolution, const D
 /// The straight connector: the cylinder from `from`'s centre to `to`'s,
 /// of `from`'s radius. False (and an empty shell) where there is nothing
 /// to draw: a radius of 0 or less, or ends that coincide.
-/// `parity` (0 or 1) alternates from connector to connector, so that two
-/// connectors meeting at one dot never put vertices on the same points.
+/// `turn` (0 to 2, from nextConnectorTurn) sets where its circles' vertices
+/// start, so that two connectors meeting at one dot never put vertices on
+/// the same points.
 bool makeStraightShell(MeshShell& shell, const MeshResolution& resolution, const DotPoint& from,
-                       const DotPoint& to, const SegmentGeometry& geometry, int parity);
+                       const DotPoint& to, const SegmentGeometry& geometry, int turn);
 
 /// The tapered connector: the cone between the two circles where it touches
 /// the spheres, as computeConeEnds places them; an end of radius 0 is an
 /// apex. False (and an empty shell) where the ends coincide or are not
-/// finite. `parity` as for makeStraightShell.
+/// finite. `turn` as for makeStraightShell.
 bool makeTaperedShell(MeshShell& shell, const MeshResolution& resolution, const DotPoint& from,
-                      const SegmentGeometry& geometry, const TaperedShape& shape, int parity);
+                      const SegmentGeometry& geometry, const TaperedShape& shape, int turn);
+
+/// What the choice of connector turns remembers over a run.
+struct ConnectorTurns {
+  long long written = 0;  ///< connectors so far
+  DotPoint firstStart;    ///< the dot the first connector starts from
+};
+
+/// The turn of the next connector, from `from` to `to`: 0 and 1 in turn, so
+/// that each differs from the one before, which meets it at its first dot;
+/// 2 for a connector that ends where the first one starts and would have
+/// the first one's turn (the closing connector of /c).
+int nextConnectorTurn(ConnectorTurns& turns, const DotPoint& from, const DotPoint& to);
 
 }  // namespace zelk

@@ -114,18 +114,17 @@ void writeDot(BinaryStlScene& scene, SceneText& out, const RunOptions&, const Do
 void writeStraightConnector(BinaryStlScene& scene, SceneText& out, const RunOptions&,
                             const DotPoint& from, const DotPoint& to,
                             const SegmentGeometry& geometry) {
-  if (makeStraightShell(scene.shell, scene.resolution, from, to, geometry, scene.connectorParity))
+  if (makeStraightShell(scene.shell, scene.resolution, from, to, geometry,
+                        nextConnectorTurn(scene.turns, from, to)))
     writeShell(scene, out);
-  scene.connectorParity ^= 1;
 }
 
 void writeTaperedConnector(BinaryStlScene& scene, SceneText& out, const RunOptions&,
-                           const DotPoint& from, const DotPoint&, const SegmentGeometry& geometry,
+                           const DotPoint& from, const DotPoint& to, const SegmentGeometry& geometry,
                            const TaperedShape& shape) {
   if (makeTaperedShell(scene.shell, scene.resolution, from, geometry, shape,
-                       scene.connectorParity))
+                       nextConnectorTurn(scene.turns, from, to)))
     writeShell(scene, out);
-  scene.connectorParity ^= 1;
 }
 
 }  // namespace zelk

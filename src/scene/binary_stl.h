@@ -24,7 +24,7 @@ struct BinaryStlScene {
   MeshShell shell;                ///< the shell being written, reused
   std::uint64_t triangles = 0;    ///< written so far
   long long startOffset = 0;      ///< where the header begins in the output
-  int connectorParity = 0;        ///< alternates from connector to connector
+  ConnectorTurns turns;           ///< where each connector's circles start
 };
 
 /// Bytes of the header and of one triangle.

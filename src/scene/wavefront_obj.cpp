@@ -110,18 +110,17 @@ void writeDot(WavefrontObjScene& scene, SceneText& out, const RunOptions& option
 void writeStraightConnector(WavefrontObjScene& scene, SceneText& out, const RunOptions& options,
                             const DotPoint& from, const DotPoint& to,
                             const SegmentGeometry& geometry) {
-  if (makeStraightShell(scene.shell, scene.resolution, from, to, geometry, scene.connectorParity))
+  if (makeStraightShell(scene.shell, scene.resolution, from, to, geometry,
+                        nextConnectorTurn(scene.turns, from, to)))
     writeShell(scene, out, options);
-  scene.connectorParity ^= 1;
 }
 
 void writeTaperedConnector(WavefrontObjScene& scene, SceneText& out, const RunOptions& options,
-                           const DotPoint& from, const DotPoint&, const SegmentGeometry& geometry,
+                           const DotPoint& from, const DotPoint& to, const SegmentGeometry& geometry,
                            const TaperedShape& shape) {
   if (makeTaperedShell(scene.shell, scene.resolution, from, geometry, shape,
-                       scene.connectorParity))
+                       nextConnectorTurn(scene.turns, from, to)))
     writeShell(scene, out, options);
-  scene.connectorParity ^= 1;
 }
 
 }  // namespace zelk

@@ -26,7 +26,7 @@ struct WavefrontObjScene {
   std::uint64_t normalsWritten = 0;    ///< `vn` lines so far
   long long strandNumber = 1;
   bool strandOpened = false;  ///< the current strand's `o` line is written
-  int connectorParity = 0;    ///< alternates from connector to connector
+  ConnectorTurns turns;       ///< where each connector's circles start
 };
 
 void writeSceneStart(WavefrontObjScene& scene, SceneText& out, const RunOptions& options,

@@ -256,5 +256,19 @@ TEST(MeshConnector, ShellsMeetingOnOneLineShareNoEdge) {
   }
 }
 
+TEST(MeshConnector, TurnsAlternateAndTheClosingOneKeepsClearOfBoth) {
+  const DotPoint a{0, 0, 0, 1}, b{1, 0, 0, 1}, c{2, 0, 0, 1}, d{3, 0, 0, 1};
+  ConnectorTurns odd;
+  EXPECT_EQ(nextConnectorTurn(odd, a, b), 0);
+  EXPECT_EQ(nextConnectorTurn(odd, b, c), 1);
+  // Back to where the first one started: neither 1 (the one before) nor 0.
+  EXPECT_EQ(nextConnectorTurn(odd, c, a), 2);
+  ConnectorTurns even;
+  nextConnectorTurn(even, a, b);
+  nextConnectorTurn(even, b, c);
+  EXPECT_EQ(nextConnectorTurn(even, c, d), 0);
+  EXPECT_EQ(nextConnectorTurn(even, d, a), 1);  // apart from both already
+}
+
 }  // namespace
 }  // namespace zelk

@@ -114,6 +114,8 @@ TEST(BinaryStl, EveryShellIsAPartOfItsOwn) {
        4 * 48 + 3 * 24},
       {"closed square", "0 0 0 0.3\n1 0 0 0.3\n1 1 0 0.3\n0 1 0 0.3\n", 12, true, 8,
        4 * 144 + 4 * 48},
+      {"closed along one line: the closing cylinder ends on the first one's circle",
+       "0 0 0 0.5\n1 0 0 0.5\n2 0 0 0.5\n", 12, true, 6, 3 * 144 + 3 * 48},
       {"a cone to a point, radius 0 draws no sphere", "0 0 0 1\n3 0 0 0\n", 6, false, 2, 48 + 12},
       {"three segments, the coarsest mesh", "0 0 0 1\n1.5 0 0 0.6\n", 3, false, 3,
        2 * 12 + 12},
