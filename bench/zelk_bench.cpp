@@ -34,14 +34,17 @@ const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 void printUsage() {
   std::fputs(
       "usage: zelk_bench [--zelk PATH] [--dotgen PATH] [--work DIR] [--sizes N,M,...]\n"
-      "                  [--repeat R] [--keep]\n"
+      "                  [--repeat R] [--keep] [--mesh]\n"
       "  Converts generated dot files of each size (default 100000,1000000) with\n"
       "  default options and with /s, /bs and /b, in R rounds (default 5; the best\n"
-      "  round counts), and prints the figures against their targets.\n",
+      "  round counts), and prints the figures against their targets.\n"
+      "  --mesh times the mesh languages instead: /w and /l at 12 and 24 segments\n"
+      "  (default sizes 10000,100000).\n",
       stderr);
 }
 
-bool parseOptions(int argc, char** argv, BenchOptions& bench) {
+bool parseOptions(int argc, char** argv, BenchOptions& bench, bool& mesh) {
+  bool sizesGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -55,7 +58,10 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench) {
       bench.repeat = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--keep") {
       bench.keep = true;
+    } else if (arg == "--mesh") {
+      mesh = true;
     } else if (arg == "--sizes" && hasValue) {
+      sizesGiven = true;
       bench.sizes.clear();
       std::string list = argv[++i];
       for (std::size_t pos = 0; pos <= list.size();) {
@@ -70,8 +76,38 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench) {
       return false;
     }
   }
+  if (mesh && !sizesGiven) bench.sizes = {10000, 100000};
   std::sort(bench.sizes.begin(), bench.sizes.end());
   return !bench.sizes.empty();
+}
+
+/// The mesh languages: OBJ and STL at two resolutions. The triangles are
+/// counted from the STL file's size (84 bytes, then 50 per triangle); the
+/// OBJ of the same dots and resolution holds the same triangles.
+int runMeshBenchmark(const BenchOptions& bench) {
+  std::filesystem::create_directories(bench.work);
+  const std::vector<std::vector<std::string>> optionSets{
+      {"/l", "/r12"}, {"/w", "/r12"}, {"/l", "/r24"}, {"/w", "/r24"}};
+  std::vector<Job> jobs;
+  for (long long size : bench.sizes)
+    for (const auto& options : optionSets)
+      jobs.push_back({generateDots(bench, size, 100), options, ConsoleSink::File, {}});
+  runRounds(bench, jobs);
+  std::printf("## Mesh languages (%d rounds; standard output to a file)\n\n", bench.repeat);
+  std::printf("| dots | options | time s | median s | triangles | triangles/s | output MB "
+              "| MB/s | peak RSS KB |\n|---:|---|---:|---:|---:|---:|---:|---:|---:|\n");
+  long long triangles = 0;
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    const JobSummary t = summarize(jobs[j]);
+    if (jobs[j].options.front() == "/l") triangles = (t.outputBytes - 84) / 50;
+    std::printf("| %lld | %s | %.3f | %.3f | %lld | %.0f | %.1f | %.1f | %ld |\n",
+                bench.sizes[j / optionSets.size()], joined(jobs[j].options).c_str(),
+                t.bestSeconds, t.medianSeconds, triangles,
+                static_cast<double>(triangles) / t.bestSeconds,
+                static_cast<double>(t.outputBytes) / 1e6,
+                static_cast<double>(t.outputBytes) / 1e6 / t.bestSeconds, t.maxRssKb);
+  }
+  return 0;
 }
 
 int runBenchmark(const BenchOptions& bench) {
@@ -215,11 +251,12 @@ int runBenchmark(const BenchOptions& bench) {
 
 int main(int argc, char** argv) {
   zelk::BenchOptions bench;
-  if (!zelk::parseOptions(argc, argv, bench)) {
+  bool mesh = false;
+  if (!zelk::parseOptions(argc, argv, bench, mesh)) {
     zelk::printUsage();
     return 2;
   }
-  int status = zelk::runBenchmark(bench);
+  int status = mesh ? zelk::runMeshBenchmark(bench) : zelk::runBenchmark(bench);
   if (!bench.keep) zelk::removeWorkFiles(bench);
   return status;
 }

@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/console_texts.h"
 #include "app/input_source.h"
+#include "app/output_checks.h"
 #include "app/scene_destination.h"
 #include "core/run_error.h"
 #include "assembly/scene_assembly.h"
@@ -49,6 +50,7 @@ int convert(const RunOptions& options, Console& console) {
   if (int failure = openSceneDestination(options.outputName, destination))
     throw RunError{"ZELK ERR: unable to open output file\n" + reasonLine(options.outputName, failure) +
                    helpScreenText()};
+  checkOutputSuitsLanguage(options, destination.file);
 
   if (!options.quiet) say(console, "\n  Generating output file: " + options.outputName + "\n");
   if (!prepareForRereading(input)) throw RunError{readErrorText};

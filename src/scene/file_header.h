@@ -11,6 +11,9 @@ namespace zelk {
 /// line keeps its width and ends in a blank.
 inline constexpr std::string_view makersNotice = "(c) 2026 the ZELK developers";
 
+/// The program and its version, as every scene file names them.
+inline constexpr std::string_view programAndVersion = "ZELK 2.3";
+
 /// Writes the comment block that opens every scene file: three lines framed
 /// by rules, then an empty line. Every line is 81 characters wide.
 void emitFileHeader(SceneText& out);

@@ -35,9 +35,11 @@
 #include <utility>
 
 #include "core/run_options.h"
+#include "scene/binary_stl.h"
 #include "scene/polyray.h"
 #include "scene/povray10.h"
 #include "scene/vivid.h"
+#include "scene/wavefront_obj.h"
 
 namespace zelk {
 
@@ -47,6 +49,8 @@ decltype(auto) withLanguage(const RunOptions& options, Action&& action) {
   switch (options.dialect) {
     case OutputDialect::Vivid: { VividScene language; return action(language); }
     case OutputDialect::PolyRay: { PolyRayScene language; return action(language); }
+    case OutputDialect::WavefrontObj: { WavefrontObjScene language; return action(language); }
+    case OutputDialect::BinaryStl: { BinaryStlScene language; return action(language); }
     default: break;
   }
   PovRay10Scene language;

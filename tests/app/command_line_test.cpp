@@ -24,12 +24,13 @@ std::string describe(const RunOptions& o) {
   std::string text = "i=[" + o.inputName + "] o=[" + o.outputName + "] n=[" + o.objectName +
                      "] t=[" + o.textureName + "] precision=" + std::to_string(o.precision) +
                      " fudge=" + fudge +
-                     " dialect=" + std::to_string(static_cast<int>(o.dialect)) + " flags:";
+                     " dialect=" + std::to_string(static_cast<int>(o.dialect)) +
+                     " r=" + std::to_string(o.meshResolution) + " flags:";
   const std::pair<bool, const char*> flags[] = {
       {o.useSpherePrimitives, " s"}, {o.closeLoop, " c"},        {o.multipleComposites, " m"},
       {o.noDeclarations, " d"},      {o.boundingSummary, " b"},  {o.sphereBounds, " bs"},
       {o.cylindersOnly, " c1"},      {o.spheresOnly, " so"},     {o.connectorsOnly, " co"},
-      {o.preTextureTransforms, " sc"}, {o.quiet, " ^"}};
+      {o.preTextureTransforms, " sc"}, {o.quiet, " ^"},         {o.mergeObjects, " pm"}};
   for (const auto& [set, name] : flags) {
     if (set) text += name;
   }
@@ -100,6 +101,20 @@ TEST(CommandLine, AcceptedArgumentsGiveTheirSettings) {
       {{"/X"}, [](RunOptions& o) { o.dialect = OutputDialect::PolyRay; }},
       {{"/v", "/x"}, [](RunOptions& o) { o.dialect = OutputDialect::PolyRay; }},
       {{"/x", "/v"}, [](RunOptions& o) { o.dialect = OutputDialect::Vivid; }},
+      {{"/w"}, [](RunOptions& o) { o.dialect = OutputDialect::WavefrontObj; }},
+      {{"-L"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; }},
+      {{"/v", "/x", "/p", "/w"}, [](RunOptions& o) { o.dialect = OutputDialect::WavefrontObj; }},
+      {{"/w", "/pm", "/l"},
+       [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.mergeObjects = true; }},
+      {{"/l", "/w", "/x"}, [](RunOptions& o) { o.dialect = OutputDialect::PolyRay; }},
+      {{"/l", "/p"}, [](RunOptions& o) { o.dialect = OutputDialect::PovRay37; }},
+      // Mesh resolution: a value option like /f, with its sign; 3 to 1000.
+      {{"/r12"}, [](RunOptions& o) { o.meshResolution = 12; }},
+      {{"/R", "12"}, [](RunOptions& o) { o.meshResolution = 12; }},
+      {{"/r", " +3x"}, [](RunOptions& o) { o.meshResolution = 3; }},
+      {{"/r1000", "/w"},
+       [](RunOptions& o) { o.meshResolution = 1000; o.dialect = OutputDialect::WavefrontObj; }},
+      {{"/r5", "/r48"}, [](RunOptions& o) { o.meshResolution = 48; }},
       // Names: attached in the case typed, or the whole next argument.
       {{"/iDOTS.TXT"}, [](RunOptions& o) { o.inputName = "DOTS.TXT"; }},
       {{"/i", "DOTS.TXT"}, [](RunOptions& o) { o.inputName = "DOTS.TXT"; }},
@@ -182,6 +197,7 @@ std::string missing(const std::string& what) {
 
 const std::string closeWithMultiple = "\nZELK ERR: /m and /c parameters cannot be combined\n";
 const std::string connectorsWithSpheres = "\nZELK ERR: /s and /t parameters cannot be combined\n";
+const std::string badResolution = "\nZELK ERR: mesh resolution must be 3 to 1000\n";
 
 TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
   const std::vector<RefusedCase> cases = {
@@ -194,6 +210,8 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/Bx"}, invalid("/Bx")},
       {{"-MA"}, invalid("-MA")},
       {{"/XX"}, invalid("/XX")},
+      {{"/wX"}, invalid("/wX")},
+      {{"-l1"}, invalid("-l1")},
       {{"/"}, invalid("/")},
       {{"-"}, invalid("-")},
       {{""}, invalid("")},
@@ -217,6 +235,7 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"n"}, missing("object name")},
       {{"/s", "/t"}, missing("texture name")},
       {{"/f"}, missing("fudge value")},
+      {{"/w", "/r"}, missing("mesh resolution")},
       {{"/c", "/m", "/i"}, missing("input filename")},
       {{"/so", "/co", "/t"}, missing("texture name")},
       // Conflicts, after every argument was accepted, in their order.
@@ -225,6 +244,16 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/so", "/co"}, connectorsWithSpheres},
       {{"-CO", "sO"}, connectorsWithSpheres},
       {{"/so", "/co", "/c", "/m"}, closeWithMultiple},
+      // The resolution is checked after the conflicts, in every language;
+      // one beyond 64 bits saturates and is refused like any other.
+      {{"/r-5"}, badResolution},
+      {{"/r2", "/l"}, badResolution},
+      {{"/v", "/r1001"}, badResolution},
+      {{"/r", "abc"}, badResolution},
+      {{"/r99999999999999999999"}, badResolution},
+      {{"/r-99999999999999999999"}, badResolution},
+      {{"/r0", "/c", "/m"}, closeWithMultiple},
+      {{"/r0", "/so", "/co"}, connectorsWithSpheres},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(join(c.arguments));

@@ -78,6 +78,10 @@ TEST(CommandLineRun, BadCommandLinesAreRefusedWithTheirMessages) {
       {{"/N"}, true, "ZELK ERR: Missing object name"},
       {{"/iDOTS", "/t"}, true, "ZELK ERR: Missing texture name"},
       {{"-f"}, true, "ZELK ERR: Missing fudge value"},
+      {{"/l", "/r"}, true, "ZELK ERR: Missing mesh resolution"},
+      // A bad resolution stops the run before the banner, without the help screen.
+      {{"/w", "/r-5"}, false, "\nZELK ERR: mesh resolution must be 3 to 1000\n"},
+      {{"/r1001"}, false, "\nZELK ERR: mesh resolution must be 3 to 1000\n"},
       {{"/c", "/m"}, false, "\nZELK ERR: /m and /c parameters cannot be combined\n"},
       {{"/so", "/co"}, false, "\nZELK ERR: /s and /t parameters cannot be combined\n"},
       {{"/co", "/so", "/m", "/c"}, false, "\nZELK ERR: /m and /c parameters cannot be combined\n"},

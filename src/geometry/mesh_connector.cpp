@@ -1,0 +1,189 @@
+#include <cmath>
+
+#include "geometry/mesh_shell.h"
+
+// How connector shells keep clear of the sphere shells and of each other, so
+// that no two shells share an edge (a mesh checker would take two shells
+// with a common edge for one part):
+// - Spheres turn about the z axis with an odd number of latitude bands, so
+//   no sphere has a ring on its equator, and never exactly half as many
+//   bands as segments. A cylinder's end circle is a great circle of its dot's
+//   sphere, and its edges span 2 pi / n at the centre; no sphere edge does
+//   (a ring edge spans less, a meridian edge pi / bands, a diagonal of a
+//   band never exactly that: the geometry tests check every resolution), so
+//   no sphere edge can have both ends on such a circle's vertices.
+// - A connector's circles are laid out in a frame that depends on the line
+//   only, not on which way it runs, and start a quarter step (even
+//   connectors) or three quarters of a step (odd ones) from the frame's
+//   first axis. Along z that axis is x, so the circle's vertices fall
+//   between the sphere's meridians; and two connectors meeting at one dot
+//   along one line (where a chain runs straight, or tapers evenly, their end
+//   circles are the same circle) put their vertices half a step apart. A
+//   closing connector that meets the first one takes half a step, apart
+//   from both of its neighbours (nextConnectorTurn).
+
+namespace zelk {
+
+namespace {
+
+MeshVector cross(const MeshVector& a, const MeshVector& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+MeshVector scaled(const MeshVector& v, double factor) {
+  return {v.x * factor, v.y * factor, v.z * factor};
+}
+
+/// The frame of a connector's circles: `axis` along the line, pointing to
+/// positive z (or, in the x-y plane, positive y, or else positive x), then
+/// `first` and `second` across it, right-handed.
+struct CircleFrame {
+  MeshVector axis, first, second;
+};
+
+CircleFrame frameOfLine(MeshVector direction) {
+  const bool flip = direction.z < 0 || (direction.z == 0 && (direction.y < 0 || (direction.y == 0 && direction.x < 0)));
+  CircleFrame f;
+  f.axis = flip ? scaled(direction, -1) : direction;
+  const MeshVector helper = std::fabs(f.axis.y) < 0.9 ? MeshVector{0, 1, 0} : MeshVector{1, 0, 0};
+  MeshVector across = cross(helper, f.axis);
+  f.first = scaled(across, 1 / std::sqrt(across.x * across.x + across.y * across.y + across.z * across.z));
+  f.second = cross(f.axis, f.first);
+  return f;
+}
+
+bool isFiniteVector(const MeshVector& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+/// The closed shell of the cone piece from the circle of `lowRim` about
+/// `low` to the circle of `highRim` about `high`, `high` lying further along
+/// the frame's axis; a rim of 0 is an apex, any other is capped.
+bool makeConeShell(MeshShell& shell, const MeshResolution& resolution, const CircleFrame& frame,
+                   MeshVector low, double lowRim, MeshVector high, double highRim, int turn) {
+  shell.positions.clear();
+  shell.normals.clear();
+  shell.triangles.clear();
+  const MeshVector gap{high.x - low.x, high.y - low.y, high.z - low.z};
+  const double height = std::sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z);
+  if (!(height > 0) || !std::isfinite(height) || !(lowRim >= 0) || !(highRim >= 0) ||
+      (lowRim == 0 && highRim == 0) || !isFiniteVector(low) || !isFiniteVector(high))
+    return false;
+
+  const int n = resolution.segments;
+  const std::vector<double>& cosines = resolution.turnCos[turn];
+  const std::vector<double>& sines = resolution.turnSin[turn];
+  auto radial = [&](int j) {
+    return MeshVector{cosines[j] * frame.first.x + sines[j] * frame.second.x,
+                      cosines[j] * frame.first.y + sines[j] * frame.second.y,
+                      cosines[j] * frame.first.z + sines[j] * frame.second.z};
+  };
+
+  // The normals: one per direction around (the same all along a line of
+  // the cone's side), then the two axis directions.
+  const double slant = std::sqrt(height * height + (highRim - lowRim) * (highRim - lowRim));
+  for (int j = 0; j < n; ++j) {
+    const MeshVector r = radial(j);
+    shell.normals.push_back({(height * r.x - (highRim - lowRim) * frame.axis.x) / slant,
+                             (height * r.y - (highRim - lowRim) * frame.axis.y) / slant,
+                             (height * r.z - (highRim - lowRim) * frame.axis.z) / slant});
+  }
+  const std::uint32_t down = static_cast<std::uint32_t>(n);
+  const std::uint32_t up = down + 1;
+  shell.normals.push_back(scaled(frame.axis, -1));
+  shell.normals.push_back(frame.axis);
+
+  // The positions: each end's circle (or its apex), then each cap's centre.
+  auto addEnd = [&](const MeshVector& centre, double rim) {
+    const std::uint32_t first = static_cast<std::uint32_t>(shell.positions.size());
+    if (rim == 0) {
+      shell.positions.push_back(centre);
+      return first;
+    }
+    for (int j = 0; j < n; ++j) {
+      const MeshVector r = radial(j);
+      shell.positions.push_back({centre.x + rim * r.x, centre.y + rim * r.y, centre.z + rim * r.z});
+    }
+    return first;
+  };
+  const std::uint32_t lowFirst = addEnd(low, lowRim);
+  const std::uint32_t highFirst = addEnd(high, highRim);
+  const std::uint32_t lowCentre = static_cast<std::uint32_t>(shell.positions.size());
+  if (lowRim > 0) shell.positions.push_back(low);
+  const std::uint32_t highCentre = static_cast<std::uint32_t>(shell.positions.size());
+  if (highRim > 0) shell.positions.push_back(high);
+
+  // Counter-clockwise seen from outside: around the axis in the direction
+  // from `first` to `second`, low end before high end.
+  for (int j = 0; j < n; ++j) {
+    const std::uint32_t j0 = static_cast<std::uint32_t>(j);
+    const std::uint32_t j1 = static_cast<std::uint32_t>((j + 1) % n);
+    if (lowRim == 0) {
+      shell.triangles.push_back({{lowFirst, highFirst + j1, highFirst + j0}, {down, j1, j0}});
+    } else if (highRim == 0) {
+      shell.triangles.push_back({{lowFirst + j0, lowFirst + j1, highFirst}, {j0, j1, up}});
+    } else {
+      shell.triangles.push_back(
+          {{lowFirst + j0, lowFirst + j1, highFirst + j1}, {j0, j1, j1}});
+      shell.triangles.push_back(
+          {{lowFirst + j0, highFirst + j1, highFirst + j0}, {j0, j1, j0}});
+    }
+    if (lowRim > 0)
+      shell.triangles.push_back({{lowCentre, lowFirst + j1, lowFirst + j0}, {down, down, down}});
+    if (highRim > 0)
+      shell.triangles.push_back({{highCentre, highFirst + j0, highFirst + j1}, {up, up, up}});
+  }
+  return true;
+}
+
+/// Orders the two ends of a connector running from `start` to `end` along
+/// the frame's axis, and makes the shell.
+bool makeOrderedShell(MeshShell& shell, const MeshResolution& resolution, MeshVector direction,
+                      MeshVector start, double startRim, MeshVector end, double endRim,
+                      int turn) {
+  const CircleFrame frame = frameOfLine(direction);
+  const bool reversed = frame.axis.x != direction.x || frame.axis.y != direction.y ||
+                        frame.axis.z != direction.z;
+  if (reversed) return makeConeShell(shell, resolution, frame, end, endRim, start, startRim, turn);
+  return makeConeShell(shell, resolution, frame, start, startRim, end, endRim, turn);
+}
+
+MeshVector directionOf(const SegmentGeometry& geometry) {
+  return {geometry.dx / geometry.length, geometry.dy / geometry.length,
+          geometry.dz / geometry.length};
+}
+
+}  // namespace
+
+bool makeStraightShell(MeshShell& shell, const MeshResolution& resolution, const DotPoint& from,
+                       const DotPoint& to, const SegmentGeometry& geometry, int turn) {
+  if (!(from.radius > 0)) {
+    shell.positions.clear();
+    shell.normals.clear();
+    shell.triangles.clear();
+    return false;
+  }
+  return makeOrderedShell(shell, resolution, directionOf(geometry), {from.x, from.y, from.z},
+                          from.radius, {to.x, to.y, to.z}, from.radius, turn);
+}
+
+bool makeTaperedShell(MeshShell& shell, const MeshResolution& resolution, const DotPoint& from,
+                      const SegmentGeometry& geometry, const TaperedShape& shape, int turn) {
+  const ConeEnds ends = computeConeEnds(shape, from, geometry);
+  return makeOrderedShell(shell, resolution, directionOf(geometry),
+                          {ends.basePoint.x, ends.basePoint.y, ends.basePoint.z}, ends.baseRadius,
+                          {ends.apexPoint.x, ends.apexPoint.y, ends.apexPoint.z}, ends.apexRadius,
+                          turn);
+}
+
+int nextConnectorTurn(ConnectorTurns& turns, const DotPoint& from, const DotPoint& to) {
+  if (turns.written == 0) turns.firstStart = from;
+  int turn = static_cast<int>(turns.written % 2);
+  if (turns.written > 0 && turn == 0 && to.x == turns.firstStart.x &&
+      to.y == turns.firstStart.y && to.z == turns.firstStart.z)
+    turn = 2;
+  ++turns.written;
+  return turn;
+}
+
+}  // namespace zelk

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/dot_point.h"
+#include "geometry/segment_geometry.h"
+#include "geometry/tapered_shape.h"
+
+namespace zelk {
+
+/// A point or a direction of a mesh, in the dot file's axes.
+struct MeshVector {
+  double x = 0;
+  double y = 0;
+  double z = 0;
+};
+
+/// One triangle of a shell: three corners, counter-clockwise seen from
+/// outside, each with the index of its position and of its normal.
+struct MeshTriangle {
+  std::uint32_t position[3];
+  std::uint32_t normal[3];
+};
+
+/// One closed shell (a sphere or a connector) as it is made, before it is
+/// written. Reused from shell to shell, so that its storage depends on the
+/// mesh resolution only, never on the number of dots.
+struct MeshShell {
+  std::vector<MeshVector> positions;
+  std::vector<MeshVector> normals;  ///< unit vectors, smooth across the shell's faces
+  std::vector<MeshTriangle> triangles;
+};
+
+/// The angles of a mesh resolution, computed once for a run: `segments`
+/// around every circle, and the latitude bands of every sphere.
+struct MeshResolution {
+  int segments = 0;
+  int sphereBands = 0;
+  std::vector<double> longitudeCos, longitudeSin;  ///< at j * 2 pi / segments
+  std::vector<double> bandCos, bandSin;            ///< at k * pi / sphereBands, k = 0..bands
+  /// The angles of connector circles for each turn: a quarter, three
+  /// quarters or half a step from their frame's first axis.
+  std::vector<double> turnCos[3], turnSin[3];
+};
+
+/// The number of latitude bands of a sphere of `segments` around: about
+/// half as many, always odd (no ring on the equator) and never exactly
+/// half (no meridian edge as long as a chord of a great circle of
+/// `segments` sides), at least 3.
+int sphereBandsFor(int segments);
+
+/// The tables for `segments` (3 or more) around every circle.
+MeshResolution makeMeshResolution(int segments);
+
+/// The closed sphere shell of `dot` (radius above 0), latitude-longitude
+/// about the z axis: one vertex at each pole, fanned to the first ring,
+/// `sphereBands - 1` rings of `segments` vertices, the normals radial.
+void makeSphereShell(MeshShell& shell, const MeshResolution& resolution, const DotPoint& dot);
+
+/// The straight connector: the cylinder from `from`'s centre to `to`'s,
+/// of `from`'s radius. False (and an empty shell) where there is nothing
+/// to draw: a radius of 0 or less, or ends that coincide.
+/// `turn` (0 to 2, from nextConnectorTurn) sets where its circles' vertices
+/// start, so that two connectors meeting at one dot never put vertices on
+/// the same points.
+bool makeStraightShell(MeshShell& shell, const MeshResolution& resolution, const DotPoint& from,
+                       const DotPoint& to, const SegmentGeometry& geometry, int turn);
+
+/// The tapered connector: the cone between the two circles where it touches
+/// the spheres, as computeConeEnds places them; an end of radius 0 is an
+/// apex. False (and an empty shell) where the ends coincide or are not
+/// finite. `turn` as for makeStraightShell.
+bool makeTaperedShell(MeshShell& shell, const MeshResolution& resolution, const DotPoint& from,
+                      const SegmentGeometry& geometry, const TaperedShape& shape, int turn);
+
+/// What the choice of connector turns remembers over a run.
+struct ConnectorTurns {
+  long long written = 0;  ///< connectors so far
+  DotPoint firstStart;    ///< the dot the first connector starts from
+};
+
+/// The turn of the next connector, from `from` to `to`: 0 and 1 in turn, so
+/// that each differs from the one before, which meets it at its first dot;
+/// 2 for a connector that ends where the first one starts and would have
+/// the first one's turn (the closing connector of /c).
+int nextConnectorTurn(ConnectorTurns& turns, const DotPoint& from, const DotPoint& to);
+
+}  // namespace zelk

@@ -1,0 +1,41 @@
+#include "app/output_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/run_error.h"
+
+namespace zelk {
+namespace {
+
+std::string verdict(OutputDialect dialect, std::FILE* output) {
+  RunOptions options;
+  options.dialect = dialect;
+  try {
+    checkOutputSuitsLanguage(options, output);
+    return "accepted";
+  } catch (const RunError& error) {
+    return error.message;
+  }
+}
+
+TEST(OutputChecks, StlNeedsAnOutputWhosePositionCanBeSet) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::FILE* pipe = ::popen("cat >/dev/null", "w");
+  ASSERT_NE(pipe, nullptr);
+  EXPECT_EQ(verdict(OutputDialect::BinaryStl, file), "accepted");
+  EXPECT_EQ(verdict(OutputDialect::BinaryStl, pipe), "\nZELK ERR: STL output must be a file\n");
+  // Every other language streams.
+  for (OutputDialect dialect : {OutputDialect::PovRay, OutputDialect::Vivid, OutputDialect::PolyRay,
+                                OutputDialect::PovRay37, OutputDialect::WavefrontObj}) {
+    EXPECT_EQ(verdict(dialect, pipe), "accepted");
+  }
+  ::pclose(pipe);
+  std::fclose(file);
+}
+
+}  // namespace
+}  // namespace zelk

@@ -1,0 +1,170 @@
+# Blender side of the mesh test: reads a job file, imports a ZELK OBJ and
+# STL, reports what Blender made of them, and renders the OBJ as a flat
+# white silhouette on black from each view to a binary PPM.
+#
+#   blender -b --factory-startup --python blender_mesh_check.py -- job.txt
+#
+# Job lines:
+#   obj PATH
+#   stl PATH
+#   size WIDTH HEIGHT
+#   view NAME perspective|orthographic FROMX FROMY FROMZ ATX ATY ATZ WIDTH_OR_ANGLE PPM_PATH
+# The camera looks from FROM at AT with the dot file's y axis up; for a
+# perspective view the last number is the horizontal field in degrees, for
+# an orthographic one the width of the view.
+# Each report line starts with "ZELKCHECK".
+
+import math
+import sys
+
+import bpy
+from mathutils import Matrix, Vector
+
+
+def report(*words):
+    print("ZELKCHECK", *words, flush=True)
+
+
+def mesh_objects():
+    return [o for o in bpy.context.scene.objects if o.type == "MESH"]
+
+
+def clear_scene():
+    for o in list(bpy.context.scene.objects):
+        bpy.data.objects.remove(o, do_unlink=True)
+
+
+def describe(kind):
+    objects = mesh_objects()
+    vertices = sum(len(o.data.vertices) for o in objects)
+    faces = sum(len(o.data.polygons) for o in objects)
+    low = [math.inf] * 3
+    high = [-math.inf] * 3
+    for o in objects:
+        for v in o.data.vertices:
+            p = o.matrix_world @ v.co
+            for axis in range(3):
+                low[axis] = min(low[axis], p[axis])
+                high[axis] = max(high[axis], p[axis])
+    report(kind, "meshes", len(objects), "vertices", vertices, "faces", faces)
+    report(kind, "bounds", *("%.9g" % value for value in low + high))
+    report(kind, "names", *sorted(o.name for o in objects))
+
+
+def set_up_render(width, height):
+    scene = bpy.context.scene
+    scene.render.engine = "BLENDER_WORKBENCH"
+    scene.render.resolution_x = width
+    scene.render.resolution_y = height
+    scene.render.resolution_percentage = 100
+    scene.render.film_transparent = False
+    scene.render.image_settings.file_format = "PNG"
+    scene.render.image_settings.color_mode = "RGB"
+    scene.render.image_settings.color_depth = "8"
+    scene.display.render_aa = "OFF"
+    scene.view_settings.view_transform = "Standard"
+    scene.view_settings.look = "None"
+    scene.view_settings.exposure = 0
+    scene.view_settings.gamma = 1
+    shading = scene.display.shading
+    shading.light = "FLAT"
+    shading.color_type = "SINGLE"
+    shading.single_color = (1, 1, 1)
+    shading.show_cavity = False
+    shading.show_shadows = False
+    shading.show_object_outline = False
+    shading.show_specular_highlight = False
+    shading.show_xray = False
+    shading.show_backface_culling = False
+    shading.background_type = "WORLD" if hasattr(shading, "background_type") else None
+    if scene.world is None:
+        scene.world = bpy.data.worlds.new("Black")
+    scene.world.color = (0, 0, 0)
+
+
+def place_camera(mode, source, target, size):
+    scene = bpy.context.scene
+    data = bpy.data.cameras.new("View")
+    camera = bpy.data.objects.new("View", data)
+    scene.collection.objects.link(camera)
+    scene.camera = camera
+    back = (source - target).normalized()
+    right = Vector((0, 1, 0)).cross(back).normalized()
+    up = back.cross(right)
+    camera.matrix_world = Matrix((
+        (right.x, up.x, back.x, source.x),
+        (right.y, up.y, back.y, source.y),
+        (right.z, up.z, back.z, source.z),
+        (0, 0, 0, 1)))
+    data.sensor_fit = "HORIZONTAL"
+    distance = (source - target).length
+    data.clip_start = max(distance * 1e-4, 1e-6)
+    data.clip_end = distance * 100
+    if mode == "orthographic":
+        data.type = "ORTHO"
+        data.ortho_scale = size
+    else:
+        data.type = "PERSP"
+        data.angle_x = math.radians(size)
+    return camera
+
+
+def write_ppm(png_path, ppm_path, width, height):
+    image = bpy.data.images.load(png_path)
+    pixels = list(image.pixels)
+    channels = image.channels
+    rows = []
+    for y in range(height - 1, -1, -1):  # Blender keeps the bottom row first
+        row = bytearray()
+        for x in range(width):
+            at = (y * width + x) * channels
+            for c in range(3):
+                row.append(max(0, min(255, round(pixels[at + c] * 255))))
+        rows.append(bytes(row))
+    with open(ppm_path, "wb") as out:
+        out.write(b"P6\n%d %d\n255\n" % (width, height))
+        for row in rows:
+            out.write(row)
+    bpy.data.images.remove(image)
+
+
+def main():
+    job = sys.argv[sys.argv.index("--") + 1]
+    lines = [line.split() for line in open(job) if line.strip()]
+    obj = next(words[1] for words in lines if words[0] == "obj")
+    stl = next(words[1] for words in lines if words[0] == "stl")
+    width, height = next((int(w[1]), int(w[2])) for w in lines if w[0] == "size")
+
+    clear_scene()
+    # The STL importer keeps the file's axes as they are.
+    bpy.ops.import_mesh.stl(filepath=stl)
+    describe("stl")
+
+    clear_scene()
+    # Without these axes the OBJ importer would turn the file's y-up into
+    # Blender's z-up; the picture is made in the dot file's own axes.
+    bpy.ops.wm.obj_import(filepath=obj, forward_axis="Y", up_axis="Z")
+    describe("obj")
+
+    set_up_render(width, height)
+    for words in lines:
+        if words[0] != "view":
+            continue
+        name, mode = words[1], words[2]
+        source = Vector([float(v) for v in words[3:6]])
+        target = Vector([float(v) for v in words[6:9]])
+        size = float(words[9])
+        ppm = words[10]
+        camera = place_camera(mode, source, target, size)
+        bpy.context.scene.render.filepath = ppm + ".png"
+        bpy.ops.render.render(write_still=True)
+        write_ppm(ppm + ".png", ppm, width, height)
+        bpy.data.objects.remove(camera, do_unlink=True)
+        report("view", name, "written")
+
+
+try:
+    main()
+except Exception as error:  # any failure must show as a failed check
+    report("error", repr(error))
+    sys.exit(1)

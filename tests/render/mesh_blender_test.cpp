@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "render/comparison_picture.h"
+#include "render/png_picture.h"
+#include "render/silhouette.h"
+#include "render/silhouette_compare.h"
+#include "support/mesh_files.h"
+#include "support/program_run.h"
+
+// Each example is converted to OBJ and STL at 48 segments and read by
+// Blender, which must find the meshes, vertices and faces worked out here
+// from the example's dots and connectors, inside the dots' bounds. Blender
+// then draws the OBJ as a flat silhouette from three views, and POV-Ray draws
+// the program's POV-Ray output of the same dots from the same cameras: the
+// pictures may differ in no more than 0.5 % of their pixels. POV-Ray's axes
+// are left-handed, so its picture is Blender's mirrored; it is turned back
+// before comparing. The pictures stay in mesh-pictures/ beside the program.
+
+namespace zelk {
+namespace {
+
+/// The POV-Ray language drawn for reference. POV-Ray 1.0 text is drawn
+/// inside "#version 1.0;" with split unions (+SU), as the render helper does.
+enum class ReferenceLanguage { PovRay10, PovRay37 };
+constexpr ReferenceLanguage referenceLanguage = ReferenceLanguage::PovRay10;
+
+constexpr int width = 320;
+constexpr int height = 240;
+constexpr int resolution = 48;
+// At 48 segments a sphere has 25 bands: 2 + 48 x 24 positions and
+// 2 x 48 x 24 faces; a capped connector 2 x 48 + 2 positions and 4 x 48 faces.
+constexpr std::size_t spherePositions = 2 + 48 * 24, sphereFaces = 2 * 48 * 24;
+constexpr std::size_t connectorPositions = 2 * 48 + 2, connectorFaces = 4 * 48;
+
+const std::filesystem::path sourceFolder = ZELK_SOURCE_DIR;
+
+struct MeshExample {
+  std::string file;
+  std::vector<std::string> options;
+  std::size_t dots;        ///< of radius above 0
+  std::size_t connectors;  ///< drawn
+  std::size_t strands;     ///< with anything to draw
+};
+
+void PrintTo(const MeshExample& example, std::ostream* out) { *out << example.file; }
+
+// The counts of the example tests, from the examples' own comments.
+const std::vector<MeshExample> examples = {
+    {"helix", {}, 73, 72, 1},          {"strands", {"/m"}, 18, 12, 6},
+    {"ring", {"/c"}, 16, 16, 1},       {"variables", {}, 13, 12, 1},
+    {"bumpy", {}, 25, 24, 1},
+};
+
+struct View {
+  std::string name;
+  bool orthographic;
+  std::array<double, 3> toward;  ///< from the centre toward the camera
+};
+
+const std::vector<View> views = {
+    {"perspective", false, {0.45, 0.55, -1}},
+    {"front", true, {0, 0, -1}},
+    {"above", true, {0.3, 1, 0.2}},
+};
+
+bool onPath(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string number(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+/// One camera for both renderers: where it is, what it looks at, and the
+/// horizontal field in degrees or the orthographic width.
+struct Camera {
+  std::array<double, 3> from, at;
+  bool orthographic;
+  double size;
+};
+
+/// Frames the box from `view`: far enough for the sphere around the box to
+/// fit in the picture's height.
+Camera frame(const View& view, const std::array<double, 3>& low, const std::array<double, 3>& high) {
+  const double pi = std::acos(-1.0);
+  std::array<double, 3> centre{}, toward = view.toward;
+  double radius = 0, length = 0;
+  for (int k = 0; k < 3; ++k) {
+    centre[k] = (low[k] + high[k]) / 2;
+    radius += (high[k] - low[k]) * (high[k] - low[k]) / 4;
+    length += toward[k] * toward[k];
+  }
+  radius = std::sqrt(radius);
+  length = std::sqrt(length);
+  const double aspect = static_cast<double>(width) / height;
+  Camera camera{{}, centre, view.orthographic, 0};
+  double distance;
+  if (view.orthographic) {
+    camera.size = 2.1 * radius * aspect;
+    distance = 3 * radius + 1;
+  } else {
+    camera.size = 40;
+    const double halfUp = std::atan(std::tan(20 * pi / 180) / aspect);
+    distance = 1.05 * radius / std::sin(halfUp);
+  }
+  for (int k = 0; k < 3; ++k) camera.from[k] = centre[k] + toward[k] / length * distance;
+  return camera;
+}
+
+std::string povVector(const std::array<double, 3>& v) {
+  std::string text = "<";  // by appends: g++ 12 warns falsely on "<" + ...
+  text += number(v[0]);
+  text += ", ";
+  text += number(v[1]);
+  text += ", ";
+  text += number(v[2]);
+  text += ">";
+  return text;
+}
+
+std::string povScene(const Camera& camera) {
+  const double aspect = static_cast<double>(width) / height;
+  std::string text =
+      "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n"
+      "#declare MeshWhite = texture { pigment { color rgb 1 } finish { ambient 1 diffuse 0 } }\n";
+  text += referenceLanguage == ReferenceLanguage::PovRay10
+              ? "#version 1.0;\n#include \"reference.inc\"\n#version 3.7;\n"
+              : "#include \"reference.inc\"\n";
+  text += "camera {\n";
+  if (camera.orthographic)
+    text += "  orthographic\n  right x * " + number(camera.size) + "\n  up y * " +
+            number(camera.size / aspect) + "\n";
+  else
+    text += "  right x * " + number(aspect) + "\n  up y\n  angle " + number(camera.size) + "\n";
+  text += "  location " + povVector(camera.from) + "\n  look_at " + povVector(camera.at) +
+          "\n}\nobject { MeshObject }\n";
+  return text;
+}
+
+std::string blenderView(const std::string& name, const Camera& camera,
+                        const std::filesystem::path& picture) {
+  std::string text = "view ";  // by appends: g++ 12 warns falsely on "view " + ...
+  text += name;
+  text += camera.orthographic ? " orthographic" : " perspective";
+  for (double v : camera.from) (text += ' ') += number(v);
+  for (double v : camera.at) (text += ' ') += number(v);
+  (text += ' ') += number(camera.size);
+  (text += ' ') += picture.string();
+  text += '\n';
+  return text;
+}
+
+/// The "ZELKCHECK" lines of the Blender run, by their first two words.
+std::map<std::string, std::vector<std::string>> checkLines(const std::string& console) {
+  std::map<std::string, std::vector<std::string>> lines;
+  std::istringstream text(console);
+  std::string line;
+  while (std::getline(text, line)) {
+    std::istringstream words(line);
+    std::string mark, kind, what, word;
+    if (!(words >> mark >> kind >> what) || mark != "ZELKCHECK") continue;
+    auto& values = lines[kind + " " + what];
+    while (words >> word) values.push_back(word);
+  }
+  return lines;
+}
+
+/// The bounds of the whole object from the OBJ's last bounding summary.
+bool objectBounds(const testing::ObjFile& obj, std::array<double, 3>& low,
+                  std::array<double, 3>& high) {
+  std::vector<double> values;
+  bool inSummary = false;
+  for (const std::string& comment : obj.comments) {
+    if (comment == " Bounding Summary of MeshObject:") {
+      inSummary = true;
+      values.clear();
+    } else if (inSummary && values.size() < 9) {
+      values.push_back(std::stod(comment.substr(comment.find(": ") + 2)));
+    }
+  }
+  if (values.size() < 9) return false;
+  high = {values[0], values[1], values[2]};
+  low = {values[3], values[4], values[5]};
+  return true;
+}
+
+std::filesystem::path picturesFolder() {
+  const std::filesystem::path folder = std::filesystem::current_path() / "mesh-pictures";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+testing::Silhouette mirrored(testing::Silhouette picture) {
+  for (int y = 0; y < picture.height; ++y) {
+    auto row = picture.covered.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
+    std::reverse(row, row + picture.width);
+  }
+  return picture;
+}
+
+class MeshBlenderTest : public ::testing::TestWithParam<MeshExample> {};
+
+TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
+  for (const char* program : {"blender", "povray"}) {
+    if (!onPath(program)) GTEST_SKIP() << program << " is not installed";
+  }
+  const MeshExample& example = GetParam();
+  testing::TempFolder folder;
+  const std::string dots = (sourceFolder / "examples" / (example.file + ".zlk")).string();
+  auto convert = [&](std::vector<std::string> options, const std::string& output) {
+    options.insert(options.end(), example.options.begin(), example.options.end());
+    options.insert(options.end(), {"/^", "/n", "MeshObject", "/r" + std::to_string(resolution),
+                                   "/i", dots, "/o", output});
+    const testing::ProgramRun run = testing::runProgram(ZELK_BINARY, folder.path, options);
+    ASSERT_EQ(run.status, 0) << output << ": " << run.console;
+  };
+  convert({"/w", "/b"}, "mesh.obj");
+  convert({"/l"}, "mesh.stl");
+  // The reference in flat white.
+  std::vector<std::string> reference = {"/t", "MeshWhite"};
+  if (referenceLanguage == ReferenceLanguage::PovRay37) reference.push_back("/p");
+  convert(reference, "reference.inc");
+
+  const testing::ObjFile obj = testing::readObj(testing::readFile(folder / "mesh.obj"));
+  const testing::StlFile stl = testing::readStl(testing::readFile(folder / "mesh.stl"));
+  std::array<double, 3> low{}, high{};
+  ASSERT_TRUE(objectBounds(obj, low, high));
+  if (testing::admeshAvailable()) {
+    // One part per shell, nothing to mend.
+    const testing::AdmeshReport report = testing::runAdmesh(testing::readFile(folder / "mesh.stl"));
+    EXPECT_EQ(report.parts, static_cast<long>(example.dots + example.connectors)) << report.text;
+    for (long mended : {report.degenerate, report.edgesFixed, report.facetsRemoved,
+                        report.facetsAdded, report.facetsReversed, report.backwardsEdges,
+                        report.normalsFixed})
+      EXPECT_EQ(mended, 0) << report.text;
+  }
+
+  // POV-Ray's three pictures, drawn while Blender works.
+  std::vector<Camera> cameras;
+  std::vector<std::future<int>> povray;
+  std::string job = "obj " + (folder / "mesh.obj").string() + "\nstl " +
+                    (folder / "mesh.stl").string() + "\nsize " + std::to_string(width) + " " +
+                    std::to_string(height) + "\n";
+  for (const View& view : views) {
+    cameras.push_back(frame(view, low, high));
+    testing::writeFile(folder / (view.name + ".pov"), povScene(cameras.back()));
+    job += blenderView(view.name, cameras.back(), folder / (view.name + "-blender.ppm"));
+    const std::string command =
+        "cd '" + folder.path.string() + "' && povray +I" + view.name + ".pov +O" + view.name +
+        "-povray.ppm +FP +W" + std::to_string(width) + " +H" + std::to_string(height) +
+        " -A -D -V" + (referenceLanguage == ReferenceLanguage::PovRay10 ? " +SU" : "") +
+        " </dev/null >" + view.name + "-povray.log 2>&1";
+    povray.push_back(std::async(std::launch::async, [command] { return std::system(command.c_str()); }));
+  }
+  testing::writeFile(folder / "job.txt", job);
+  const std::string script = (sourceFolder / "tests" / "render" / "blender_mesh_check.py").string();
+  const std::vector<std::string> blenderArguments = {"-b", "--factory-startup", "--python", script,
+                                                     "--", (folder / "job.txt").string()};
+  testing::ProgramRun blender = testing::runProgram("blender", folder.path, blenderArguments);
+  if (blender.status != 0 && onPath("xvfb-run")) {
+    std::vector<std::string> wrapped = {"-a", "blender"};
+    wrapped.insert(wrapped.end(), blenderArguments.begin(), blenderArguments.end());
+    blender = testing::runProgram("xvfb-run", folder.path, wrapped);
+  }
+  for (auto& run : povray) EXPECT_EQ(run.get(), 0) << "POV-Ray failed";
+  ASSERT_EQ(blender.status, 0) << blender.console;
+  auto lines = checkLines(blender.console);
+
+  // What Blender read: one mesh per strand from the OBJ, every position and
+  // face; one mesh from the STL, its corners joined where they are equal.
+  const std::size_t positions = example.dots * spherePositions + example.connectors * connectorPositions;
+  const std::size_t faces = example.dots * sphereFaces + example.connectors * connectorFaces;
+  std::set<std::array<float, 3>> corners;
+  for (const auto& t : stl.triangles)
+    for (const auto& c : t.corners) corners.insert(c);
+  using Words = std::vector<std::string>;
+  EXPECT_EQ(lines["obj meshes"], (Words{std::to_string(example.strands), "vertices",
+                                        std::to_string(positions), "faces", std::to_string(faces)}));
+  EXPECT_EQ(lines["stl meshes"], (Words{"1", "vertices", std::to_string(corners.size()), "faces",
+                                        std::to_string(faces)}));
+  EXPECT_EQ(stl.count, faces);
+  Words names;
+  for (std::size_t s = 1, n = 0; n < example.strands; ++s, ++n) names.push_back("MeshObject_" + std::to_string(s));
+  EXPECT_EQ(lines["obj names"], names);
+  for (const char* kind : {"obj bounds", "stl bounds"}) {
+    SCOPED_TRACE(kind);
+    const Words& bounds = lines[kind];
+    ASSERT_EQ(bounds.size(), 6u);
+    const double size = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+    for (int k = 0; k < 3; ++k) {
+      // Inside the dots' bounds, short of them by no more than the mesh's
+      // flattening of the spheres (under 0.2 % of a radius).
+      EXPECT_GE(std::stod(bounds[k]), low[k] - 1e-6 * size);
+      EXPECT_LE(std::stod(bounds[k]), low[k] + 2e-3 * size);
+      EXPECT_LE(std::stod(bounds[3 + k]), high[k] + 1e-6 * size);
+      EXPECT_GE(std::stod(bounds[3 + k]), high[k] - 2e-3 * size);
+    }
+  }
+
+  const std::filesystem::path pictures = picturesFolder();
+  for (const View& view : views) {
+    SCOPED_TRACE(view.name);
+    const auto drawn = testing::readPpmSilhouette(folder / (view.name + "-blender.ppm"));
+    const auto reference = mirrored(testing::readPpmSilhouette(folder / (view.name + "-povray.ppm")));
+    ASSERT_EQ(drawn.width, width);
+    ASSERT_EQ(drawn.height, height);
+    ASSERT_EQ(reference.width, width);
+    ASSERT_EQ(reference.height, height);
+    EXPECT_GT(testing::coveredShare(reference), 0.02);
+    EXPECT_LT(testing::coveredShare(reference), 0.8);
+    const auto comparison = testing::compareSilhouettes(drawn, reference);
+    const std::filesystem::path picture = pictures / (example.file + "-" + view.name + ".png");
+    EXPECT_TRUE(testing::writePngPicture(picture, testing::comparisonPicture(drawn, reference, comparison)));
+    const std::size_t differing = comparison.edgeDifferences + comparison.strayDifferences;
+    EXPECT_LE(differing, static_cast<std::size_t>(width * height / 200))
+        << differing << " pixels differ (" << comparison.strayDifferences
+        << " away from an edge); see " << picture;
+    std::cout << "[ mesh ] " << example.file << " " << view.name << ": " << differing
+              << " of " << width * height << " pixels differ\n";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, MeshBlenderTest, ::testing::ValuesIn(examples),
+                         [](const ::testing::TestParamInfo<MeshExample>& info) {
+                           return info.param.file;
+                         });
+
+}  // namespace
+}  // namespace zelk
