@@ -37,6 +37,7 @@
 #include "core/run_options.h"
 #include "scene/polyray.h"
 #include "scene/povray10.h"
+#include "scene/povray37.h"
 #include "scene/vivid.h"
 
 namespace zelk {
@@ -47,6 +48,7 @@ decltype(auto) withLanguage(const RunOptions& options, Action&& action) {
   switch (options.dialect) {
     case OutputDialect::Vivid: { VividScene language; return action(language); }
     case OutputDialect::PolyRay: { PolyRayScene language; return action(language); }
+    case OutputDialect::PovRay37: { PovRay37Scene language; return action(language); }
     default: break;
   }
   PovRay10Scene language;
