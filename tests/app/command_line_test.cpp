@@ -17,6 +17,7 @@ using Arguments = std::vector<std::string>;
 
 /// Every field in one line, so that a case shows at a glance which setting
 /// went wrong, and a stray side effect on another field is caught too. The
+/// choice of merge is shown where it counts, in POV-Ray 3.7 output. The
 /// fudge value is written with 17 digits, which tells any two doubles apart.
 std::string describe(const RunOptions& o) {
   char fudge[64];
@@ -24,7 +25,9 @@ std::string describe(const RunOptions& o) {
   std::string text = "i=[" + o.inputName + "] o=[" + o.outputName + "] n=[" + o.objectName +
                      "] t=[" + o.textureName + "] precision=" + std::to_string(o.precision) +
                      " fudge=" + fudge +
-                     " dialect=" + std::to_string(static_cast<int>(o.dialect)) + " flags:";
+                     " dialect=" + std::to_string(static_cast<int>(o.dialect)) +
+                     (o.dialect == OutputDialect::PovRay37 && o.mergeObjects ? " merge" : "") +
+                     " flags:";
   const std::pair<bool, const char*> flags[] = {
       {o.useSpherePrimitives, " s"}, {o.closeLoop, " c"},        {o.multipleComposites, " m"},
       {o.noDeclarations, " d"},      {o.boundingSummary, " b"},  {o.sphereBounds, " bs"},
@@ -100,6 +103,16 @@ TEST(CommandLine, AcceptedArgumentsGiveTheirSettings) {
       {{"/X"}, [](RunOptions& o) { o.dialect = OutputDialect::PolyRay; }},
       {{"/v", "/x"}, [](RunOptions& o) { o.dialect = OutputDialect::PolyRay; }},
       {{"/x", "/v"}, [](RunOptions& o) { o.dialect = OutputDialect::Vivid; }},
+      {{"/p"}, [](RunOptions& o) { o.dialect = OutputDialect::PovRay37; }},
+      {{"-PM"}, [](RunOptions& o) { o.dialect = OutputDialect::PovRay37; o.mergeObjects = true; }},
+      {{"/pmerge"},
+       [](RunOptions& o) { o.dialect = OutputDialect::PovRay37; o.mergeObjects = true; }},
+      {{"/pm", "/p"}, [](RunOptions& o) { o.dialect = OutputDialect::PovRay37; }},
+      {{"/p", "/pm"},
+       [](RunOptions& o) { o.dialect = OutputDialect::PovRay37; o.mergeObjects = true; }},
+      {{"/pm", "/v"}, [](RunOptions& o) { o.dialect = OutputDialect::Vivid; }},
+      {{"/x", "/p"}, [](RunOptions& o) { o.dialect = OutputDialect::PovRay37; }},
+      {{"/p", "/v", "/pm", "/x"}, [](RunOptions& o) { o.dialect = OutputDialect::PolyRay; }},
       // Names: attached in the case typed, or the whole next argument.
       {{"/iDOTS.TXT"}, [](RunOptions& o) { o.inputName = "DOTS.TXT"; }},
       {{"/i", "DOTS.TXT"}, [](RunOptions& o) { o.inputName = "DOTS.TXT"; }},
@@ -194,6 +207,9 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/Bx"}, invalid("/Bx")},
       {{"-MA"}, invalid("-MA")},
       {{"/XX"}, invalid("/XX")},
+      {{"/px"}, invalid("/px")},
+      {{"-P1"}, invalid("-P1")},
+      {{"/p", "/pu"}, invalid("/pu")},
       {{"/"}, invalid("/")},
       {{"-"}, invalid("-")},
       {{""}, invalid("")},
