@@ -65,6 +65,7 @@ void startPass(PovRay37Scene& scene, const RunOptions& options) {
   scene.strandFilled = false;
   resetGroup(scene.object);
   resetGroup(scene.strand);
+  scene.lastSphere.clear();
   scene.objectOpening = "#declare " + options.objectName + " = ";
   scene.objectOpening += groupKeyword(options);
 }
@@ -121,6 +122,11 @@ void writeDot(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
   scene.member.buffer.clear();
   writePovRay37Vector(scene.member, options.precision, dot.x, dot.y, dot.z);
   addNumber(scene, options.precision, dot.radius);
+  // A dot that repeats the one before, as written, adds nothing to the
+  // shape; in a merge the two equal surfaces would hide each other at
+  // random, leaving holes.
+  if (scene.member.buffer == scene.lastSphere) return;
+  scene.lastSphere = scene.member.buffer;
   addPrimitive(scene, out, options, "sphere");
 }
 

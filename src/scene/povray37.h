@@ -29,6 +29,7 @@ struct PovRay37Scene {
   bool strandFilled = false;        ///< the current strand got one
   PovRay37Group object;             ///< the object's members, when strands are not nested
   PovRay37Group strand;             ///< the current strand's members, when they are
+  std::string lastSphere;           ///< the arguments of the sphere written last
   std::string objectOpening;        ///< "#declare <name> = union {\n"
   SceneText member;                 ///< the arguments of the primitive being built
 };

@@ -186,12 +186,16 @@ const std::vector<ConversionCase> conversionCases = {
          "   cone { <0, 0, 0>, 0, <1.5, 0, 0>, 0.866025 }\n"
          "   sphere { <2, 0, 0>, 1 }\n" +
          textureEnd},
-    // At /0 both ends of the cylinder read <0, 0, 0>.
+    // At /0 both ends of the cylinder read <0, 0, 0>; so do both spheres,
+    // and a sphere that repeats the one before is left out too.
     {"a cylinder whose ends read the same is left out", "0 0 0 1\n0.3 0 0 1\n", {"/0"},
+     texture + "#declare YourThing = sphere {\n   <0, 0, 0>, 1\n" + textureEnd},
+    {"a repeated dot gets one sphere", "0 0 0 1\n0 0 0 1\n0 0 0 0\n0 0 0 1\n1 0 0 1\n", {"/pm"},
      texture +
-         "#declare YourThing = union {\n"
+         "#declare YourThing = merge {\n"
          "   sphere { <0, 0, 0>, 1 }\n"
-         "   sphere { <0, 0, 0>, 1 }\n" +
+         "   cylinder { <0, 0, 0>, <1, 0, 0>, 1 }\n"
+         "   sphere { <1, 0, 0>, 1 }\n" +
          textureEnd},
     {"closing the loop", "0 0 0 1\n2 0 0 1\n2 2 0 1\n", {"/c"},
      texture +
