@@ -132,10 +132,11 @@ std::string includedSceneText(const std::string& includeName, const std::string&
 }
 
 std::string referenceSceneText(const std::vector<ReferenceShape>& shapes,
-                               const std::string& camera) {
+                               const std::string& camera, const std::string& transform) {
   return "#version 3.7;\n" + silhouetteTextureDeclaration +
          "global_settings { assumed_gamma 1.0 }\n" + camera + "union {\n" +
-         referenceShapesText(shapes) + "  texture { " + silhouetteTexture + " }\n}\n";
+         referenceShapesText(shapes) + (transform.empty() ? "" : "  " + transform + "\n") +
+         "  texture { " + silhouetteTexture + " }\n}\n";
 }
 
 bool povRayAvailable() { return std::system("command -v povray >/dev/null 2>&1") == 0; }

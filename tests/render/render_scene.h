@@ -35,9 +35,10 @@ std::string includedSceneText(const std::string& includeName, const std::string&
                               const std::string& camera, bool olderSyntax = true,
                               const std::string& beforeInclude = "");
 
-/// The scene of the same dots in POV-Ray's own primitives, under the camera.
+/// The scene of the same dots in POV-Ray's own primitives, under the camera,
+/// the union moved by `transform` (POV-Ray's own words, such as "scale x").
 std::string referenceSceneText(const std::vector<ReferenceShape>& shapes,
-                               const std::string& camera);
+                               const std::string& camera, const std::string& transform = "");
 
 /// One picture to render: a scene file and the PPM to write, both in the folder.
 struct RenderJob {
