@@ -1,11 +1,15 @@
 #include "app/run_zelk.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <new>
 
 #include "app/command_line.h"
 #include "app/console_texts.h"
+#include "app/input_source.h"
+#include "app/scene_destination.h"
 #include "core/run_error.h"
 #include "assembly/scene_assembly.h"
 
@@ -14,39 +18,44 @@ namespace zelk {
 namespace {
 
 const char* const writeErrorText = "\nZELK ERR: unable to write output file\n";
+const char* const readErrorText = "\nError reading input file\nProgram aborting\n";
+const char* const inputChangedText = "\nZELK ERR: input file changed while being read\n";
 
-/// The open files of a run, closed on every way out.
-struct OpenFiles {
-  std::FILE* input = nullptr;
-  std::FILE* output = nullptr;
-  ~OpenFiles() {
-    if (input) std::fclose(input);
-    if (output) std::fclose(output);
-  }
-};
+/// The line after an open error: the name as given and the system's reason.
+std::string reasonLine(const std::string& name, int failure) {
+  return name + ": " + std::strerror(failure) + "\n";
+}
 
-/// True when both names lead to the same file, links followed.
-bool sameFile(const std::string& inputName, const std::string& outputName) {
-  std::error_code error;
-  return std::filesystem::equivalent(inputName, outputName, error) && !error;
+/// True when the output name leads to the open input file, links followed.
+bool sameFile(const InputSource& input, const std::string& outputName) {
+  struct stat output {};
+  const int found = outputName == "-" ? fstat(1, &output) : stat(outputName.c_str(), &output);
+  return found == 0 && output.st_dev == input.opened.st_dev && output.st_ino == input.opened.st_ino;
 }
 
 int convert(const RunOptions& options, Console& console) {
+  // A scene on standard output shares its stream with nothing else.
+  if (console.file == stdout && namesStandardOutput(options.outputName)) console.file = stderr;
   if (!options.quiet) say(console, bannerText());
-  OpenFiles files;
-  files.input = std::fopen(options.inputName.c_str(), "r");
-  if (!files.input) throw RunError{helpScreenText() + "ZELK ERR: unable to open input file\n"};
-  if (sameFile(options.inputName, options.outputName))
+
+  InputSource input;
+  if (int failure = openInputSource(options.inputName, input))
+    throw RunError{helpScreenText() + "ZELK ERR: unable to open input file\n" +
+                   reasonLine(options.inputName, failure)};
+  if (sameFile(input, options.outputName))
     throw RunError{"ZELK ERR: input and output are the same file\n"};
-  files.output = std::fopen(options.outputName.c_str(), "w");
-  if (!files.output) throw RunError{"ZELK ERR: unable to open output file\n" + helpScreenText()};
+  // From here on a failure leaves an existing scene file as it was.
+  SceneDestination destination;
+  if (int failure = openSceneDestination(options.outputName, destination))
+    throw RunError{"ZELK ERR: unable to open output file\n" + reasonLine(options.outputName, failure) +
+                   helpScreenText()};
 
   if (!options.quiet) say(console, "\n  Generating output file: " + options.outputName + "\n");
-  SceneText output{files.output, {}, false};
-  convertDots(options, console, files.input, output);
-  std::FILE* file = files.output;
-  files.output = nullptr;
-  if (std::fclose(file) != 0) throw RunError{writeErrorText};
+  if (!prepareForRereading(input)) throw RunError{readErrorText};
+  SceneText output{destination.file, {}, false};
+  convertDots(options, console, input.file, output);
+  if (inputChangedSinceOpened(input)) throw RunError{inputChangedText};
+  if (!commitSceneDestination(destination)) throw RunError{writeErrorText};
   if (!options.quiet) say(console, "\n  Done. Thank you for using ZELK!\n");
   return 0;
 }

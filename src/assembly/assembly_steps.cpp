@@ -1,16 +1,31 @@
 #include "assembly/assembly_steps.h"
 
+#include "core/run_error.h"
 #include "input/dot_line.h"
 
 namespace zelk {
 
 bool readNextLine(RunState& run, AssemblyState& state) {
-  return readLine(run.input, state.line);
+  if (!readLine(run.input, state.line)) {
+    state.line = {};
+    return false;
+  }
+  ++state.lineNumber;
+  return true;
 }
 
 LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
-  LineKind kind = parseDotLine(state.line, target, run.variables);
-  if (kind == LineKind::Dot) state.lastDotLine.assign(state.line);
+  LineKind kind;
+  try {
+    kind = parseDotLine(state.line, target, run.variables);
+  } catch (RunError& error) {
+    error.message += describeLineLocation(run.options.inputName, currentLine(state));
+    throw;
+  }
+  if (kind == LineKind::Dot) {
+    state.lastDotLine.assign(state.line);
+    state.lastDotLineNumber = state.lineNumber;
+  }
   return kind;
 }
 
@@ -33,6 +48,8 @@ bool lookAheadForDot(RunState& run, AssemblyState& state) {
   VariableTable savedVariables = run.variables;
   DotPoint savedNextDot = run.nextDot;
   std::string savedDotLine = state.lastDotLine;
+  long long savedDotLineNumber = state.lastDotLineNumber;
+  long long savedLineNumber = state.lineNumber;
   long long position = nextLinePosition(run.input);
   for (;;) {
     if (!readNextLine(run, state)) return false;
@@ -41,10 +58,13 @@ bool lookAheadForDot(RunState& run, AssemblyState& state) {
     advanceSpinner(state.spinner);
     if (kind == LineKind::Dot) break;
   }
+  state.dotLineAhead = state.lineNumber;
   seekToLine(run.input, position);
+  state.lineNumber = savedLineNumber;
   run.variables = savedVariables;
   run.nextDot = savedNextDot;
   state.lastDotLine = savedDotLine;
+  state.lastDotLineNumber = savedDotLineNumber;
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "assembly/line_location.h"
 #include "assembly/run_state.h"
 #include "assembly/spinner.h"
 #include "geometry/bounds.h"
@@ -11,7 +12,8 @@
 namespace zelk {
 
 /// What scene assembly keeps while it writes: the bounds of the strand being
-/// written and of everything so far, the spinner, and the line read last.
+/// written and of everything so far, the spinner, and the line read last
+/// with its number, for the messages of errors.
 struct AssemblyState {
   BoundsBox strandBounds{};
   BoundsBox overallBounds{};
@@ -19,18 +21,44 @@ struct AssemblyState {
   bool hasBlankLines = false;
   bool endOfInput = false;
   std::string_view line;      ///< the line read last (valid until the next read)
+  long long lineNumber = 0;   ///< the number of `line` in the file, 0 before the first
   std::string lastDotLine;    ///< the last dot line as read, for messages
+  long long lastDotLineNumber = 0;
+  std::string blankLine;      ///< the blank line of the strand break being written
+  /// The number of the dot line that the last look-ahead found. A blank line
+  /// before it is a strand break at once: the look-ahead has already read
+  /// every line up to it, so no look-ahead of its own runs.
+  long long dotLineAhead = 0;
 };
 
-/// Reads the next line into `state.line`; false at the end of the file.
+/// The line read last, for a message.
+inline LineInFile currentLine(const AssemblyState& state) {
+  return {state.lineNumber, state.line};
+}
+
+/// The last dot line, for a message.
+inline LineInFile lastDotLine(const AssemblyState& state) {
+  return {state.lastDotLineNumber, state.lastDotLine};
+}
+
+/// Reads the next line into `state.line` and counts it; false at the end of
+/// the file.
 bool readNextLine(RunState& run, AssemblyState& state);
 
-/// Parses `state.line` into `target`, noting the text of a dot line.
+/// Parses `state.line` into `target`, noting the text of a dot line. An error
+/// in the line throws RunError with the line's location after its message.
 LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target);
 
+/// True when the blank line just read lies before the dot line that a
+/// look-ahead has found: it is a strand break without a look-ahead.
+inline bool isDotLineKnownAhead(const AssemblyState& state) {
+  return state.lineNumber < state.dotLineAhead;
+}
+
 /// Reads past blank, comment and assignment lines after a blank line. True
-/// when a dot line follows; the reading position, the variables and
-/// `nextDot` are then as they were before.
+/// when a dot line follows; the reading position, the line count, the
+/// variables and `nextDot` are then as they were before, and `dotLineAhead`
+/// holds the number of the dot line found.
 bool lookAheadForDot(RunState& run, AssemblyState& state);
 
 /// Under /m: reads on to the first dot of the new strand, into `nextDot`,

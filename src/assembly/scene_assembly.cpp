@@ -1,6 +1,7 @@
 #include "assembly/scene_assembly.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "assembly/assembly_steps.h"
 #include "core/run_error.h"
@@ -44,6 +45,8 @@ void scanForBlankLines(RunState& run, AssemblyState& state) {
 /// the first dot line.
 void rereadToFirstDot(RunState& run, AssemblyState& state) {
   seekToLine(run.input, 0);
+  state.lineNumber = 0;
+  state.dotLineAhead = 0;
   run.variables = VariableTable{};
   state.spinner.step = 1;
   for (;;) {
@@ -67,13 +70,20 @@ struct Assembly {
   /// The connector from `currentDot` to `nextDot`: straight where the radii
   /// are equal or under /c1, else the cone touching both spheres; none under
   /// /so, none for a segment of no length (it has no direction), none where
-  /// no cone touches both spheres.
+  /// no cone touches both spheres. A segment too long for its length to be
+  /// a number stops the run, under /so as well: no connector may vanish
+  /// because of it.
   void writeConnector() {
     const RunOptions& options = run.options;
-    if (options.spheresOnly) return;
     const DotPoint& from = run.currentDot;
     const DotPoint& to = run.nextDot;
+    if (options.spheresOnly) {
+      if (!std::isfinite(vectorLength(to.x - from.x, to.y - from.y, to.z - from.z)))
+        throw NumberOutOfRange{};
+      return;
+    }
     SegmentGeometry geometry = computeSegmentGeometry(from, to);
+    if (!std::isfinite(geometry.length)) throw NumberOutOfRange{};
     if (geometry.length == 0) return;
     if (from.radius == to.radius || options.cylindersOnly) {
       writeStraightConnector(language, run.output, options, from, to, geometry);
@@ -108,8 +118,14 @@ struct Assembly {
   /// frames, and writes the strand break: the strand ends and a new one
   /// begins; under /m the chain is cut, the new strand starting at the next
   /// dot line, which is read ahead.
+  /// A blank line before the dot line that the last look-ahead found needs
+  /// no look-ahead of its own: it is a strand break at once. The console
+  /// then shows only the main loop's own frame for the blank line (drawn and
+  /// advanced once, as for any dot line), none of a look-ahead. So every
+  /// line is looked ahead over once at most, and a run of blank lines costs
+  /// time in proportion to its length.
   bool handleBlankLine() {
-    if (!lookAheadForDot(run, state)) {
+    if (!isDotLineKnownAhead(state) && !lookAheadForDot(run, state)) {
       state.endOfInput = true;
       return false;
     }
@@ -141,10 +157,11 @@ struct Assembly {
     writeSceneEnd(language, run.output, run.options, state.overallBounds);
   }
 
-  /// Runs one step of writing; a number that cannot be written drops the
-  /// text of the step and stops the run with the line it came from.
+  /// Runs one step of writing, the step for the line `handled`; a number
+  /// that cannot be written drops the text of the step and stops the run
+  /// with the last dot line, and with where `handled` is.
   template <typename Step>
-  void writeGuarded(Step step) {
+  void writeGuarded(const LineInFile& handled, Step step) {
     std::size_t mark = run.output.buffer.size();
     try {
       step();
@@ -153,7 +170,8 @@ struct Assembly {
       // The line is shown as the parser holds it, without its leading blanks.
       std::string_view line = state.lastDotLine;
       line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
-      throw RunError{"\nZELK ERR: Ooops, number out of range: [" + std::string(line) + "]\n"};
+      throw RunError{"\nZELK ERR: Ooops, number out of range: [" + std::string(line) + "]\n" +
+                     describeLineLocation(run.options.inputName, handled)};
     }
     if (rehearsal) {
       run.output.buffer.clear();
@@ -175,7 +193,7 @@ struct Assembly {
   /// the end of the scene.
   void writeScene() {
     const RunOptions& options = run.options;
-    writeGuarded([&] { startScene(); });
+    writeGuarded(currentLine(state), [&] { startScene(); });
     if (!options.quiet) say(run.console, "\r  ");
     state.spinner.step = 1;
 
@@ -193,19 +211,21 @@ struct Assembly {
       if (state.endOfInput) break;
       advanceSpinner(state.spinner);
       if (kind == LineKind::Blank) {
+        // The look-ahead and read-ahead read on: the blank line is kept.
+        state.blankLine.assign(state.line);
         bool strandBreak = false;
-        writeGuarded([&] { strandBreak = handleBlankLine(); });
+        writeGuarded({state.lineNumber, state.blankLine}, [&] { strandBreak = handleBlankLine(); });
         if (!strandBreak) break;
       } else {
         extendBounds(state.strandBounds, run.nextDot);
         mergeBounds(state.overallBounds, state.strandBounds);
-        writeGuarded([&] { writeSegment(); });
+        writeGuarded(currentLine(state), [&] { writeSegment(); });
       }
       if (!options.quiet) say(run.console, "\r  ");
       run.currentDot = run.nextDot;
     }
     if (rehearsalSettled()) return;
-    writeGuarded([&] { endScene(); });
+    writeGuarded(lastDotLine(state), [&] { endScene(); });
   }
 };
 

@@ -18,7 +18,9 @@ void assembleScene(RunState& run);
 /// its tests and its fuzzers run it: the text goes to `output.file` when it
 /// has one, else it stays in `output.buffer`. A file that cannot be read at
 /// all fails before anything is shown. Errors throw RunError, after the text
-/// written before the failing line has been passed on.
+/// written before the failing line has been passed on (which matters only
+/// where the scene goes straight to a device or a pipe: a scene file is
+/// replaced only after a run that succeeded).
 void convertDots(const RunOptions& options, Console& console, std::FILE* input,
                  SceneText& output);
 

@@ -1,5 +1,6 @@
 #include "input/decimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,8 @@ std::size_t skipDigits(std::string_view text, std::size_t& pos) {
 /// overflow lie near 1e308 and values that underflow near 1e-324, so the
 /// estimate never errs. `digits` is the text from the first digit or point
 /// to the end of the mantissa, `exponent` the exponent's text after the mark.
+/// Both counts stop at 2^48, beyond the length of any text in memory, so
+/// neither overflows and a stopped exponent still outweighs the digits.
 bool isTooLarge(std::string_view digits, std::string_view exponent) {
   constexpr std::int64_t limit = std::int64_t{1} << 48;
   std::int64_t magnitude = 0;
@@ -63,22 +66,28 @@ constexpr double exactPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+/// The most digits after the point that the quick conversion counts. Its
+/// exponent has at most four digits, so with more than 9999 + 22 digits after
+/// the point the quick way is out anyway; counting stops here so that no
+/// number of digits can overflow the count.
+constexpr std::size_t maxCountedFractionDigits = 100000;
+
 /// The digits of a mantissa, point left out, gathered into one integer while
 /// they are scanned, for the quick conversion.
 struct MantissaDigits {
   std::uint64_t value = 0;
-  int significant = 0;     ///< digits from the first that is not 0
-  int fractionDigits = 0;  ///< digits after the point
+  int significant = 0;     ///< digits from the first that is not 0, at most 20
+  int fractionDigits = 0;  ///< digits after the point, at most maxCountedFractionDigits
   bool tooLong = false;    ///< over 19 significant digits: no quick way
 };
 
 /// Moves `pos` past the digits from `pos` on, adding them to `mantissa`, and
-/// returns their number.
-std::size_t takeDigits(std::string_view text, std::size_t& pos, MantissaDigits& mantissa,
-                       bool afterPoint) {
+/// returns their number. Once the digits are too many for the quick way,
+/// the rest are only skipped.
+std::size_t takeDigits(std::string_view text, std::size_t& pos, MantissaDigits& mantissa) {
   const std::size_t start = pos;
   for (; pos < text.size() && isDigit(text[pos]); ++pos) {
-    if (afterPoint) ++mantissa.fractionDigits;
+    if (mantissa.tooLong) continue;
     if (mantissa.significant == 0 && text[pos] == '0') continue;
     if (++mantissa.significant > 19) {  // 19 digits still fit in 64 bits
       mantissa.tooLong = true;
@@ -131,10 +140,11 @@ double convertDecimal(std::string_view text, bool& outOfRange) {
   }
   const std::size_t mantissaStart = pos;
   MantissaDigits mantissa;
-  std::size_t digitCount = takeDigits(text, pos, mantissa, false);
+  std::size_t digitCount = takeDigits(text, pos, mantissa);
   if (pos < text.size() && text[pos] == '.') {
     std::size_t after = pos + 1;
-    std::size_t fractionCount = takeDigits(text, after, mantissa, true);
+    std::size_t fractionCount = takeDigits(text, after, mantissa);
+    mantissa.fractionDigits = static_cast<int>(std::min(fractionCount, maxCountedFractionDigits));
     if (digitCount + fractionCount > 0) pos = after;
     digitCount += fractionCount;
   }

@@ -29,6 +29,45 @@ std::string_view cutAtNul(std::string_view text) {
   return text;
 }
 
+/// The UTF-8 byte-order mark that some editors put at the start of a file.
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+/// Steps over a byte-order mark at the start of the file; the mark is no part
+/// of the first line. Called whenever the next line is the file's first, so
+/// that every read from the start skips it and the positions of later lines
+/// stay file offsets.
+void skipByteOrderMark(LineReader& reader) {
+  if (reader.begin == reader.end && !refill(reader)) return;
+  const std::string_view start(reader.chunk.data() + reader.begin, reader.end - reader.begin);
+  if (start.starts_with(byteOrderMark)) reader.begin += byteOrderMark.size();
+}
+
+/// A carriage return at the end of a line's text belongs to its line end.
+std::string_view withoutReturn(std::string_view text) {
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  return text;
+}
+
+/// The line gathered in `longLine`. A cut line ends at its NUL, so a return
+/// before that NUL stays.
+std::string_view gatheredLine(const LineReader& reader, bool cut) {
+  const std::string_view text = reader.longLine;
+  return cut ? text : withoutReturn(text);
+}
+
+/// Adds `count` bytes from `start` to the line gathered in `longLine`, up to
+/// the line's first NUL: nothing after it is ever part of the line, so it is
+/// not kept, and a line of endless text after a NUL costs no memory. `cut`
+/// tells whether that NUL has been met.
+void gather(LineReader& reader, const char* start, std::size_t count, bool& cut) {
+  if (cut) return;
+  if (const void* nul = std::memchr(start, '\0', count)) {
+    count = static_cast<std::size_t>(static_cast<const char*>(nul) - start);
+    cut = true;
+  }
+  reader.longLine.append(start, count);
+}
+
 /// Moves the file itself to `position` and empties the buffer.
 void seekFile(LineReader& reader, long long position) {
   std::clearerr(reader.file);
@@ -42,11 +81,15 @@ void seekFile(LineReader& reader, long long position) {
 }  // namespace
 
 bool readLine(LineReader& reader, std::string_view& line) {
+  if (nextLinePosition(reader) == 0) skipByteOrderMark(reader);
   bool gathering = false;
+  bool cut = false;  // the gathered line met its first NUL
   for (;;) {
     if (reader.begin == reader.end && !refill(reader)) {
       if (!gathering) return false;
-      line = cutAtNul(reader.longLine);  // the last line has no line feed
+      // The last line has no line feed; a return before the end of the file
+      // still ends it.
+      line = gatheredLine(reader, cut);
       return true;
     }
     const char* start = reader.chunk.data() + reader.begin;
@@ -54,23 +97,20 @@ bool readLine(LineReader& reader, std::string_view& line) {
     const char* feed = static_cast<const char*>(std::memchr(start, '\n', available));
     if (!feed) {
       if (!gathering) reader.longLine.clear();
-      reader.longLine.append(start, available);
+      gather(reader, start, available, cut);
       gathering = true;
       reader.begin = reader.end;
       continue;
     }
     std::size_t length = static_cast<std::size_t>(feed - start);
     reader.begin += length + 1;
-    std::string_view text;
     if (gathering) {
-      reader.longLine.append(start, length);
-      text = reader.longLine;
+      gather(reader, start, length, cut);
+      line = gatheredLine(reader, cut);
     } else {
-      text = std::string_view(start, length);
+      // A carriage return before the line feed belongs to the line end.
+      line = cutAtNul(withoutReturn(std::string_view(start, length)));
     }
-    // A carriage return before the line feed belongs to the line end.
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    line = cutAtNul(text);
     return true;
   }
 }
@@ -94,46 +134,6 @@ void seekToLine(LineReader& reader, long long position) {
     return;
   }
   seekFile(reader, position);
-}
-
-long long measureLongestLine(LineReader& reader) {
-  long long longest = 0;
-  long long current = 0;
-  bool lastWasReturn = false;  // a return before the line feed is not counted
-  seekFile(reader, 0);
-  while (refill(reader)) {
-    // Line feeds and NULs are found with memchr; the characters between
-    // them are only counted.
-    const char* p = reader.chunk.data();
-    const char* const stop = p + reader.end;
-    while (p < stop) {
-      const char* feed =
-          static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
-      const char* pieceEnd = feed ? feed : stop;
-      while (const void* found = std::memchr(p, '\0', static_cast<std::size_t>(pieceEnd - p))) {
-        const char* nul = static_cast<const char*>(found);
-        current += nul - p;  // a NUL ends the line; a return before it counts
-        if (current > longest) longest = current;
-        current = 0;
-        lastWasReturn = false;
-        p = nul + 1;
-      }
-      if (pieceEnd > p) {
-        current += pieceEnd - p;
-        lastWasReturn = pieceEnd[-1] == '\r';
-      }
-      if (!feed) break;
-      long long length = current - (lastWasReturn ? 1 : 0);
-      if (length > longest) longest = length;
-      current = 0;
-      lastWasReturn = false;
-      p = feed + 1;
-    }
-    reader.begin = reader.end;
-  }
-  if (current > longest) longest = current;
-  seekFile(reader, 0);
-  return longest + 2;
 }
 
 }  // namespace zelk

@@ -20,9 +20,11 @@ struct LineReader {
 };
 
 /// Takes the next line: its text without the line feed, without a carriage
-/// return right before the line feed, and cut at its first NUL. The view is
-/// valid until the next call. Returns false at the end of the file; a read
-/// error throws RunError ("Error reading input file").
+/// return right before the line feed or the end of the file, and cut at its
+/// first NUL (what follows the NUL is not kept). A UTF-8 byte-order mark at
+/// the start of the file is no part of the first line. The view is valid
+/// until the next call. Returns false at the end of the file; a read error
+/// throws RunError ("Error reading input file").
 bool readLine(LineReader& reader, std::string_view& line);
 
 /// The file position of the next line to be read, for `seekToLine`.
@@ -39,10 +41,5 @@ void rewindInput(LineReader& reader);
 /// Reads the first piece of the file, so that a file that cannot be read at
 /// all (a directory, say) throws RunError before any other work is shown.
 void startReading(LineReader& reader);
-
-/// Reads the whole file once and returns the length of its longest line plus
-/// 2, the room a line read needs with its line feed and terminator. A read
-/// error throws RunError. Leaves the file at its start.
-long long measureLongestLine(LineReader& reader);
 
 }  // namespace zelk

@@ -242,7 +242,8 @@ TEST(SceneAssembly, ErrorKeepsTheSceneUpToTheFailingLine) {
   auto good = convertText("0 0 0 1\n");
   auto bad = convertText("0 0 0 1\n1, 2, 3\n2 0 0 1\n");
   EXPECT_TRUE(bad.failed);
-  EXPECT_EQ(bad.console.substr(bad.console.size() - 44), "\nZELK ERR: Ooops, no expression present: []\n");
+  EXPECT_TRUE(bad.console.ends_with("\nZELK ERR: Ooops, no expression present: []\nZELK.ZLK:2: 1, 2, 3\n"))
+      << bad.console;
   std::size_t bounds = good.scene.find("      bounded_by");
   EXPECT_EQ(bad.scene, good.scene.substr(0, bounds));
 }
@@ -253,7 +254,8 @@ TEST(SceneAssembly, AValueThatCannotBeWrittenStopsTheRunAndDropsItsSegment) {
   auto good = convertText("0 0 0 1\n");
   auto bad = convertText("0 0 0 1\n \t1e200 0 0 1\n");
   EXPECT_TRUE(bad.failed);
-  const std::string message = "\nZELK ERR: Ooops, number out of range: [1e200 0 0 1]\n";
+  const std::string message =
+      "\nZELK ERR: Ooops, number out of range: [1e200 0 0 1]\nZELK.ZLK:2:  \t1e200 0 0 1\n";
   ASSERT_GE(bad.console.size(), message.size());
   EXPECT_EQ(bad.console.substr(bad.console.size() - message.size()), message);
   EXPECT_EQ(bad.scene, good.scene.substr(0, good.scene.find("      bounded_by")));

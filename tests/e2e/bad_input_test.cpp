@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,8 +53,13 @@ const std::string oops = "\nZELK ERR: Ooops, ";
 std::vector<BadInputCase> badInputCases() {
   const std::string reference(twoDotFile);
   const std::string help = helpScreenText();
-  const std::string openInput = help + "ZELK ERR: unable to open input file\n";
-  const std::string openOutput = "ZELK ERR: unable to open output file\n" + help;
+  // Each open error names the file as given and the system's reason.
+  const auto openInput = [&](const std::string& reason) {
+    return help + "ZELK ERR: unable to open input file\n" + reason + "\n";
+  };
+  const auto openOutput = [&](const std::string& reason) {
+    return "ZELK ERR: unable to open output file\n" + reason + "\n" + help;
+  };
   const std::string sameFile = "ZELK ERR: input and output are the same file\n";
   const std::string tenMegabytes(10u << 20, ' ');
   const std::string millionParentheses =
@@ -78,7 +81,10 @@ std::vector<BadInputCase> badInputCases() {
       {"no final line feed", quietRun(), "0 0 0 1\n1 0 0 1", 0, "", false, twoDotScene()},
       {"10 MB line", quietRun(), "0 0 0 1" + tenMegabytes + "\n1 0 0 1\n", 0, "", false,
        twoDotScene()},
-      {"byte order mark", quietRun(), "\xEF\xBB\xBF" + reference, 0, "", false, twoDotScene()},
+      // A byte-order mark is skipped: left in the first field, it would make
+      // that field no expression.
+      {"byte order mark", quietRun(), "\xEF\xBB\xBF" "0, 0, 0, 1\n1 0 0 1\n", 0, "", false,
+       twoDotScene()},
       // Plain numbers are decimal: no hexadecimal, no NaN, no infinity.
       {"words as plain numbers", quietRun(), "0x1p3 NaN infinity 1\n1 nan INF 1\n", 0, "", false,
        twoDotScene()},
@@ -105,12 +111,12 @@ std::vector<BadInputCase> badInputCases() {
        ""},
       {"three plain numbers", quietRun(), "0 0 0 1\n1 2 3\n", 1, oops + "four numbers needed: [",
        true, std::nullopt},
-      {"three expressions", quietRun(), "1, 2, 3\n", 1, oops + "no expression present: []\n", false,
-       ""},
-      {"divide by zero", quietRun(), "0, 0, 1 / 0, 1\n", 1, oops + "divide by zero: [ / 0]\n", false,
-       ""},
+      {"three expressions", quietRun(), "1, 2, 3\n", 1,
+       oops + "no expression present: []\nin.zlk:1: 1, 2, 3\n", false, ""},
+      {"divide by zero", quietRun(), "0, 0, 1 / 0, 1\n", 1,
+       oops + "divide by zero: [ / 0]\nin.zlk:1: 0, 0, 1 / 0, 1\n", false, ""},
       {"unbalanced parentheses", quietRun(), "(1, 0, 0, 1\n", 1,
-       oops + "unbalanced parentheses: [1]\n", false, ""},
+       oops + "unbalanced parentheses: [1]\nin.zlk:1: (1, 0, 0, 1\n", false, ""},
       // Degenerate segments: no NaN may reach the scene.
       {"same centre, other radius", quietRun(), "0 0 0 1\n0 0 0 2\n", 0, "", false, std::nullopt},
       {"sphere inside sphere", quietRun({"/x"}), "0 0 0 1\n0.5 0 0 3\n", 0, "", false, std::nullopt},
@@ -121,10 +127,11 @@ std::vector<BadInputCase> badInputCases() {
        bannerText() + "\n  Generating output file: out.pov\n" +
            "\nError reading input file\nProgram aborting\n",
        false, "", false, [](const fs::path& folder) { fs::create_directory(folder / "indir"); }},
-      {"missing input", {"/^", "/imissing.zlk", "/oout.pov"}, reference, 1, openInput, false,
+      {"missing input", {"/^", "/imissing.zlk", "/oout.pov"}, reference, 1,
+       openInput("missing.zlk: No such file or directory"), false,
        std::nullopt, true},
       {"output in a missing folder", {"/^", "/iin.zlk", "/onowhere/out.pov"}, reference, 1,
-       openOutput, false, std::nullopt, true},
+       openOutput("nowhere/out.pov: No such file or directory"), false, std::nullopt, true},
       {"output to a full device", {"/^", "/iin.zlk", "/o/dev/full"}, reference, 1,
        "\nZELK ERR: unable to write output file\n", false, std::nullopt, true},
       {"same file", {"/^", "/iin.zlk", "/oin.zlk"}, reference, 1, sameFile, false, std::nullopt,
@@ -135,9 +142,9 @@ std::vector<BadInputCase> badInputCases() {
       {"same file as ./", {"/^", "/i./in.zlk", "/oin.zlk"}, reference, 1, sameFile, false,
        std::nullopt, true},
       {"input name too long", {"/^", "/i" + std::string(10000, 'a'), "/oout.pov"}, reference, 1,
-       openInput, false, std::nullopt, true},
+       openInput(std::string(10000, 'a') + ": File name too long"), false, std::nullopt, true},
       {"output name too long", {"/^", "/iin.zlk", "/o" + std::string(10000, 'b')}, reference, 1,
-       openOutput, false, std::nullopt, true},
+       openOutput(std::string(10000, 'b') + ": File name too long"), false, std::nullopt, true},
       {"fudge of 10^30", quietRun({"/f1000000000000000000000000000000"}), reference, 0, "", false,
        std::nullopt},
       {"fudge of -10^30 with spheres", quietRun({"/f", "-1000000000000000000000000000000", "/bs"}),
@@ -178,13 +185,21 @@ TEST(BadInput, EachCaseEndsAsExpectedAndLeavesTheInputAlone) {
     const std::string console = withoutSpinner(run.console);
     if (c.consoleIsPrefix) {
       EXPECT_TRUE(console.starts_with(c.console)) << c.name << ": " << console.substr(0, 200);
-      EXPECT_TRUE(console.ends_with("]\n")) << c.name;
+      // The message ends with its bracket, then the location of the line.
+      const std::size_t location = console.rfind("]\nin.zlk:");
+      EXPECT_NE(location, std::string::npos) << c.name;
+      EXPECT_EQ(console.find('\n', location + 2), console.size() - 1) << c.name;
     } else {
       EXPECT_EQ(console, c.console) << c.name;
     }
     EXPECT_EQ(readFile(folder / "in.zlk"), c.input) << c.name;
 
     const fs::path output = folder / "out.pov";
+    // A failed run creates no scene file and leaves no hidden one.
+    if (c.status != 0) {
+      EXPECT_FALSE(fs::exists(output)) << c.name;
+      EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty()) << c.name;
+    }
     if (c.noOutput) {
       EXPECT_FALSE(fs::exists(output)) << c.name;
     }
@@ -245,59 +260,6 @@ TEST(BadInput, OutputIsTheSameOnEveryRun) {
     EXPECT_EQ(consoles[0], consoles[1]);
     EXPECT_FALSE(hasNonFiniteNumber(scenes[0]));
   }
-}
-
-/// The environment of a locale with a decimal comma: generated into `folder`
-/// when the system has none and the tools for it are at hand, otherwise the
-/// plain name, which then falls back to "C" in a program that asks for it.
-std::string decimalCommaLocale(const fs::path& folder, bool& effective) {
-  const std::string name = "de_DE.UTF-8";
-  std::string environment = "LC_ALL=" + name + " LC_NUMERIC=" + name;
-  const auto printsComma = [&](const std::string& env) {
-    const ProgramRun run = runProgram("/usr/bin/printf", folder, {"%.1f", "2.5"}, env);
-    return run.console == "2,5";
-  };
-  effective = fs::exists("/usr/bin/printf") && printsComma(environment);
-  if (!effective && fs::exists("/usr/share/i18n/locales/de_DE")) {
-    const fs::path locales = folder / "locales";
-    fs::create_directory(locales);
-    const std::string make = "localedef -i de_DE -f UTF-8 '" + (locales / name).string() +
-                             "' >/dev/null 2>&1";
-    if (std::system(make.c_str()) == 0) {
-      const std::string generated = "LOCPATH='" + locales.string() + "' " + environment;
-      if (printsComma(generated)) {
-        environment = generated;
-        effective = true;
-      }
-    }
-  }
-  return environment;
-}
-
-TEST(BadInput, DecimalCommaLocaleChangesNothing) {
-  TempFolder folder;
-  writeFile(folder / "in.zlk", richFile);
-  bool effective = false;
-  const std::string environment = decimalCommaLocale(folder.path, effective);
-  if (!effective) std::cout << "[ note     ] no decimal-comma locale; testing with its name only\n";
-  for (const auto& options : richOptions) {
-    const ProgramRun plain = runZelk(folder.path, quietRun(options), "LC_ALL=C");
-    ASSERT_EQ(plain.status, 0);
-    const std::string scene = readFile(folder / "out.pov");
-    const ProgramRun comma = runZelk(folder.path, quietRun(options), environment);
-    EXPECT_EQ(comma.status, 0);
-    EXPECT_EQ(readFile(folder / "out.pov"), scene);
-    EXPECT_EQ(comma.console, plain.console);
-  }
-  // An option value and a dot line are read the same way too.
-  writeFile(folder / "in.zlk", "0.5 1.25 -2.5 0.75\n1.5, 2.5, 3.5, 0.75\n");
-  const ProgramRun plain = runZelk(folder.path, quietRun({"/f2"}), "LC_ALL=C");
-  const std::string scene = readFile(folder / "out.pov");
-  const ProgramRun comma = runZelk(folder.path, quietRun({"/f2"}), environment);
-  EXPECT_EQ(plain.status, 0);
-  EXPECT_EQ(comma.status, 0);
-  EXPECT_EQ(readFile(folder / "out.pov"), scene);
-  EXPECT_NE(scene.find("0.500000"), std::string::npos);
 }
 
 }  // namespace

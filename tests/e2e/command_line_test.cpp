@@ -99,13 +99,15 @@ TEST(CommandLineRun, MissingInputFileShowsTheHelpScreenAndTouchesNoOutput) {
   writeFile(folder / "old.pov", "kept");
   const ProgramRun run = runZelk(folder.path, {"/inothere.zlk", "/oold.pov"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.console, bannerText() + helpScreenText() + "ZELK ERR: unable to open input file\n");
+  EXPECT_EQ(run.console, bannerText() + helpScreenText() + "ZELK ERR: unable to open input file\n" +
+                             "nothere.zlk: No such file or directory\n");
   EXPECT_EQ(readFile(folder / "old.pov"), "kept");
 
   // '/i' takes the next argument whatever it is: the input is named '/o'.
   const ProgramRun named = runZelk(folder.path, {"/i", "/o"});
   EXPECT_EQ(named.status, 1);
-  EXPECT_EQ(named.console, bannerText() + helpScreenText() + "ZELK ERR: unable to open input file\n");
+  EXPECT_EQ(named.console, bannerText() + helpScreenText() + "ZELK ERR: unable to open input file\n" +
+                               "/o: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(folder / "ZELK.POV"));
 }
 
@@ -114,7 +116,8 @@ TEST(CommandLineRun, UnwritableOutputGivesItsMessageBeforeTheHelpScreen) {
   writeFile(folder / "in.zlk", std::string(twoDotFile));
   const ProgramRun run = runZelk(folder.path, {"/iin.zlk", "/omissing/out.pov"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.console, bannerText() + "ZELK ERR: unable to open output file\n" + helpScreenText());
+  EXPECT_EQ(run.console, bannerText() + "ZELK ERR: unable to open output file\n" +
+                             "missing/out.pov: No such file or directory\n" + helpScreenText());
   EXPECT_EQ(readFile(folder / "in.zlk"), twoDotFile);
 }
 
@@ -137,9 +140,11 @@ TEST(CommandLineRun, QuietSilencesOnlyBannerAndProgressLines) {
     std::string console;
   };
   const std::vector<QuietCase> cases = {
-      {{"/^", "/inothere.zlk"}, helpScreenText() + "ZELK ERR: unable to open input file\n"},
+      {{"/^", "/inothere.zlk"},
+       helpScreenText() + "ZELK ERR: unable to open input file\nnothere.zlk: No such file or directory\n"},
       {{"/iin.zlk", "/^", "/omissing/out.pov"},
-       "ZELK ERR: unable to open output file\n" + helpScreenText()},
+       "ZELK ERR: unable to open output file\nmissing/out.pov: No such file or directory\n" +
+           helpScreenText()},
       {{"/^", "/bx"}, helpScreenText() + "ZELK ERR: Invalid option: /bx\n"},
       {{"/^", "/c", "/m"}, "\nZELK ERR: /m and /c parameters cannot be combined\n"},
   };

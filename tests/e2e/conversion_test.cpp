@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -114,16 +115,9 @@ struct StoppedRunCase {
   bool messageIsPrefix;
 };
 
-/// The scene a run writes before the line that stops it: the scene of the
-/// file cut before that line, less its closing lines (POV-Ray's last
-/// bounded_by and what follows it; Vivid and PolyRay write none).
-std::string sceneBeforeClosing(const std::string& scene, bool povRay) {
-  if (!povRay) return scene;
-  std::size_t closing = scene.rfind("      bounded_by {\n");
-  return closing == std::string::npos ? std::string("(no closing lines)") : scene.substr(0, closing);
-}
-
-TEST(ConversionRun, StoppedRunKeepsWhatWasWrittenBeforeTheFailingLine) {
+// The good lines convert first, into the scene file the failing run would
+// replace: that scene must come out of the failing run byte for byte.
+TEST(ConversionRun, StoppedRunLeavesThePreviousSceneUntouched) {
   const std::vector<StoppedRunCase> cases = {
       {"missing field", {}, std::string(twoDotFile), "1, 2, 3\n",
        "\nZELK ERR: Ooops, no expression present: []\n", false},
@@ -146,8 +140,8 @@ TEST(ConversionRun, StoppedRunKeepsWhatWasWrittenBeforeTheFailingLine) {
     writeFile(folder / "in.zlk", c.goodLines);
     const ProgramRun cut = runZelk(folder.path, arguments);
     ASSERT_EQ(cut.status, 0) << c.name << cut.console;
-    const bool povRay = c.options.empty() || (c.options[0] != "/v" && c.options[0] != "/x");
-    const std::string expected = sceneBeforeClosing(readFile(folder / "out.pov"), povRay);
+    const std::string previous = readFile(folder / "out.pov");
+    ASSERT_FALSE(previous.empty()) << c.name;
 
     // Lines after the failing one are never reached.
     const std::string input = c.goodLines + c.failingLine + "7 0 0 1\n";
@@ -155,25 +149,30 @@ TEST(ConversionRun, StoppedRunKeepsWhatWasWrittenBeforeTheFailingLine) {
     const ProgramRun run = runZelk(folder.path, arguments);
     EXPECT_EQ(run.status, 1) << c.name;
     const std::string console = withoutSpinner(run.console);
+    // The message is followed by where the failing line is.
+    const std::string location =
+        "in.zlk:" + std::to_string(std::count(c.goodLines.begin(), c.goodLines.end(), '\n') + 1) +
+        ": " + c.failingLine.substr(0, c.failingLine.size() - 1) + "\n";
     if (c.messageIsPrefix)
       EXPECT_TRUE(console.starts_with(bannerAndGenerating + c.message)) << c.name << console;
     else
-      EXPECT_EQ(console, bannerAndGenerating + c.message) << c.name;
-    EXPECT_TRUE(console.ends_with("]\n")) << c.name;
-    EXPECT_EQ(readFile(folder / "out.pov"), expected) << c.name;
+      EXPECT_EQ(console, bannerAndGenerating + c.message + location) << c.name;
+    EXPECT_TRUE(console.ends_with("]\n" + location)) << c.name << console;
+    EXPECT_EQ(readFile(folder / "out.pov"), previous) << c.name;
+    EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty()) << c.name;
     EXPECT_EQ(readFile(folder / "in.zlk"), input) << c.name;
   }
 }
 
-TEST(ConversionRun, ErrorBeforeTheFirstDotLeavesAnEmptyScene) {
+TEST(ConversionRun, ErrorBeforeTheFirstDotCreatesNoScene) {
   TempFolder folder;
   writeFile(folder / "in.zlk", "; a comment\n1, 2\n0 0 0 1\n");
   const ProgramRun run = runZelk(folder.path, {"/iin.zlk", "/oout.pov"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(withoutSpinner(run.console),
-            bannerAndGenerating + "\nZELK ERR: Ooops, no expression present: []\n");
-  ASSERT_TRUE(std::filesystem::exists(folder / "out.pov"));
-  EXPECT_EQ(readFile(folder / "out.pov"), "");
+            bannerAndGenerating + "\nZELK ERR: Ooops, no expression present: []\nin.zlk:2: 1, 2\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "out.pov"));
+  EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
 }
 
 }  // namespace

@@ -108,4 +108,59 @@ TEST(ConvertDecimal, ReportsOverflowButNotUnderflow) {
   }
 }
 
+struct LongNumberCase {
+  const char* name;
+  std::string text;
+  double expected;
+  bool outOfRange;
+};
+
+// Numbers of millions of digits read as the value their digits denote: no
+// count of digits may overflow or cut the number short, and the exponent
+// makes up for any number of zeros.
+TEST(ConvertDecimal, NumbersOfMillionsOfDigits) {
+  constexpr std::size_t n = 3000000;
+  const std::string zeros(n, '0');
+  const std::string fewerZeros(n - 1, '0');
+  const std::string nines(n, '9');
+  const std::string bigN = std::to_string(n);
+  const std::string midway = "1.00000000000000011102230246251565404236316680908203125";
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<LongNumberCase> cases = {
+      {"long integer part", "1" + zeros + ".5", inf, true},
+      {"long negative integer", "-1" + zeros, -inf, true},
+      {"long nines", nines, inf, true},
+      {"zeros after the point", "0." + zeros + "1", 0.0, false},
+      {"zeros after 1", "1." + zeros, 1.0, false},
+      {"zero with a long fraction", "0." + zeros, 0.0, false},
+      {"leading zeros made up by the exponent", "0." + fewerZeros + "1e" + bigN, 1.0, false},
+      {"trailing zeros made up by the exponent", "1" + zeros + "e-" + bigN, 1.0, false},
+      {"long mantissa, long exponent", "15" + zeros + "e-" + std::to_string(n + 1), 1.5, false},
+      // 1 + 2^-53 lies halfway between 1 and the next double and rounds to
+      // the even 1; a last digit millions of places on tips it upwards.
+      {"halfway", midway + zeros, 1.0, false},
+      {"halfway and a far digit", midway + zeros + "1", 1.0 + DBL_EPSILON, false},
+      {"just below overflow", "0." + fewerZeros + "1e" + std::to_string(n + 308), 1e308, false},
+      {"just above overflow", "0." + fewerZeros + "1e" + std::to_string(n + 309), inf, true},
+      {"below the least double", "1" + zeros + "e-" + std::to_string(n + 330), 0.0, false},
+      {"exponent of millions of digits", "1e" + nines, inf, true},
+      {"negative exponent of millions of digits", "1e-" + nines, 0.0, false},
+      {"exponent with millions of leading zeros", "1e" + zeros + "5", 1e5, false},
+      // At most four exponent digits can make up for the fraction digits:
+      // near that bound the count must still be exact.
+      {"four-digit exponent, 9999 fraction digits", "0." + std::string(9998, '0') + "1e9999", 1.0,
+       false},
+      {"four-digit exponent, 10021 fraction digits", "0." + std::string(10020, '0') + "1e9999",
+       1e-22, false},
+      {"four-digit exponent, 10000 fraction digits", "0." + std::string(9999, '0') + "1e9990",
+       1e-10, false},
+      {"four-digit exponent, millions of fraction digits", "0." + zeros + "1e9999", 0.0, false},
+  };
+  for (const LongNumberCase& c : cases) {
+    bool outOfRange = !c.outOfRange;
+    EXPECT_EQ(zelk::convertDecimal(c.text, outOfRange), c.expected) << c.name;
+    EXPECT_EQ(outOfRange, c.outOfRange) << c.name;
+  }
+}
+
 }  // namespace

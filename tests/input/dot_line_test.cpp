@@ -207,6 +207,14 @@ TEST_F(DotLineTest, LinesOfAnyLength) {
       {padding + "1" + padding + "2 3 " + std::string(200, '0') + "4", LineKind::Dot, {1, 2, 3, 4}},
       {"A = " + sum, LineKind::Assignment, untouched},
   });
+  // A number of millions of digits is read whole in either form.
+  const std::string one = "0." + std::string(2999999, '0') + "1e3000000";
+  expectLines({
+      {one + " 2 3 4", LineKind::Dot, {1, 2, 3, 4}},
+      {"1 2 3 " + one, LineKind::Dot, {1, 2, 3, 1}},
+      {"1, " + one + " + 1, 3, 4", LineKind::Dot, {1, 2, 3, 4}},
+      {"A = " + one, LineKind::Assignment, untouched},
+  });
 }
 
 }  // namespace

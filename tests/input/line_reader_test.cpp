@@ -1,5 +1,6 @@
-// The line reader alone: line ends, NULs, lines longer than its buffer,
-// going back to a line, the measure of the longest line and read errors.
+// The line reader alone: line ends, NULs, a byte-order mark, lines longer
+// than its buffer, going back to a line, the measure of the longest line and
+// read errors.
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,10 @@ TEST(LineReader, SplitsLinesAtLineFeeds) {
       {"lone returns stay", "a\rb\r\n\rc\n", {"a\rb", "\rc"}},
       {"two returns, one dropped", "a\r\r\n", {"a\r"}},
       {"no final line feed", "a\nb", {"a", "b"}},
-      {"final return without line feed", "a\nb\r", {"a", "b\r"}},
+      {"final return without line feed", "a\nb\r", {"a", "b"}},
+      {"two final returns, one dropped", "a\nb\r\r", {"a", "b\r"}},
+      {"only a return", "\r", {""}},
+      {"return before a NUL stays", "ab\r" + nul + "cd\r\nef\r" + nul + "\r", {"ab\r", "ef\r"}},
       {"NUL cuts the line", "ab" + nul + "cd\nef\n" + nul + "\n", {"ab", "ef", ""}},
       {"empty file", "", {}},
       {"only a line feed", "\n", {""}},
@@ -81,10 +85,91 @@ TEST(LineReader, LinesLongerThanTheBufferComeWhole) {
       {"return at the end of the buffer", straddling + "\r\nnext\n", {straddling, "next"}},
       {"line feed at the end of the buffer", straddling + "\nnext\n", {straddling, "next"}},
       {"NUL in a huge line", huge + std::string(1, '\0') + "tail\nz\n", {huge, "z"}},
+      {"huge last line with a final return", "a\n" + huge + "\r", {"a", huge}},
+      {"final return alone in the next load", straddling + "y\r", {straddling + "y"}},
+      {"return before a NUL in a huge line", huge + "\r" + std::string(1, '\0') + huge + "\r\n",
+       {huge + "\r"}},
   };
   for (const LineCase& c : cases) {
     ReaderOn on(c.bytes);
     EXPECT_EQ(allLines(on.reader), c.lines) << c.name;
+  }
+}
+
+TEST(LineReader, ByteOrderMarkAtTheStartIsNoPartOfTheFirstLine) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string huge(3 * chunkSize + 17, 'x');
+  const std::vector<LineCase> cases = {
+      {"mark before the first line", mark + "1 2 3 4\n5 6 7 8\n", {"1 2 3 4", "5 6 7 8"}},
+      {"mark with CRLF", mark + "a\r\nb\r\n", {"a", "b"}},
+      {"mark before an empty line", mark + "\nb", {"", "b"}},
+      {"only the mark", mark, {}},
+      {"mark before a huge line", mark + huge + "\nb", {huge, "b"}},
+      {"a second mark stays", mark + mark + "a\n", {mark + "a"}},
+      {"mark at a later line stays", "a\n" + mark + "b\n", {"a", mark + "b"}},
+      {"half a mark stays", "\xEF\xBB" "a\n", {"\xEF\xBB" "a"}},
+      {"mark after a blank stays", " " + mark + "a\n", {" " + mark + "a"}},
+  };
+  for (const LineCase& c : cases) {
+    ReaderOn on(c.bytes);
+    EXPECT_EQ(allLines(on.reader), c.lines) << c.name;
+  }
+}
+
+TEST(LineReader, EveryReadFromTheStartSkipsTheByteOrderMark) {
+  // Several buffer loads, so that going back to the start can be a real
+  // seek. Positions stay file offsets, the mark's bytes included.
+  std::string bytes = "\xEF\xBB\xBF";
+  for (int i = 0; i < 20000; ++i) bytes += "line " + std::to_string(i) + "\n";
+  ReaderOn on(bytes);
+  LineReader& reader = on.reader;
+  std::string_view line;
+  EXPECT_EQ(nextLinePosition(reader), 0);
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, "line 0");
+  const long long second = nextLinePosition(reader);
+  EXPECT_EQ(second, static_cast<long long>(bytes.find("line 1\n")));
+
+  // Back to the start from within the first buffer load (no new read).
+  seekToLine(reader, 0);
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, "line 0");
+  EXPECT_EQ(nextLinePosition(reader), second);
+
+  // Back to the start from the end of the file, and to a marked line.
+  while (readLine(reader, line)) {
+  }
+  seekToLine(reader, 0);
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, "line 0");
+  while (readLine(reader, line)) {
+  }
+  seekToLine(reader, second);
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, "line 1");
+
+  // A fresh rewind of the file skips the mark too.
+  rewindInput(reader);
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, "line 0");
+}
+
+TEST(LineReader, TextAfterANulIsNotKept) {
+  // A line of 50 MB after its NUL, and lines after it; the text after the
+  // NUL must not be gathered in memory.
+  const std::string nul(1, '\0');
+  const std::string tail(50u << 20, 'x');
+  const std::string longHead(2 * chunkSize + 5, 'y');
+  const std::vector<LineCase> cases = {
+      {"NUL, then text", "1 2 3 4" + nul + tail + "\n5 6 7 8\n", {"1 2 3 4", "5 6 7 8"}},
+      {"NUL, then text to the end", "a\n1 2 3 4" + nul + tail, {"a", "1 2 3 4"}},
+      {"NUL after a long head", longHead + nul + tail + "\r\nz\n", {longHead, "z"}},
+      {"NUL bytes only", std::string(50u << 20, '\0') + "\n1\n", {"", "1"}},
+  };
+  for (const LineCase& c : cases) {
+    ReaderOn on(c.bytes);
+    EXPECT_EQ(allLines(on.reader), c.lines) << c.name;
+    EXPECT_LT(on.reader.longLine.capacity(), std::size_t{1} << 20) << c.name;
   }
 }
 
@@ -115,44 +200,6 @@ TEST(LineReader, SeekToLineReturnsToAMarkedLine) {
   }
   seekToLine(reader, mark);
   EXPECT_EQ(allLines(reader).size(), 5000u);
-}
-
-struct MeasureCase {
-  const char* name;
-  std::string bytes;
-  long long lineLength;
-};
-
-TEST(LineReader, MeasureGivesTheLongestLinePlusTwoAndRewinds) {
-  const std::string nul(1, '\0');
-  const std::vector<MeasureCase> cases = {
-      {"longest in the middle", "abc\n1234567\nab\n", 9},
-      {"longest last, no line feed", "abc\n1234567", 9},
-      {"one line with line feed", "1234567\n", 9},
-      {"empty file", "", 2},
-      {"only line feeds", "\n\n\n", 2},
-      {"return before line feed not counted", "1234567\r\n", 9},
-      {"lone return counted", "123\r567\n", 9},
-      {"tab counted", "\t\t\n", 4},
-      {"NUL ends the line", "1234" + nul + "567\n", 6},
-      {"return before the line feed of the next load",
-       std::string(chunkSize - 1, 'q') + "\r\n", static_cast<long long>(chunkSize - 1) + 2},
-      {"line longer than the buffer", std::string(2 * chunkSize + 5, 'q'),
-       static_cast<long long>(2 * chunkSize + 5) + 2},
-  };
-  for (const MeasureCase& c : cases) {
-    ReaderOn on("first line to be skipped\n" + c.bytes);
-    std::string_view line;
-    ASSERT_TRUE(readLine(on.reader, line));  // the measure starts at the file's start
-    const long long expected = std::max(c.lineLength, 24LL + 2);
-    EXPECT_EQ(measureLongestLine(on.reader), expected) << c.name;
-    ASSERT_TRUE(readLine(on.reader, line)) << c.name;
-    EXPECT_EQ(line, "first line to be skipped") << c.name;
-  }
-  for (const MeasureCase& c : cases) {
-    ReaderOn on(c.bytes);
-    EXPECT_EQ(measureLongestLine(on.reader), c.lineLength) << c.name;
-  }
 }
 
 /// A stream over `bytes` whose reads fail once `failAt` bytes were given.
@@ -213,27 +260,17 @@ TEST(LineReader, ReadErrorInTheMiddleStopsTheRun) {
   std::fclose(reader.file);
 }
 
-TEST(LineReader, ReadErrorWhileMeasuringStopsTheRun) {
-  // Past the first buffer load, so that the error comes after data was seen.
-  for (std::size_t failAt : {std::size_t{0}, std::size_t{100}, chunkSize + 100}) {
-    FailingSource source{numberedLines(20000), failAt};
-    LineReader reader;
-    reader.file = openFailing(source);
-    ASSERT_NE(reader.file, nullptr);
-    try {
-      measureLongestLine(reader);
-      ADD_FAILURE() << "no error at " << failAt;
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.message, readErrorText) << failAt;
-    }
-    std::fclose(reader.file);
-  }
-  // The same source without the failure measures fine: the seek is not
-  // what failed above.
-  FailingSource whole{numberedLines(20000), 1u << 30};
+TEST(LineReader, ReadErrorAtTheStartStopsTheRunBeforeAnyLine) {
+  FailingSource source{numberedLines(20), 0};
   LineReader reader;
-  reader.file = openFailing(whole);
-  EXPECT_EQ(measureLongestLine(reader), 9);
+  reader.file = openFailing(source);
+  ASSERT_NE(reader.file, nullptr);
+  try {
+    startReading(reader);
+    ADD_FAILURE() << "the read error was taken for an empty file";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.message, readErrorText);
+  }
   std::fclose(reader.file);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,6 +29,48 @@ struct TempFolder {
 ProgramRun runProgram(const std::string& binary, const std::filesystem::path& folder,
                       const std::vector<std::string>& arguments,
                       const std::string& environment = "");
+
+/// How runChild and startChild set up the program's process.
+struct ChildSetup {
+  std::string standardInput;             ///< bytes fed through a pipe, unless `inputFrom` is set
+  std::filesystem::path inputFrom;       ///< a file as standard input instead
+  std::filesystem::path outputTo;        ///< standard output appended to this file, not captured
+  std::filesystem::path errorsTo;        ///< standard error appended to this file, not captured
+  bool outputPipeClosed = false;         ///< standard output is a pipe already closed at its other end
+  bool standardDescriptorsClosed = false;  ///< descriptors 0, 1 and 2 closed at the start
+  bool unprivileged = false;             ///< as root: run as user and group 65534 (nobody)
+  long long fileSizeLimit = -1;          ///< RLIMIT_FSIZE in bytes, or none
+  int umask = -1;                        ///< the child's umask, or the inherited one
+  std::vector<int> ignoredSignals;       ///< dispositions set to ignore, as nohup does
+  std::vector<std::string> environment;  ///< NAME=value entries added to the environment
+};
+
+/// What a run of runChild gave.
+struct ChildRun {
+  int status = -1;         ///< exit status, -1 when it ended by a signal
+  int signal = 0;          ///< the signal that ended it, else 0
+  std::string output;      ///< standard output, where captured
+  std::string errors;      ///< standard error, where captured
+};
+
+/// Runs `binary` in `folder` with `arguments` as `setup` says and waits for
+/// it, feeding standard input and collecting standard output and error.
+/// The three interrupt signals start at their default action.
+ChildRun runChild(const std::string& binary, const std::filesystem::path& folder,
+                  const std::vector<std::string>& arguments, const ChildSetup& setup = {});
+
+/// Starts `binary` like runChild without waiting: standard input is
+/// `setup.inputFrom` (or /dev/null), output and errors go to `setup.outputTo`
+/// and `setup.errorsTo` (or /dev/null). Returns the process id, or -1.
+pid_t startChild(const std::string& binary, const std::filesystem::path& folder,
+                 const std::vector<std::string>& arguments, const ChildSetup& setup);
+
+/// Waits for a child of startChild; `output` and `errors` stay empty.
+ChildRun awaitChild(pid_t child);
+
+/// The entries of `folder` whose names start with `prefix`.
+std::vector<std::string> entriesStartingWith(const std::filesystem::path& folder,
+                                             const std::string& prefix);
 
 /// The whole content of a file ("" when it cannot be read).
 std::string readFile(const std::filesystem::path& path);

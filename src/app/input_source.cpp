@@ -1,0 +1,101 @@
+#include "app/input_source.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "app/interrupt_cleanup.h"
+
+namespace zelk {
+
+namespace {
+
+/// An unnamed file for reading and writing in `folder`, or -1: a file
+/// without a name where the system makes one, else a named one removed at
+/// once (signals held in between, so nothing is left behind).
+int openUnnamedFile(const std::string& folder) {
+  int descriptor = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (descriptor >= 0) return descriptor;
+  std::string pattern = folder + "/.zelk-input-XXXXXX";
+  InterruptsHeld held;
+  descriptor = mkstemp(pattern.data());
+  if (descriptor >= 0) unlink(pattern.c_str());
+  return descriptor;
+}
+
+/// Writes all of `size` bytes, across short writes and interruptions.
+bool writeAll(int descriptor, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(descriptor, bytes, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+/// Copies everything readable from `from` into `to`.
+bool copyToEnd(int from, int to) {
+  static char chunk[1 << 16];
+  for (;;) {
+    const ssize_t got = read(from, chunk, sizeof chunk);
+    if (got == 0) return true;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (!writeAll(to, chunk, static_cast<std::size_t>(got))) return false;
+  }
+}
+
+}  // namespace
+
+InputSource::~InputSource() {
+  if (file) std::fclose(file);
+  else if (descriptor >= 0) close(descriptor);
+}
+
+int openInputSource(const std::string& name, InputSource& source) {
+  // Standard input is taken through a descriptor of its own, which the run
+  // may close like any other.
+  source.descriptor = name == "-" ? fcntl(0, F_DUPFD_CLOEXEC, 3) : open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source.descriptor < 0) return errno;
+  if (fstat(source.descriptor, &source.opened) != 0) return errno;
+  return 0;
+}
+
+std::string temporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return (folder && *folder) ? folder : "/tmp";
+}
+
+bool prepareForRereading(InputSource& source) {
+  source.readInPlace =
+      S_ISREG(source.opened.st_mode) && lseek(source.descriptor, 0, SEEK_CUR) == 0;
+  if (!source.readInPlace) {
+    const int copy = openUnnamedFile(temporaryFolder());
+    if (copy < 0) return false;
+    const bool copied = copyToEnd(source.descriptor, copy) && lseek(copy, 0, SEEK_SET) == 0;
+    close(source.descriptor);
+    source.descriptor = copy;
+    if (!copied) return false;
+  }
+  source.file = fdopen(source.descriptor, "r");
+  return source.file != nullptr;
+}
+
+bool inputChangedSinceOpened(const InputSource& source) {
+  if (!source.readInPlace) return false;
+  struct stat now {};
+  if (fstat(source.descriptor, &now) != 0) return true;
+  return now.st_size != source.opened.st_size ||
+         now.st_mtim.tv_sec != source.opened.st_mtim.tv_sec ||
+         now.st_mtim.tv_nsec != source.opened.st_mtim.tv_nsec;
+}
+
+}  // namespace zelk

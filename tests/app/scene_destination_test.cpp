@@ -1,0 +1,275 @@
+// The scene file is replaced whole or not at all: where the hidden file is
+// made and under which name, which mode and owner the new file gets, what a
+// link, a device or a failed write leads to, and what an abandoned run
+// leaves behind.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/scene_destination.h"
+#include "support/program_run.h"
+
+namespace zelk {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+using testing::entriesStartingWith;
+using testing::readFile;
+using testing::writeFile;
+
+mode_t modeOf(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+/// Writes `text` through the destination's file.
+void put(SceneDestination& destination, const std::string& text) {
+  ASSERT_NE(destination.file, nullptr);
+  ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), destination.file), text.size());
+}
+
+/// Sets the umask for the life of the object.
+struct UmaskFor {
+  mode_t before;
+  explicit UmaskFor(mode_t mask) : before(umask(mask)) {}
+  ~UmaskFor() { umask(before); }
+};
+
+TEST(TemporaryPattern, IsAHiddenNameBesideTheTarget) {
+  struct Case {
+    std::string target;
+    std::string pattern;
+  };
+  const std::string longName(300, 'n');
+  // 242 bytes of the name, then ".zelk-XXXXXX": 255 in all with the dot.
+  const std::string cutName = std::string(1, '.').append(242, 'n').append(".zelk-XXXXXX");
+  // A two-byte letter that would straddle the cut stays whole or goes whole.
+  const std::string letters = std::string(241, 'a') + "\xC3\xA9" + "tail";
+  const std::vector<Case> cases = {
+      {"out.pov", ".out.pov.zelk-XXXXXX"},
+      {"scenes/out.pov", "scenes/.out.pov.zelk-XXXXXX"},
+      {"/out.pov", "/.out.pov.zelk-XXXXXX"},
+      {"/a/b/.hidden", "/a/b/..hidden.zelk-XXXXXX"},
+      {"dir/" + longName, "dir/" + cutName},
+      {letters, std::string(1, '.').append(241, 'a').append(".zelk-XXXXXX")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(temporaryPatternFor(c.target), c.pattern) << c.target.substr(0, 40);
+    const std::string pattern = temporaryPatternFor(c.target);
+    EXPECT_LE(pattern.size() - (pattern.rfind('/') == std::string::npos ? 0 : pattern.rfind('/') + 1),
+              255u);
+  }
+}
+
+TEST(SceneDestination, ExistingFileIsReplacedOnlyWhenCommittedAndKeepsItsMode) {
+  TempFolder folder;
+  const fs::path target = folder / "out.pov";
+  writeFile(target, "yesterday's scene\n");
+  ASSERT_EQ(chmod(target.c_str(), 0604), 0);
+
+  SceneDestination destination;
+  ASSERT_EQ(openSceneDestination(target.string(), destination), 0);
+  EXPECT_EQ(destination.route, SceneRoute::Replace);
+  put(destination, "today's scene\n");
+  ASSERT_EQ(std::fflush(destination.file), 0);
+  // While the run goes on, the old scene is whole and the new one hidden.
+  EXPECT_EQ(readFile(target), "yesterday's scene\n");
+  const auto hidden = entriesStartingWith(folder.path, ".out.pov.zelk-");
+  ASSERT_EQ(hidden.size(), 1u);
+  EXPECT_EQ(readFile(folder / hidden[0]), "today's scene\n");
+  EXPECT_EQ(modeOf(folder / hidden[0]), 0604u);
+
+  ASSERT_TRUE(commitSceneDestination(destination));
+  EXPECT_EQ(readFile(target), "today's scene\n");
+  EXPECT_EQ(modeOf(target), 0604u);
+  EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
+}
+
+TEST(SceneDestination, NewFileGetsWhatTheUmaskAllows) {
+  for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{0}, mode_t{077}}) {
+    TempFolder folder;
+    UmaskFor setting(mask);
+    SceneDestination destination;
+    ASSERT_EQ(openSceneDestination((folder / "new.pov").string(), destination), 0);
+    put(destination, "scene");
+    ASSERT_TRUE(commitSceneDestination(destination));
+    EXPECT_EQ(modeOf(folder / "new.pov"), 0666u & ~mask) << std::oct << mask;
+  }
+}
+
+TEST(SceneDestination, AbandonedRunLeavesTheFolderAsItWas) {
+  TempFolder folder;
+  writeFile(folder / "old.pov", "kept");
+  {
+    SceneDestination replacing;
+    ASSERT_EQ(openSceneDestination((folder / "old.pov").string(), replacing), 0);
+    put(replacing, "half a scene");
+    abandonSceneDestination(replacing);
+    abandonSceneDestination(replacing);  // a second time does nothing
+    SceneDestination creating;
+    ASSERT_EQ(openSceneDestination((folder / "new.pov").string(), creating), 0);
+    put(creating, "half a scene");
+    // Left to its end without a commit, as when an error unwinds the run.
+  }
+  EXPECT_EQ(readFile(folder / "old.pov"), "kept");
+  EXPECT_FALSE(fs::exists(folder / "new.pov"));
+  EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
+}
+
+TEST(SceneDestination, LinkStaysAndTheFileItLeadsToIsReplaced) {
+  TempFolder folder;
+  fs::create_directories(folder / "scenes");
+  writeFile(folder / "scenes" / "real.pov", "old");
+  fs::create_symlink("scenes/real.pov", folder / "link.pov");
+  fs::create_symlink("link.pov", folder / "link2.pov");         // a chain of two
+  fs::create_symlink("scenes/absent.pov", folder / "dangling.pov");
+
+  SceneDestination destination;
+  ASSERT_EQ(openSceneDestination((folder / "link2.pov").string(), destination), 0);
+  EXPECT_EQ(destination.target, (folder / "scenes" / "real.pov").string());
+  put(destination, "new");
+  // The hidden file is beside the real file, so the rename stays on its filesystem.
+  EXPECT_EQ(entriesStartingWith(folder / "scenes", ".real.pov.zelk-").size(), 1u);
+  EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
+  ASSERT_TRUE(commitSceneDestination(destination));
+  EXPECT_TRUE(fs::is_symlink(folder / "link.pov"));
+  EXPECT_TRUE(fs::is_symlink(folder / "link2.pov"));
+  EXPECT_EQ(readFile(folder / "scenes" / "real.pov"), "new");
+
+  // A link to nothing yet: the file appears where it points.
+  SceneDestination creating;
+  ASSERT_EQ(openSceneDestination((folder / "dangling.pov").string(), creating), 0);
+  put(creating, "fresh");
+  ASSERT_TRUE(commitSceneDestination(creating));
+  EXPECT_TRUE(fs::is_symlink(folder / "dangling.pov"));
+  EXPECT_EQ(readFile(folder / "scenes" / "absent.pov"), "fresh");
+}
+
+TEST(SceneDestination, DevicesAndFifosAreWrittenDirectly) {
+  TempFolder folder;
+  SceneDestination device;
+  ASSERT_EQ(openSceneDestination("/dev/null", device), 0);
+  EXPECT_EQ(device.route, SceneRoute::Direct);
+  put(device, "gone");
+  EXPECT_TRUE(commitSceneDestination(device));
+
+  const fs::path fifo = folder / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  SceneDestination piped;
+  ASSERT_EQ(openSceneDestination(fifo.string(), piped), 0);
+  EXPECT_EQ(piped.route, SceneRoute::Direct);
+  put(piped, "through");
+  ASSERT_TRUE(commitSceneDestination(piped));
+  char text[16] = {};
+  EXPECT_EQ(read(reader, text, sizeof text), 7);
+  EXPECT_EQ(std::string(text), "through");
+  close(reader);
+
+  // A link of /dev/fd to a pipe leads to no name: it is written directly too.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  SceneDestination descriptor;
+  ASSERT_EQ(openSceneDestination("/dev/fd/" + std::to_string(ends[1]), descriptor), 0);
+  EXPECT_EQ(descriptor.route, SceneRoute::Direct);
+  put(descriptor, "piped");
+  ASSERT_TRUE(commitSceneDestination(descriptor));
+  close(ends[1]);
+  char received[16] = {};
+  EXPECT_EQ(read(ends[0], received, sizeof received), 5);
+  EXPECT_EQ(std::string(received), "piped");
+  close(ends[0]);
+  EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
+}
+
+TEST(SceneDestination, RefusalsCarryTheSystemsReason) {
+  TempFolder folder;
+  writeFile(folder / "plain", "a file");
+  fs::create_directory(folder / "folder");
+  fs::create_symlink("loop2", folder / "loop1");
+  fs::create_symlink("loop1", folder / "loop2");
+  struct Case {
+    std::string name;
+    int failure;
+  };
+  const std::vector<Case> cases = {
+      {(folder / "missing" / "out.pov").string(), ENOENT},
+      {(folder / "plain" / "out.pov").string(), ENOTDIR},
+      {(folder / "folder").string(), EISDIR},
+      {(folder / "folder").string() + "/", EISDIR},
+      {(folder / "loop1").string(), ELOOP},
+      {(folder / std::string(300, 'x')).string(), ENAMETOOLONG},
+  };
+  for (const Case& c : cases) {
+    SceneDestination destination;
+    EXPECT_EQ(openSceneDestination(c.name, destination), c.failure) << c.name.substr(0, 80);
+    EXPECT_EQ(destination.file, nullptr);
+  }
+  EXPECT_EQ(readFile(folder / "plain"), "a file");
+  EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
+  EXPECT_TRUE(entriesStartingWith(folder / "folder", ".").empty());
+}
+
+TEST(SceneDestination, WriteThatFailsAtCloseLeavesTheTargetUntouched) {
+  // A file size limit makes the hidden file's writes fail with EFBIG, as a
+  // full disk would; the tail of the scene still sits in the buffer of the
+  // file, so it is the close that fails.
+  TempFolder folder;
+  writeFile(folder / "out.pov", "yesterday's scene\n");
+  const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  SceneDestination destination;
+  ASSERT_EQ(openSceneDestination((folder / "out.pov").string(), destination), 0);
+  rlimit small = before;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  put(destination, std::string(3000, 's'));
+  const bool committed = commitSceneDestination(destination);
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, previousHandler);
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(readFile(folder / "out.pov"), "yesterday's scene\n");
+  EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
+}
+
+TEST(SceneDestination, StandardOutputIsKnownByItsFileNotItsName) {
+  TempFolder folder;
+  writeFile(folder / "out.pov", "");
+  writeFile(folder / "other.pov", "");
+  EXPECT_TRUE(namesStandardOutput("-"));
+  // Descriptor 1 on out.pov for a moment: its every name means standard output.
+  std::fflush(stdout);
+  const int saved = dup(1);
+  ASSERT_GE(saved, 0);
+  const int file = open((folder / "out.pov").c_str(), O_WRONLY);
+  ASSERT_GE(file, 0);
+  dup2(file, 1);
+  close(file);
+  const bool byName = namesStandardOutput((folder / "out.pov").string());
+  const bool byDevice = namesStandardOutput("/dev/stdout");
+  const bool other = namesStandardOutput((folder / "other.pov").string());
+  const bool missing = namesStandardOutput((folder / "missing.pov").string());
+  dup2(saved, 1);
+  close(saved);
+  EXPECT_TRUE(byName);
+  EXPECT_TRUE(byDevice);
+  EXPECT_FALSE(other);
+  EXPECT_FALSE(missing);
+}
+
+}  // namespace
+}  // namespace zelk

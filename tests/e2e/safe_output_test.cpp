@@ -1,0 +1,259 @@
+// The scene file of the built program is replaced whole or not at all:
+// interrupted runs, a changed input, a failing write and refused outputs
+// leave the previous scene as it was and no hidden file behind; a finished
+// run keeps the mode and owner of the file it replaces.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+
+namespace zelk::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string previousScene = "yesterday's scene\n";
+const std::string hiddenPrefix = ".out.pov.zelk-";
+
+/// Waits up to 30 seconds for `ready`, checking every millisecond.
+bool waitFor(const std::function<bool()>& ready) {
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+/// The size of the hidden file the run writes, or -1 while there is none.
+long long hiddenSize(const fs::path& folder) {
+  const auto hidden = entriesStartingWith(folder, hiddenPrefix);
+  if (hidden.size() != 1) return -1;
+  std::error_code error;
+  const auto size = fs::file_size(folder / hidden[0], error);
+  return error ? -1 : static_cast<long long>(size);
+}
+
+/// `count` dot lines, a tapered connector every fourth.
+std::string manyDots(int count) {
+  std::string dots;
+  for (int i = 0; i < count; ++i) dots += std::to_string(i) + " 0 0 " + (i % 4 ? "1\n" : "2\n");
+  return dots;
+}
+
+/// A run held reading a FIFO that the test keeps open: the hidden scene file
+/// exists by then, and nothing moves until the test writes or signals.
+struct HeldRun {
+  pid_t child = -1;
+  int writer = -1;
+};
+
+HeldRun startHeldRun(const fs::path& folder, const ChildSetup& setup) {
+  HeldRun held;
+  if (mkfifo((folder / "dots.fifo").c_str(), 0600) != 0) return held;
+  held.child = startChild(zelkBinary, folder, {"/idots.fifo", "/oout.pov"}, setup);
+  // Non-blocking, so that a run that never opens the FIFO cannot hang the test.
+  waitFor([&] {
+    held.writer = open((folder / "dots.fifo").c_str(), O_WRONLY | O_NONBLOCK);
+    return held.writer >= 0;
+  });
+  if (held.writer >= 0) fcntl(held.writer, F_SETFL, 0);
+  return held;
+}
+
+TEST(SafeOutput, SignalWhileTheRunIsHeldEndsItByThatSignalAndLeavesNoTrace) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+    TempFolder folder;
+    writeFile(folder / "out.pov", previousScene);
+    ChildSetup setup;
+    setup.outputTo = folder / "console.txt";
+    HeldRun held = startHeldRun(folder.path, setup);
+    ASSERT_GE(held.writer, 0) << strsignal(number);
+    const std::string half = manyDots(100);
+    ASSERT_EQ(write(held.writer, half.data(), half.size()), static_cast<ssize_t>(half.size()));
+    ASSERT_TRUE(waitFor([&] { return hiddenSize(folder.path) >= 0; })) << strsignal(number);
+
+    kill(held.child, number);
+    const ChildRun run = awaitChild(held.child);
+    close(held.writer);
+    EXPECT_EQ(run.signal, number) << strsignal(number);
+    EXPECT_EQ(readFile(folder / "out.pov"), previousScene) << strsignal(number);
+    EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty()) << strsignal(number);
+  }
+}
+
+TEST(SafeOutput, IgnoredHangupStaysIgnored) {
+  TempFolder folder;
+  writeFile(folder / "out.pov", previousScene);
+  ChildSetup setup;
+  setup.ignoredSignals = {SIGHUP};
+  HeldRun held = startHeldRun(folder.path, setup);
+  ASSERT_GE(held.writer, 0);
+  ASSERT_TRUE(waitFor([&] { return hiddenSize(folder.path) >= 0; }));
+  kill(held.child, SIGHUP);
+  const std::string dots(twoDotFile);
+  ASSERT_EQ(write(held.writer, dots.data(), dots.size()), static_cast<ssize_t>(dots.size()));
+  close(held.writer);
+  const ChildRun run = awaitChild(held.child);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(readFile(folder / "out.pov"), twoDotScene());
+}
+
+/// Starts a conversion of 100,000 dots over the previous scene and stops it
+/// (SIGSTOP) once its hidden file has grown: the conversion is then in full
+/// swing. Returns the stopped child, or -1 when the run ended first.
+pid_t stopLargeConversion(const fs::path& folder) {
+  writeFile(folder / "in.zlk", manyDots(100000));
+  writeFile(folder / "out.pov", previousScene);
+  ChildSetup setup;
+  setup.outputTo = folder / "console.txt";
+  const pid_t child = startChild(zelkBinary, folder, {"/iin.zlk", "/oout.pov"}, setup);
+  if (child < 0) return -1;
+  const bool growing = waitFor([&] { return hiddenSize(folder) > 0; });
+  kill(child, SIGSTOP);
+  if (!growing || hiddenSize(folder) < 0) {
+    kill(child, SIGCONT);
+    awaitChild(child);
+    return -1;
+  }
+  return child;
+}
+
+TEST(SafeOutput, InterruptedLargeConversionLeavesThePreviousScene) {
+  TempFolder folder;
+  const pid_t child = stopLargeConversion(folder.path);
+  ASSERT_GT(child, 0) << "the conversion ended before it could be interrupted";
+  kill(child, SIGINT);
+  kill(child, SIGCONT);
+  const ChildRun run = awaitChild(child);
+  EXPECT_EQ(run.signal, SIGINT);
+  EXPECT_EQ(readFile(folder / "out.pov"), previousScene);
+  EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
+}
+
+TEST(SafeOutput, InputChangedDuringTheRunStopsItBeforeTheReplacement) {
+  TempFolder folder;
+  const pid_t child = stopLargeConversion(folder.path);
+  ASSERT_GT(child, 0) << "the conversion ended before the input could change";
+  {
+    std::FILE* input = std::fopen((folder / "in.zlk").c_str(), "a");
+    ASSERT_NE(input, nullptr);
+    std::fputs("; one more line\n", input);
+    std::fclose(input);
+  }
+  kill(child, SIGCONT);
+  const ChildRun run = awaitChild(child);
+  EXPECT_EQ(run.status, 1);
+  const std::string console = readFile(folder / "console.txt");
+  EXPECT_TRUE(console.ends_with("\nZELK ERR: input file changed while being read\n"))
+      << console.substr(console.size() > 200 ? console.size() - 200 : 0);
+  EXPECT_EQ(readFile(folder / "out.pov"), previousScene);
+  EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
+}
+
+TEST(SafeOutput, WriteErrorInTheHiddenFileLeavesThePreviousScene) {
+  // A file size limit makes the writes fail as a full disk would: once in
+  // the middle of a large scene, once at the close of a small one.
+  for (const int dots : {3000, 2}) {
+    TempFolder folder;
+    writeFile(folder / "in.zlk", manyDots(dots));
+    writeFile(folder / "out.pov", previousScene);
+    ChildSetup setup;
+    setup.fileSizeLimit = 1024;
+    const ChildRun run = runChild(zelkBinary, folder.path, {"/iin.zlk", "/oout.pov"}, setup);
+    EXPECT_EQ(run.signal, 0) << dots;
+    EXPECT_EQ(run.status, 1) << dots;
+    EXPECT_TRUE(run.output.ends_with("\nZELK ERR: unable to write output file\n")) << dots;
+    EXPECT_EQ(readFile(folder / "out.pov"), previousScene) << dots;
+    EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty()) << dots;
+  }
+}
+
+mode_t modeOf(const fs::path& path) {
+  struct stat status {};
+  stat(path.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+TEST(SafeOutput, ReplacementKeepsModeOwnerAndLinks) {
+  TempFolder folder;
+  writeFile(folder / "in.zlk", std::string(twoDotFile));
+  writeFile(folder / "out.pov", previousScene);
+  chmod((folder / "out.pov").c_str(), 0604);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown((folder / "out.pov").c_str(), 65534, 65534), 0);
+  }
+  fs::create_directory(folder / "scenes");
+  writeFile(folder / "scenes" / "real.pov", previousScene);
+  fs::create_symlink("scenes/real.pov", folder / "link.pov");
+
+  ChildSetup setup;
+  setup.umask = 027;
+  for (const char* name : {"/oout.pov", "/onew.pov", "/olink.pov"}) {
+    const ChildRun run = runChild(zelkBinary, folder.path, {"/^", "/iin.zlk", name}, setup);
+    EXPECT_EQ(run.status, 0) << name;
+  }
+  EXPECT_EQ(readFile(folder / "out.pov"), twoDotScene());
+  EXPECT_EQ(modeOf(folder / "out.pov"), 0604u);
+  if (root) {
+    struct stat status {};
+    stat((folder / "out.pov").c_str(), &status);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+  }
+  EXPECT_EQ(modeOf(folder / "new.pov"), 0640u);
+  EXPECT_TRUE(fs::is_symlink(folder / "link.pov"));
+  EXPECT_EQ(readFile(folder / "scenes" / "real.pov"), twoDotScene());
+  EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
+  EXPECT_TRUE(entriesStartingWith(folder / "scenes", ".").empty());
+}
+
+TEST(SafeOutput, OutputTheUserMayNotWriteIsRefusedWithItsReason) {
+  TempFolder folder;
+  fs::permissions(folder.path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  writeFile(folder / "in.zlk", std::string(twoDotFile));
+  writeFile(folder / "locked.pov", previousScene);
+  writeFile(folder / "open.pov", previousScene);
+  ChildSetup setup;
+  setup.unprivileged = true;
+  if (runChild(zelkBinary, folder.path, {"/^", "/iin.zlk", "/o-"}, setup).status != 0)
+    GTEST_SKIP() << "the program cannot be run as an unprivileged user here";
+  const bool root = geteuid() == 0;
+  // The run's user may write open.pov but not create a file in the folder,
+  // and may not write locked.pov.
+  if (root) {
+    ASSERT_EQ(chown((folder / "open.pov").c_str(), 65534, 65534), 0);
+  } else {
+    chmod((folder / "locked.pov").c_str(), 0444);
+  }
+  if (!root) chmod(folder.path.c_str(), 0555);
+  for (const std::string name : {"locked.pov", "open.pov"}) {
+    const ChildRun run = runChild(zelkBinary, folder.path, {"/iin.zlk", "/o" + name}, setup);
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_EQ(run.output, bannerText() + "ZELK ERR: unable to open output file\n" + name +
+                              ": Permission denied\n" + helpScreenText())
+        << name;
+    EXPECT_EQ(readFile(folder / name), previousScene) << name;
+  }
+  chmod(folder.path.c_str(), 0755);
+  EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
+}
+
+}  // namespace
+}  // namespace zelk::testing
