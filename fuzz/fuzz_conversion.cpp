@@ -42,7 +42,9 @@ zelk::RunOptions optionsFrom(const std::uint8_t* bytes) {
   const unsigned dialect = (flags >> 11) & 3;
   options.dialect = dialect == 1   ? zelk::OutputDialect::Vivid
                     : dialect == 2 ? zelk::OutputDialect::PolyRay
+                    : dialect == 3 ? zelk::OutputDialect::PovRay37
                                    : zelk::OutputDialect::PovRay;
+  options.mergeObjects = flags & 0x4000;
   if (options.closeLoop) options.multipleComposites = false;
   if (options.spheresOnly) options.connectorsOnly = false;
   options.precision = bytes[2] % 10;

@@ -38,6 +38,7 @@
 #include "scene/binary_stl.h"
 #include "scene/polyray.h"
 #include "scene/povray10.h"
+#include "scene/povray37.h"
 #include "scene/vivid.h"
 #include "scene/wavefront_obj.h"
 
@@ -49,6 +50,7 @@ decltype(auto) withLanguage(const RunOptions& options, Action&& action) {
   switch (options.dialect) {
     case OutputDialect::Vivid: { VividScene language; return action(language); }
     case OutputDialect::PolyRay: { PolyRayScene language; return action(language); }
+    case OutputDialect::PovRay37: { PovRay37Scene language; return action(language); }
     case OutputDialect::WavefrontObj: { WavefrontObjScene language; return action(language); }
     case OutputDialect::BinaryStl: { BinaryStlScene language; return action(language); }
     default: break;

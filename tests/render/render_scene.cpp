@@ -123,17 +123,20 @@ std::string cameraText(const CameraView& view, const StrandList& dots) {
 }
 
 std::string includedSceneText(const std::string& includeName, const std::string& objectName,
-                              const std::string& camera) {
-  return "#version 3.7;\n" + silhouetteTextureDeclaration + "#version 1.0;\n#include \"" +
-         includeName + "\"\n#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n" + camera +
-         "object { " + objectName + " }\n";
+                              const std::string& camera, bool olderSyntax,
+                              const std::string& beforeInclude) {
+  const std::string include = "#include \"" + includeName + "\"\n";
+  return "#version 3.7;\n" + silhouetteTextureDeclaration + beforeInclude +
+         (olderSyntax ? "#version 1.0;\n" + include + "#version 3.7;\n" : include) +
+         "global_settings { assumed_gamma 1.0 }\n" + camera + "object { " + objectName + " }\n";
 }
 
 std::string referenceSceneText(const std::vector<ReferenceShape>& shapes,
-                               const std::string& camera) {
+                               const std::string& camera, const std::string& transform) {
   return "#version 3.7;\n" + silhouetteTextureDeclaration +
          "global_settings { assumed_gamma 1.0 }\n" + camera + "union {\n" +
-         referenceShapesText(shapes) + "  texture { " + silhouetteTexture + " }\n}\n";
+         referenceShapesText(shapes) + (transform.empty() ? "" : "  " + transform + "\n") +
+         "  texture { " + silhouetteTexture + " }\n}\n";
 }
 
 bool povRayAvailable() { return std::system("command -v povray >/dev/null 2>&1") == 0; }

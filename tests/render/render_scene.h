@@ -28,14 +28,17 @@ struct CameraView {
 std::string cameraText(const CameraView& view, const StrandList& dots);
 
 /// The scene around the program's include file: declares the white texture,
-/// reads `includeName` in version 1.0 syntax and shows `objectName` under
-/// the camera.
+/// reads `includeName` (inside #version 1.0 wrapping when `olderSyntax`, as
+/// the POV-Ray 1.0 language needs) and shows `objectName` under the camera.
+/// `beforeInclude` is declared just before the include.
 std::string includedSceneText(const std::string& includeName, const std::string& objectName,
-                              const std::string& camera);
+                              const std::string& camera, bool olderSyntax = true,
+                              const std::string& beforeInclude = "");
 
-/// The scene of the same dots in POV-Ray's own primitives, under the camera.
+/// The scene of the same dots in POV-Ray's own primitives, under the camera,
+/// the union moved by `transform` (POV-Ray's own words, such as "scale x").
 std::string referenceSceneText(const std::vector<ReferenceShape>& shapes,
-                               const std::string& camera);
+                               const std::string& camera, const std::string& transform = "");
 
 /// One picture to render: a scene file and the PPM to write, both in the folder.
 struct RenderJob {

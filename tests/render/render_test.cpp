@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <ostream>
@@ -10,15 +9,17 @@
 
 #include "render/comparison_picture.h"
 #include "render/png_picture.h"
+#include "render/povray_messages.h"
 #include "render/reference_shapes.h"
 #include "render/render_scene.h"
 #include "render/silhouette.h"
 #include "render/silhouette_compare.h"
 #include "support/program_run.h"
 
-// Each chain is converted by the program, rendered under POV-Ray 3.7 from
-// the include file, and rendered again from POV-Ray's own spheres, cylinders
-// and cones placed by this test. The two flat silhouettes must agree but for
+// Each chain is converted by the program, in the POV-Ray 1.0 language and
+// in the 3.7 language with union (/p) and merge (/pm), rendered under
+// POV-Ray 3.7 from the include file, and rendered again from POV-Ray's own
+// spheres, cylinders and cones placed by this test. The two flat silhouettes must agree but for
 // pixels on an edge of the reference. The pictures of the last run stay in
 // render-pictures/ beside the program: tested, reference and comparison.
 
@@ -34,6 +35,7 @@ struct RenderCase {
   std::vector<std::string> options;  ///< given to the program besides files, texture and /^
   testing::ChainJoins joins;
   bool everyTaperWritten = true;  ///< each cone of the reference is a written Connector_2
+  bool povRay37 = false;          ///< written with /p or /pm
 };
 
 /// A walk that runs once along each axis direction: +x, +y, +z, -x, -y, -z.
@@ -90,7 +92,7 @@ const StrandList threeStrands = {
     {{2, 8.5, -2, 0.6}, {5, 9, -1, 0.3}},
 };
 
-std::vector<RenderCase> renderCases() {
+std::vector<RenderCase> chainCases() {
   return {
       {"AxisStraight", {axisWalk(equalRadii)}, {}, {}},
       {"AxisStraightSpheres", {axisWalk(equalRadii)}, {"/s"}, {}},
@@ -112,17 +114,25 @@ std::vector<RenderCase> renderCases() {
   };
 }
 
+/// Every chain in the 1.0 language, then with /p and with /pm.
+std::vector<RenderCase> renderCases() {
+  std::vector<RenderCase> cases;
+  for (const RenderCase& chain : chainCases()) cases.push_back(chain);
+  for (const auto& [suffix, flag] : {std::pair{"Union37", "/p"}, std::pair{"Merge37", "/pm"}}) {
+    for (RenderCase chain : chainCases()) {
+      chain.name += suffix;
+      chain.options.push_back(flag);
+      chain.povRay37 = true;
+      cases.push_back(chain);
+    }
+  }
+  return cases;
+}
+
 const std::vector<testing::CameraView> views = {
     {"perspective", false, 1.0, 0.7, -1.6},
     {"orthographic", true, -1.5, 1.1, 0.6},
 };
-
-std::size_t countOf(const std::string& text, const std::string& piece) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-    ++count;
-  return count;
-}
 
 std::size_t countShapes(const std::vector<testing::ReferenceShape>& shapes,
                         testing::ReferenceShape::Kind kind) {
@@ -130,42 +140,33 @@ std::size_t countShapes(const std::vector<testing::ReferenceShape>& shapes,
       shapes.begin(), shapes.end(), [kind](const auto& shape) { return shape.kind == kind; }));
 }
 
-bool mentionsError(std::string messages) {
-  std::transform(messages.begin(), messages.end(), messages.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return messages.find("error") != std::string::npos;
-}
-
-/// The messages with every run of blanks and line ends made one blank, as
-/// POV-Ray breaks its long messages across lines.
-std::string joinedMessages(const std::string& messages) {
-  std::string joined;
-  for (char c : messages) {
-    bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
-    if (!blank)
-      joined += c;
-    else if (!joined.empty() && joined.back() != ' ')
-      joined += ' ';
+/// The spheres of the reference but those that repeat the sphere before,
+/// which the 3.7 language leaves out.
+std::size_t countNewSpheres(const std::vector<testing::ReferenceShape>& shapes) {
+  std::size_t count = 0;
+  const testing::ReferenceShape* last = nullptr;
+  for (const auto& shape : shapes) {
+    if (shape.kind != testing::ReferenceShape::Kind::Sphere) continue;
+    const RenderDot& a = shape.first;
+    if (last == nullptr || a.x != last->first.x || a.y != last->first.y || a.z != last->first.z ||
+        a.radius != last->first.radius)
+      ++count;
+    last = &shape;
   }
-  return joined;
+  return count;
 }
 
-/// Warnings other than those about the older syntax of the include file,
-/// which POV-Ray reads fine. Any other one, such as a scale by zero that
-/// POV-Ray quietly makes a scale by one, points at a real fault.
-std::size_t unexpectedWarnings(const std::string& messages) {
-  const std::string joined = joinedMessages(messages);
-  const std::vector<std::string> known = {
-      "Warning: Found 'object identifier' that should be in 'object' statement.",
-      "Warning: Found 'color' that should be in 'pigment' statement.",
-      "Warning: Found 'ambient' that should be in 'finish' statement.",
-      "Warning: Found 'diffuse' that should be in 'finish' statement.",
-      "Warning: CSG union unnecessarily bounded.",
-  };
-  std::size_t accounted = 0;
-  for (const std::string& warning : known) accounted += countOf(joined, warning);
-  return countOf(joined, "Warning:") - accounted;
-}
+/// Warnings about the older syntax of the 1.0 include file, which POV-Ray
+/// reads fine. Any other one, such as a scale by zero that POV-Ray quietly
+/// makes a scale by one, points at a real fault; the 3.7 include may give
+/// none at all.
+const std::vector<std::string> olderSyntaxWarnings = {
+    "Warning: Found 'object identifier' that should be in 'object' statement.",
+    "Warning: Found 'color' that should be in 'pigment' statement.",
+    "Warning: Found 'ambient' that should be in 'finish' statement.",
+    "Warning: Found 'diffuse' that should be in 'finish' statement.",
+    "Warning: CSG union unnecessarily bounded.",
+};
 
 std::filesystem::path picturesFolder() {
   std::filesystem::path folder =
@@ -199,16 +200,25 @@ TEST_P(RenderTest, IncludeRendersLikeOwnPrimitives) {
   const StrandList dots = testing::asWrittenInDotFile(c.strands);
   const auto shapes = testing::referenceShapes(dots, c.joins);
   using Kind = testing::ReferenceShape::Kind;
-  if (c.everyTaperWritten) {
-    EXPECT_EQ(countOf(include, "quadric { Connector_2 }"), countShapes(shapes, Kind::Cone));
-    EXPECT_EQ(countOf(include, "         Connector_1\n"), countShapes(shapes, Kind::Cylinder));
+  if (c.povRay37) {
+    // Every shape of the reference is one primitive of its own kind.
+    EXPECT_EQ(testing::countOf(include, " sphere { "), countNewSpheres(shapes));
+    EXPECT_EQ(testing::countOf(include, " cylinder { "), countShapes(shapes, Kind::Cylinder));
+    EXPECT_EQ(testing::countOf(include, " cone { "), countShapes(shapes, Kind::Cone));
+    EXPECT_EQ(include.find("#version"), std::string::npos);
+  } else if (c.everyTaperWritten) {
+    EXPECT_EQ(testing::countOf(include, "quadric { Connector_2 }"),
+              countShapes(shapes, Kind::Cone));
+    EXPECT_EQ(testing::countOf(include, "         Connector_1\n"),
+              countShapes(shapes, Kind::Cylinder));
   }
 
   std::vector<testing::RenderJob> jobs;
   for (const auto& view : views) {
     const std::string camera = testing::cameraText(view, dots);
     testing::writeFile(folder / (view.name + "-zelk.pov"),
-                       testing::includedSceneText("zelk.inc", "YourThing", camera));
+                       testing::includedSceneText("zelk.inc", "YourThing", camera,
+                                                  !c.povRay37));
     testing::writeFile(folder / (view.name + "-reference.pov"),
                        testing::referenceSceneText(shapes, camera));
     jobs.push_back({view.name + "-zelk.pov", view.name + "-zelk.ppm"});
@@ -217,10 +227,13 @@ TEST_P(RenderTest, IncludeRendersLikeOwnPrimitives) {
   const auto outcomes = testing::renderAll(folder.path, jobs);
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     EXPECT_EQ(outcomes[i].status, 0) << jobs[i].sceneFile << "\n" << outcomes[i].messages;
-    EXPECT_FALSE(mentionsError(outcomes[i].messages)) << jobs[i].sceneFile << "\n"
-                                                      << outcomes[i].messages;
-    EXPECT_EQ(unexpectedWarnings(outcomes[i].messages), 0u) << jobs[i].sceneFile << "\n"
-                                                            << outcomes[i].messages;
+    EXPECT_FALSE(testing::mentionsError(outcomes[i].messages))
+        << jobs[i].sceneFile << "\n" << outcomes[i].messages;
+    const std::vector<std::string> none;
+    EXPECT_EQ(testing::unexpectedWarnings(outcomes[i].messages,
+                                          c.povRay37 ? none : olderSyntaxWarnings),
+              0u)
+        << jobs[i].sceneFile << "\n" << outcomes[i].messages;
   }
 
   const std::filesystem::path pictures = picturesFolder();

@@ -1,0 +1,164 @@
+#include "scene/povray37.h"
+
+#include <string_view>
+
+#include "scene/bounding_summary.h"
+#include "scene/file_header.h"
+#include "scene/povray37_text.h"
+
+namespace zelk {
+
+namespace {
+
+std::string_view groupKeyword(const RunOptions& options) {
+  return options.mergeObjects ? "merge {\n" : "union {\n";
+}
+
+/// Adds one primitive whose arguments are in `scene.member`: to the current
+/// strand's group when strands are nested, else straight to the object.
+void addPrimitive(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
+                  std::string_view kind) {
+  if (!scene.strandFilled) {
+    scene.strandFilled = true;
+    ++scene.filledStrands;
+  }
+  if (scene.nested) {
+    std::string_view opening = options.mergeObjects ? "   merge {\n" : "   union {\n";
+    addGroupMember(scene.strand, out, opening, "      ", kind, scene.member.buffer);
+  } else {
+    addGroupMember(scene.object, out, scene.objectOpening, "   ", kind, scene.member.buffer);
+  }
+}
+
+/// Appends ", " and a trimmed number to the member being built.
+void addNumber(PovRay37Scene& scene, int precision, double value) {
+  writeText(scene.member, ", ");
+  writeTrimmedNumber(scene.member, precision, value);
+}
+
+/// Starts the member's arguments with the two ends of a cylinder or cone,
+/// "<a>, <b>" for a cylinder or "<a>, ra, <b>, rb" for a cone (`radii`).
+/// False when the two ends are the same as written: POV-Ray stops on such a
+/// "degenerate" cylinder or cone, and it would draw nothing anyway.
+bool startEnds(PovRay37Scene& scene, int precision, const ScenePoint& a, double aRadius,
+               const ScenePoint& b, double bRadius, bool radii) {
+  char first[povRay37VectorRoom];
+  char second[povRay37VectorRoom];
+  const std::string_view firstText{first, formatPovRay37Vector(first, precision, a.x, a.y, a.z)};
+  const std::string_view secondText{second,
+                                    formatPovRay37Vector(second, precision, b.x, b.y, b.z)};
+  if (firstText == secondText) return false;
+  scene.member.buffer.clear();
+  writeText(scene.member, firstText);
+  if (radii) addNumber(scene, precision, aRadius);
+  writeText(scene.member, ", ");
+  writeText(scene.member, secondText);
+  if (radii) addNumber(scene, precision, bRadius);
+  return true;
+}
+
+/// Sets up one pass: the answer of a rehearsal, if there was one, decides
+/// whether the strands are nested; a rehearsal itself writes them flat.
+void startPass(PovRay37Scene& scene, const RunOptions& options) {
+  scene.nested = scene.rehearsed && scene.strandsNested;
+  scene.filledStrands = 0;
+  scene.strandFilled = false;
+  resetGroup(scene.object);
+  resetGroup(scene.strand);
+  scene.lastSphere.clear();
+  scene.objectOpening = "#declare " + options.objectName + " = ";
+  scene.objectOpening += groupKeyword(options);
+}
+
+}  // namespace
+
+void writeSceneStart(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
+                     const SceneFacts&) {
+  startPass(scene, options);
+  emitFileHeader(out);
+  if (!options.noDeclarations) emitPovRay37Declarations(out, options);
+  if (scene.nested) writeText(out, scene.objectOpening);
+}
+
+void writeStrandStart(PovRay37Scene& scene, SceneText&, const RunOptions&) {
+  scene.strandFilled = false;
+}
+
+void writeStrandEnd(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
+                    const BoundsBox& strand, bool) {
+  // Without nesting the strands leave no mark of their own; an empty strand
+  // is left out.
+  if (!scene.nested || scene.strand.members == 0) return;
+  if (scene.strand.members == 1)
+    writeHeldMember(scene.strand, out, "   ");
+  else
+    writeText(out, "   }\n");
+  resetGroup(scene.strand);
+  if (options.boundingSummary) writeBoundingSummary(out, options.precision, "", strand);
+}
+
+void writeSceneEnd(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
+                   const BoundsBox& overall) {
+  if (scene.nested || scene.object.members >= 2) {
+    emitPovRay37ObjectTail(out, options, "   ");
+    writeText(out, "}\n");
+  } else if (scene.object.members == 1) {
+    SceneText tail;
+    emitPovRay37ObjectTail(tail, options, "   ");
+    writeHeldMemberAsObject(scene.object, out, options.objectName, tail.buffer);
+  } else {
+    // Nothing to draw: a sphere of no size, which POV-Ray takes silently.
+    writeText(out, "#declare ");
+    writeText(out, options.objectName);
+    writeText(out, " = sphere { <0, 0, 0>, 0 }\n");
+  }
+  resetGroup(scene.object);
+  if (options.boundingSummary) writeBoundingSummary(out, options.precision, "", overall);
+}
+
+void writeDot(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
+              const DotPoint& dot, DotRole) {
+  if (dot.radius == 0) return;  // a dot of no size draws nothing
+  scene.member.buffer.clear();
+  writePovRay37Vector(scene.member, options.precision, dot.x, dot.y, dot.z);
+  addNumber(scene, options.precision, dot.radius);
+  // A dot that repeats the one before, as written, adds nothing to the
+  // shape; in a merge the two equal surfaces would hide each other at
+  // random, leaving holes.
+  if (scene.member.buffer == scene.lastSphere) return;
+  scene.lastSphere = scene.member.buffer;
+  addPrimitive(scene, out, options, "sphere");
+}
+
+void writeStraightConnector(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
+                            const DotPoint& from, const DotPoint& to, const SegmentGeometry&) {
+  // Under /c1 a taper becomes a cylinder of the first dot's radius.
+  if (!startEnds(scene, options.precision, {from.x, from.y, from.z}, 0, {to.x, to.y, to.z}, 0,
+                 false))
+    return;
+  addNumber(scene, options.precision, from.radius);
+  addPrimitive(scene, out, options, "cylinder");
+}
+
+void writeTaperedConnector(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
+                           const DotPoint& from, const DotPoint&, const SegmentGeometry& geometry,
+                           const TaperedShape& shape) {
+  // The cone between the two circles where it touches the spheres.
+  const ConeEnds ends = computeConeEnds(shape, from, geometry);
+  if (!hasFiniteEnds(ends)) return;
+  if (!startEnds(scene, options.precision, ends.basePoint, ends.baseRadius, ends.apexPoint,
+                 ends.apexRadius, true))
+    return;
+  addPrimitive(scene, out, options, "cone");
+}
+
+void endRehearsal(PovRay37Scene& scene) {
+  scene.strandsNested = scene.filledStrands >= 2;
+  scene.rehearsed = true;
+  scene.filledStrands = 0;
+  scene.strandFilled = false;
+  resetGroup(scene.object);
+  resetGroup(scene.strand);
+}
+
+}  // namespace zelk

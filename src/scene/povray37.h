@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "core/dot_point.h"
+#include "core/run_options.h"
+#include "geometry/bounds.h"
+#include "geometry/segment_geometry.h"
+#include "geometry/tapered_shape.h"
+#include "scene/dot_role.h"
+#include "scene/povray37_group.h"
+#include "scene/scene_text.h"
+
+namespace zelk {
+
+/// The POV-Ray 3.7 language: one declared union (or merge, with /pm) of
+/// sphere, cylinder and cone primitives, with a union per strand when two or
+/// more strands hold something. No union ever has fewer than two members:
+/// a group of one is written as that member, and an object of nothing as an
+/// empty sphere. Whether the strands get unions of their own is learned in a
+/// rehearsal, run only for a file with blank lines.
+struct PovRay37Scene {
+  bool rehearsed = false;      ///< a rehearsal has run; `strandsNested` holds its answer
+  bool strandsNested = false;  ///< two or more strands hold a primitive
+  // What one pass keeps, set afresh when the scene starts:
+  bool nested = false;              ///< this pass writes a union per strand
+  std::size_t filledStrands = 0;    ///< strands that got a primitive so far
+  bool strandFilled = false;        ///< the current strand got one
+  PovRay37Group object;             ///< the object's members, when strands are not nested
+  PovRay37Group strand;             ///< the current strand's members, when they are
+  std::string lastSphere;           ///< the arguments of the sphere written last
+  std::string objectOpening;        ///< "#declare <name> = union {\n"
+  SceneText member;                 ///< the arguments of the primitive being built
+};
+
+void writeSceneStart(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
+                     const SceneFacts& facts);
+void writeStrandStart(PovRay37Scene& scene, SceneText& out, const RunOptions& options);
+void writeStrandEnd(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
+                    const BoundsBox& strand, bool lastStrand);
+void writeSceneEnd(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
+                   const BoundsBox& overall);
+void writeDot(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
+              const DotPoint& dot, DotRole role);
+void writeStraightConnector(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
+                            const DotPoint& from, const DotPoint& to,
+                            const SegmentGeometry& geometry);
+void writeTaperedConnector(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
+                           const DotPoint& from, const DotPoint& to,
+                           const SegmentGeometry& geometry, const TaperedShape& shape);
+inline bool drawsReadAheadFrames(const PovRay37Scene&) { return true; }
+
+/// Only a file with blank lines may hold several strands, so only then must
+/// the whole scene be seen before the first line is written.
+inline bool wantsRehearsal(const PovRay37Scene&, const RunOptions&, const SceneFacts& facts) {
+  return facts.hasBlankLines;
+}
+/// Two strands with something in them settle it: the strands are nested.
+inline bool isRehearsalSettled(const PovRay37Scene& scene) { return scene.filledStrands >= 2; }
+/// Keeps the rehearsal's answer for the real pass.
+void endRehearsal(PovRay37Scene& scene);
+
+}  // namespace zelk
