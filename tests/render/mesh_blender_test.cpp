@@ -36,7 +36,7 @@ namespace {
 /// The POV-Ray language drawn for reference. POV-Ray 1.0 text is drawn
 /// inside "#version 1.0;" with split unions (+SU), as the render helper does.
 enum class ReferenceLanguage { PovRay10, PovRay37 };
-constexpr ReferenceLanguage referenceLanguage = ReferenceLanguage::PovRay10;
+constexpr ReferenceLanguage referenceLanguage = ReferenceLanguage::PovRay37;
 
 constexpr int width = 320;
 constexpr int height = 240;
