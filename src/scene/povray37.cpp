@@ -132,7 +132,9 @@ void writeDot(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
 
 void writeStraightConnector(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
                             const DotPoint& from, const DotPoint& to, const SegmentGeometry&) {
-  // Under /c1 a taper becomes a cylinder of the first dot's radius.
+  // Under /c1 a taper becomes a cylinder of the first dot's radius; a
+  // cylinder of no radius draws nothing, as a dot of no size does.
+  if (from.radius == 0) return;
   if (!startEnds(scene, options.precision, {from.x, from.y, from.z}, 0, {to.x, to.y, to.z}, 0,
                  false))
     return;

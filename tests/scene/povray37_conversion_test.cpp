@@ -179,6 +179,12 @@ const std::vector<ConversionCase> conversionCases = {
      texture + "#declare YourThing = cylinder {\n   <0, 0, 0>, <0, 0, 2>, 1\n" + textureEnd},
     {"every radius 0", "0 0 0 0\n\n3 3 3 0\n", {"/m"},
      texture + "#declare YourThing = sphere { <0, 0, 0>, 0 }\n"},
+    // The chain goes on across the break, but a cylinder of radius 0 draws
+    // nothing either.
+    {"every radius 0, chain unbroken", "0 0 0 0\n\n3 3 3 0\n", {},
+     texture + "#declare YourThing = sphere { <0, 0, 0>, 0 }\n"},
+    {"a cylinder of radius 0 under /c1 is left out", "0 0 0 0\n2 0 0 1\n", {"/c1"},
+     texture + "#declare YourThing = sphere {\n   <2, 0, 0>, 1\n" + textureEnd},
     // sin a = 1 / 2: contact at 2 - 0.5, radius cos a = 0.866025.
     {"a dot of radius 0 draws no sphere", "0 0 0 0\n2 0 0 1\n", {},
      texture +
