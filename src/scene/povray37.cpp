@@ -60,7 +60,7 @@ bool startEnds(PovRay37Scene& scene, int precision, const ScenePoint& a, double 
 /// Sets up one pass: the answer of a rehearsal, if there was one, decides
 /// whether the strands are nested; a rehearsal itself writes them flat.
 void startPass(PovRay37Scene& scene, const RunOptions& options) {
-  scene.nested = scene.rehearsed && scene.strandsNested;
+  scene.nested = scene.strandsNested;
   scene.filledStrands = 0;
   scene.strandFilled = false;
   resetGroup(scene.object);
@@ -155,12 +155,8 @@ void writeTaperedConnector(PovRay37Scene& scene, SceneText& out, const RunOption
 }
 
 void endRehearsal(PovRay37Scene& scene) {
+  // The real pass starts afresh at its scene start; only the answer stays.
   scene.strandsNested = scene.filledStrands >= 2;
-  scene.rehearsed = true;
-  scene.filledStrands = 0;
-  scene.strandFilled = false;
-  resetGroup(scene.object);
-  resetGroup(scene.strand);
 }
 
 }  // namespace zelk

@@ -21,8 +21,7 @@ namespace zelk {
 /// empty sphere. Whether the strands get unions of their own is learned in a
 /// rehearsal, run only for a file with blank lines.
 struct PovRay37Scene {
-  bool rehearsed = false;      ///< a rehearsal has run; `strandsNested` holds its answer
-  bool strandsNested = false;  ///< two or more strands hold a primitive
+  bool strandsNested = false;  ///< the rehearsal found two or more strands holding a primitive
   // What one pass keeps, set afresh when the scene starts:
   bool nested = false;              ///< this pass writes a union per strand
   std::size_t filledStrands = 0;    ///< strands that got a primitive so far
