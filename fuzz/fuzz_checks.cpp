@@ -1,10 +1,46 @@
 #include "fuzz_checks.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "assembly/scene_assembly.h"
+#include "core/run_error.h"
+
 namespace zelk::fuzz {
+
+namespace {
+
+/// The dot file, in one temporary file kept for the whole fuzzing run.
+std::FILE* dotFile() {
+  static std::FILE* file = std::tmpfile();
+  return file;
+}
+
+}  // namespace
+
+Outcome convertOnce(const std::string& dots, const RunOptions& options) {
+  std::FILE* input = dotFile();
+  if (!input || ::ftruncate(::fileno(input), 0) != 0) reportFinding("no temporary file", "");
+  std::rewind(input);
+  std::fwrite(dots.data(), 1, dots.size(), input);
+  std::fflush(input);
+  std::rewind(input);
+  Outcome outcome;
+  Console console;
+  SceneText output;
+  try {
+    convertDots(options, console, input, output);
+  } catch (const RunError& error) {
+    say(console, error.message);
+    outcome.failed = true;
+  }
+  outcome.scene = std::move(output.buffer);
+  outcome.console = std::move(console.buffer);
+  return outcome;
+}
 
 void reportFinding(std::string_view what, std::string_view detail) {
   std::fprintf(stderr, "\n==== ZELK FUZZ FINDING: %.*s\n%.*s\n", static_cast<int>(what.size()),

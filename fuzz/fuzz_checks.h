@@ -3,7 +3,21 @@
 #include <string>
 #include <string_view>
 
+#include "core/run_options.h"
+
 namespace zelk::fuzz {
+
+/// What one conversion gave: the scene and console text, and whether it
+/// ended with a RunError (whose message ends the console text).
+struct Outcome {
+  std::string scene;
+  std::string console;
+  bool failed = false;
+};
+
+/// Converts `dots` with `options` in memory, through one temporary dot file
+/// kept for the whole fuzzing run.
+Outcome convertOnce(const std::string& dots, const RunOptions& options);
 
 /// Stops the fuzzer with `what` and the text that shows it: every failed
 /// check is a finding.

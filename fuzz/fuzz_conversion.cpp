@@ -7,20 +7,18 @@
 // console) and, for a file without carriage returns, one with every line
 // feed written as CR LF (the return belongs to the line end).
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "core/run_error.h"
 #include "core/run_options.h"
-#include "assembly/scene_assembly.h"
 #include "fuzz_checks.h"
 
 namespace {
 
+using zelk::fuzz::convertOnce;
+using zelk::fuzz::Outcome;
 using zelk::fuzz::reportFinding;
 
 /// The run settings from four bytes, with the two combinations the command
@@ -51,40 +49,6 @@ zelk::RunOptions optionsFrom(const std::uint8_t* bytes) {
   options.fudgePercent = static_cast<double>(bytes[3] & 0x7f);
   if (flags & 0x2000) options.textureName = "Wood";
   return options;
-}
-
-/// What one conversion gave.
-struct Outcome {
-  std::string scene;
-  std::string console;
-  bool failed = false;
-};
-
-/// The dot file, in one temporary file kept for the whole fuzzing run.
-std::FILE* dotFile() {
-  static std::FILE* file = std::tmpfile();
-  return file;
-}
-
-Outcome convertOnce(const std::string& dots, const zelk::RunOptions& options) {
-  std::FILE* input = dotFile();
-  if (!input || ::ftruncate(::fileno(input), 0) != 0) reportFinding("no temporary file", "");
-  std::rewind(input);
-  std::fwrite(dots.data(), 1, dots.size(), input);
-  std::fflush(input);
-  std::rewind(input);
-  Outcome outcome;
-  zelk::Console console;
-  zelk::SceneText output;
-  try {
-    zelk::convertDots(options, console, input, output);
-  } catch (const zelk::RunError& error) {
-    zelk::say(console, error.message);
-    outcome.failed = true;
-  }
-  outcome.scene = output.buffer;
-  outcome.console = console.buffer;
-  return outcome;
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 // before it; a finished STL is 84 bytes plus 50 per counted triangle, every
 // value a finite float.
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,13 +15,13 @@
 #include <string>
 #include <string_view>
 
-#include "assembly/scene_assembly.h"
-#include "core/run_error.h"
 #include "core/run_options.h"
 #include "fuzz_checks.h"
 
 namespace {
 
+using zelk::fuzz::convertOnce;
+using zelk::fuzz::Outcome;
 using zelk::fuzz::reportFinding;
 
 zelk::RunOptions optionsFrom(const std::uint8_t* bytes) {
@@ -40,35 +38,6 @@ zelk::RunOptions optionsFrom(const std::uint8_t* bytes) {
   options.meshResolution = 3 + bytes[1] % 30;
   options.precision = bytes[2] % 10;
   return options;
-}
-
-struct Outcome {
-  std::string scene;
-  bool failed = false;
-};
-
-std::FILE* dotFile() {
-  static std::FILE* file = std::tmpfile();
-  return file;
-}
-
-Outcome convertOnce(const std::string& dots, const zelk::RunOptions& options) {
-  std::FILE* input = dotFile();
-  if (!input || ::ftruncate(::fileno(input), 0) != 0) reportFinding("no temporary file", "");
-  std::rewind(input);
-  std::fwrite(dots.data(), 1, dots.size(), input);
-  std::fflush(input);
-  std::rewind(input);
-  Outcome outcome;
-  zelk::Console console;
-  zelk::SceneText output;
-  try {
-    zelk::convertDots(options, console, input, output);
-  } catch (const zelk::RunError&) {
-    outcome.failed = true;
-  }
-  outcome.scene = output.buffer;
-  return outcome;
 }
 
 /// Every face refers to positions and normals written before it.
