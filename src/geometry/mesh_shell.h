@@ -86,4 +86,30 @@ struct ConnectorTurns {
 /// the first one's turn (the closing connector of /c).
 int nextConnectorTurn(ConnectorTurns& turns, const DotPoint& from, const DotPoint& to);
 
+/// What a mesh language keeps to make its shells over a run: the tables of
+/// its resolution, the shell being made (reused from shell to shell) and the
+/// turns of the connectors so far.
+struct MeshMaker {
+  MeshResolution resolution;
+  MeshShell shell;
+  ConnectorTurns turns;
+};
+
+/// Sets the maker up for `segments` around every circle.
+void startMeshMaker(MeshMaker& maker, int segments);
+
+/// Makes the sphere shell of `dot` in `maker.shell`; false for a dot of
+/// radius 0 or less, which draws nothing.
+bool makeDotShell(MeshMaker& maker, const DotPoint& dot);
+
+/// Makes the shell of the straight connector from `from` to `to`, turned
+/// apart from its neighbours; false where there is nothing to draw.
+bool makeStraightConnectorShell(MeshMaker& maker, const DotPoint& from, const DotPoint& to,
+                                const SegmentGeometry& geometry);
+
+/// Makes the shell of the tapered connector from `from` to `to`, turned
+/// apart from its neighbours; false where there is nothing to draw.
+bool makeTaperedConnectorShell(MeshMaker& maker, const DotPoint& from, const DotPoint& to,
+                               const SegmentGeometry& geometry, const TaperedShape& shape);
+
 }  // namespace zelk

@@ -48,7 +48,7 @@ MeshVector facetNormal(const MeshVector& a, const MeshVector& b, const MeshVecto
 
 /// Writes the scene's shell; the count moves on only once it is all written.
 void writeShell(BinaryStlScene& scene, SceneText& out) {
-  const MeshShell& shell = scene.shell;
+  const MeshShell& shell = scene.mesh.shell;
   if (shell.triangles.empty()) return;
   if (shell.triangles.size() > std::numeric_limits<std::uint32_t>::max() - scene.triangles)
     throw NumberOutOfRange{};  // more triangles than the count can hold
@@ -73,7 +73,7 @@ void writeShell(BinaryStlScene& scene, SceneText& out) {
 
 void writeSceneStart(BinaryStlScene& scene, SceneText& out, const RunOptions& options,
                      const SceneFacts&) {
-  scene.resolution = makeMeshResolution(static_cast<int>(options.meshResolution));
+  startMeshMaker(scene.mesh, static_cast<int>(options.meshResolution));
   scene.startOffset = static_cast<long long>(out.buffer.size());
   if (out.file) {
     const long position = std::ftell(out.file);
@@ -106,25 +106,19 @@ void writeSceneEnd(BinaryStlScene& scene, SceneText& out, const RunOptions&, con
 
 void writeDot(BinaryStlScene& scene, SceneText& out, const RunOptions&, const DotPoint& dot,
               DotRole) {
-  if (!(dot.radius > 0)) return;
-  makeSphereShell(scene.shell, scene.resolution, dot);
-  writeShell(scene, out);
+  if (makeDotShell(scene.mesh, dot)) writeShell(scene, out);
 }
 
 void writeStraightConnector(BinaryStlScene& scene, SceneText& out, const RunOptions&,
                             const DotPoint& from, const DotPoint& to,
                             const SegmentGeometry& geometry) {
-  if (makeStraightShell(scene.shell, scene.resolution, from, to, geometry,
-                        nextConnectorTurn(scene.turns, from, to)))
-    writeShell(scene, out);
+  if (makeStraightConnectorShell(scene.mesh, from, to, geometry)) writeShell(scene, out);
 }
 
 void writeTaperedConnector(BinaryStlScene& scene, SceneText& out, const RunOptions&,
                            const DotPoint& from, const DotPoint& to, const SegmentGeometry& geometry,
                            const TaperedShape& shape) {
-  if (makeTaperedShell(scene.shell, scene.resolution, from, geometry, shape,
-                       nextConnectorTurn(scene.turns, from, to)))
-    writeShell(scene, out);
+  if (makeTaperedConnectorShell(scene.mesh, from, to, geometry, shape)) writeShell(scene, out);
 }
 
 }  // namespace zelk

@@ -20,11 +20,9 @@ namespace zelk {
 /// 0 that holds its place: the output must be a file whose position can be
 /// set. Strands and names are not kept: STL holds one bare triangle list.
 struct BinaryStlScene {
-  MeshResolution resolution;
-  MeshShell shell;                ///< the shell being written, reused
+  MeshMaker mesh;                 ///< makes each shell in turn
   std::uint64_t triangles = 0;    ///< written so far
   long long startOffset = 0;      ///< where the header begins in the output
-  ConnectorTurns turns;           ///< where each connector's circles start
 };
 
 /// Bytes of the header and of one triangle.

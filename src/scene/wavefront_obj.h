@@ -20,13 +20,11 @@ namespace zelk {
 /// `v` positions, `vn` normals and `f v//vn` faces; indices count from 1
 /// over the whole file. Numbers are trimmed decimals.
 struct WavefrontObjScene {
-  MeshResolution resolution;
-  MeshShell shell;                     ///< the shell being written, reused
+  MeshMaker mesh;                      ///< makes each shell in turn
   std::uint64_t positionsWritten = 0;  ///< `v` lines so far: the next shell's index base
   std::uint64_t normalsWritten = 0;    ///< `vn` lines so far
   long long strandNumber = 1;
   bool strandOpened = false;  ///< the current strand's `o` line is written
-  ConnectorTurns turns;       ///< where each connector's circles start
 };
 
 void writeSceneStart(WavefrontObjScene& scene, SceneText& out, const RunOptions& options,
