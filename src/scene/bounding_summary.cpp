@@ -16,8 +16,10 @@ void writeSummaryLine(SceneText& out, int precision, std::string_view indent,
 }  // namespace
 
 void writeBoundingSummaryLines(SceneText& out, int precision, std::string_view indent,
-                               const BoundsBox& b, double centreX, double centreY,
-                               double centreZ) {
+                               const BoundsBox& b) {
+  const double centreX = (b.maxX + b.minX) / 2;
+  const double centreY = (b.maxY + b.minY) / 2;
+  const double centreZ = (b.maxZ + b.minZ) / 2;
   writeSummaryLine(out, precision, indent, "         Max x: ", b.maxX);
   writeSummaryLine(out, precision, indent, "             y: ", b.maxY);
   writeSummaryLine(out, precision, indent, "             z: ", b.maxZ);
@@ -31,12 +33,9 @@ void writeBoundingSummaryLines(SceneText& out, int precision, std::string_view i
 
 void writeBoundingSummary(SceneText& out, int precision, std::string_view nest,
                           const BoundsBox& bounds) {
-  const double centreX = (bounds.maxX + bounds.minX) / 2;
-  const double centreY = (bounds.maxY + bounds.minY) / 2;
-  const double centreZ = (bounds.maxZ + bounds.minZ) / 2;
   writeText(out, nest);
   writeText(out, "   /*\n      Bounding Summary:\n");
-  writeBoundingSummaryLines(out, precision, "", bounds, centreX, centreY, centreZ);
+  writeBoundingSummaryLines(out, precision, "", bounds);
   writeText(out, "   */\n");
 }
 

@@ -11,8 +11,7 @@ namespace zelk {
 /// centre, nine labelled lines, each line after `indent`. POV-Ray writes it
 /// inside a "/* */" comment; a mesh writes it behind its own comment mark.
 void writeBoundingSummaryLines(SceneText& out, int precision, std::string_view indent,
-                               const BoundsBox& bounds, double centreX, double centreY,
-                               double centreZ);
+                               const BoundsBox& bounds);
 
 /// The summary as a POV-Ray comment block, "   /*" to "   */", after `nest`.
 void writeBoundingSummary(SceneText& out, int precision, std::string_view nest,

@@ -65,8 +65,7 @@ void writeSummary(SceneText& out, int precision, const std::string& title,
   writeText(out, "# Bounding Summary of ");
   writeText(out, title);
   writeText(out, ":\n");
-  writeBoundingSummaryLines(out, precision, "# ", bounds, (bounds.maxX + bounds.minX) / 2,
-                            (bounds.maxY + bounds.minY) / 2, (bounds.maxZ + bounds.minZ) / 2);
+  writeBoundingSummaryLines(out, precision, "# ", bounds);
 }
 
 }  // namespace
