@@ -48,5 +48,7 @@ void writeTaperedConnector(BinaryStlScene& scene, SceneText& out, const RunOptio
                            const DotPoint& from, const DotPoint& to,
                            const SegmentGeometry& geometry, const TaperedShape& shape);
 inline bool drawsReadAheadFrames(const BinaryStlScene&) { return false; }
+/// Binary STL has no colours: a file with colours is written without them.
+inline bool writesColours(const BinaryStlScene&) { return false; }
 
 }  // namespace zelk

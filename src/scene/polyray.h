@@ -28,6 +28,8 @@ void writeTaperedConnector(PolyRayScene& scene, SceneText& out, const RunOptions
                            const DotPoint& from, const DotPoint& to,
                            const SegmentGeometry& geometry, const TaperedShape& shape);
 inline bool drawsReadAheadFrames(const PolyRayScene&) { return true; }
+/// The dots' colours are not written: the file is written without them.
+inline bool writesColours(const PolyRayScene&) { return false; }
 
 /// The header's second block, about older versions of the tracer, and the
 /// declarations: the default texture and the identity `ZELK_Transform`.

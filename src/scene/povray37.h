@@ -29,6 +29,7 @@ struct PovRay37Scene {
   PovRay37Group object;             ///< the object's members, when strands are not nested
   PovRay37Group strand;             ///< the current strand's members, when they are
   std::string lastSphere;           ///< the arguments of the sphere written last
+  bool firstTextured = false;       ///< the object's first member has a texture of its own
   std::string objectOpening;        ///< "#declare <name> = union {\n"
   SceneText member;                 ///< the arguments of the primitive being built
 };
@@ -49,6 +50,8 @@ void writeTaperedConnector(PovRay37Scene& scene, SceneText& out, const RunOption
                            const DotPoint& from, const DotPoint& to,
                            const SegmentGeometry& geometry, const TaperedShape& shape);
 inline bool drawsReadAheadFrames(const PovRay37Scene&) { return true; }
+/// Spheres and connectors carry the dots' colours.
+inline bool writesColours(const PovRay37Scene&) { return true; }
 
 /// Only a file with blank lines may hold several strands, so only then must
 /// the whole scene be seen before the first line is written.

@@ -20,6 +20,9 @@
 //       a segment of length above 0 with a drawable cone
 //   drawsReadAheadFrames(const L&)
 //       whether reading ahead to a new strand's first dot turns the spinner
+//   writesColours(const L&)
+//       whether the dots' colours reach the scene; where not, a file with
+//       colours is written as without them, and the run warns once
 //
 // and, only where it must see the whole scene before writing its first line:
 //

@@ -30,6 +30,8 @@ void writeTaperedConnector(VividScene& scene, SceneText& out, const RunOptions& 
                            const SegmentGeometry& geometry, const TaperedShape& shape);
 /// Reading ahead to a new strand's first dot shows no spinner frames here.
 inline bool drawsReadAheadFrames(const VividScene&) { return false; }
+/// The dots' colours are not written: the file is written without them.
+inline bool writesColours(const VividScene&) { return false; }
 
 /// Vivid's cone statement, on one line.
 void emitVividCone(SceneText& out, int precision, const ConeEnds& ends);

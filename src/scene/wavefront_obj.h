@@ -45,5 +45,7 @@ void writeTaperedConnector(WavefrontObjScene& scene, SceneText& out, const RunOp
                            const SegmentGeometry& geometry, const TaperedShape& shape);
 /// A mesh has no spinner of its own to show while reading ahead.
 inline bool drawsReadAheadFrames(const WavefrontObjScene&) { return false; }
+/// The dots' colours are not written (yet): the file is written without them.
+inline bool writesColours(const WavefrontObjScene&) { return false; }
 
 }  // namespace zelk
