@@ -48,6 +48,7 @@ void rereadToFirstDot(RunState& run, AssemblyState& state) {
   seekToLine(run.input, 0);
   state.lineNumber = 0;
   state.dotLineAhead = 0;
+  state.warnsOfMisreadings = true;
   run.variables = VariableTable{};
   state.spinner.step = 1;
   for (;;) {
