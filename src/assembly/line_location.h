@@ -23,4 +23,9 @@ inline constexpr std::size_t maxShownLineBytes = 200;
 /// file ever reaches a terminal raw.
 std::string describeLineLocation(std::string_view inputName, const LineInFile& line);
 
+/// A piece of a line, shown as the location line shows its text: cut at its
+/// first NUL, then after `maxBytes` with "..." following, and every byte
+/// below 0x20 but the tab, and 0x7F, as "?".
+std::string showLineText(std::string_view text, std::size_t maxBytes);
+
 }  // namespace zelk
