@@ -65,7 +65,8 @@ LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
   }
   // A line warns the first time a reading that writes reaches it: a line
   // read again after a look-ahead has had its turn.
-  if (state.warnsOfMisreadings && state.lineNumber > run.warnings.linesChecked) {
+  if (state.warnsOfMisreadings && !run.warnings.silent &&
+      state.lineNumber > run.warnings.linesChecked) {
     run.warnings.linesChecked = state.lineNumber;
     if (found.kind != Misreading::None) warnAt(run, describeMisreading(found), currentLine(state));
   }

@@ -33,14 +33,15 @@ void noteRadius(double radius, MisreadingFound& found) {
   noteMisreading(found, candidate);
 }
 
-/// Notes text after the fourth field of a comma line, which ends at a "," or
-/// a ";" at `end`: separators at the end of the line and a ";" comment are
-/// no text.
+/// Notes text after the fourth field of a comma line, which ends at the ","
+/// at `end`: separators at the end of the line and a ";" comment are no
+/// text.
 void noteTextAfterFourthField(std::string_view text, std::size_t end, MisreadingFound& found) {
   std::size_t pos = end;
   while (pos < text.size() && isSeparator(text[pos])) ++pos;
   if (pos == text.size() || text[pos] == ';') return;
   std::string_view left = text.substr(pos);
+  left = left.substr(0, left.find(';'));
   left = left.substr(0, left.find_last_not_of(" \t") + 1);
   MisreadingFound candidate;
   candidate.kind = Misreading::TextAfterFourthField;
@@ -107,7 +108,7 @@ double convertField(std::string_view field, std::string_view line, int index,
   std::size_t used = 0;
   const double value = convertDecimal(field, outOfRange, used);
   if (outOfRange) reportExpressionError(ExpressionError::NumberOutOfRange, line);
-  if (used != field.size()) noteFieldText(field, used, index, found);
+  if (used != field.size() || used == 0) noteFieldText(field, used, index, found);
   return value;
 }
 
