@@ -9,6 +9,7 @@
 // the two times is the headline figure.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,11 +40,13 @@ void printUsage() {
       "  default options and with /s, /bs and /b, in R rounds (default 5; the best\n"
       "  round counts), and prints the figures against their targets.\n"
       "  --mesh times the mesh languages instead: /w and /l at 12 and 24 segments\n"
-      "  (default sizes 10000,100000).\n",
+      "  (default sizes 10000,100000).\n"
+      "  --zelk2 times a ZELK 2 loop that makes the largest size of dots, in strands\n"
+      "  of 100, against the same dots as plain lines (default size 1000000).\n",
       stderr);
 }
 
-bool parseOptions(int argc, char** argv, BenchOptions& bench, bool& mesh) {
+bool parseOptions(int argc, char** argv, BenchOptions& bench, bool& mesh, bool& zelk2) {
   bool sizesGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -60,6 +63,8 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, bool& mesh) {
       bench.keep = true;
     } else if (arg == "--mesh") {
       mesh = true;
+    } else if (arg == "--zelk2") {
+      zelk2 = true;
     } else if (arg == "--sizes" && hasValue) {
       sizesGiven = true;
       bench.sizes.clear();
@@ -77,6 +82,7 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, bool& mesh) {
     }
   }
   if (mesh && !sizesGiven) bench.sizes = {10000, 100000};
+  if (zelk2 && !sizesGiven) bench.sizes = {1000000};
   std::sort(bench.sizes.begin(), bench.sizes.end());
   return !bench.sizes.empty();
 }
@@ -106,6 +112,56 @@ int runMeshBenchmark(const BenchOptions& bench) {
                 static_cast<double>(triangles) / t.bestSeconds,
                 static_cast<double>(t.outputBytes) / 1e6,
                 static_cast<double>(t.outputBytes) / 1e6 / t.bestSeconds, t.maxRssKb);
+  }
+  return 0;
+}
+
+/// A ZELK 2 file whose nested loops make `count` dots in strands of 100,
+/// and the same dots as plain lines, each computed as the loop's lines say.
+void writeZelk2Pair(long long count, const std::filesystem::path& loop,
+                    const std::filesystem::path& plain) {
+  const long long strands = (count + 99) / 100;
+  std::FILE* file = std::fopen(loop.c_str(), "w");
+  if (!file) std::exit(1);
+  std::fprintf(file,
+               ";zelk 2\n; %lld dots in strands of 100\nfor s = 0 to %lld\n  for k = 0 to 99\n"
+               "    i = s * 100 + k\n    i * 0.001, sin(i * 0.01), cos(i * 0.01), 0.5\n  end\n\nend\n",
+               strands * 100, strands - 1);
+  std::fclose(file);
+  file = std::fopen(plain.c_str(), "w");
+  if (!file) std::exit(1);
+  for (long long s = 0; s < strands; ++s) {
+    for (long long k = 0; k < 100; ++k) {
+      const double i = static_cast<double>(s) * 100 + static_cast<double>(k);
+      std::fprintf(file, "%.17g %.17g %.17g 0.5\n", i * 0.001, std::sin(i * 0.01), std::cos(i * 0.01));
+    }
+    std::fputs("\n", file);
+  }
+  std::fclose(file);
+}
+
+/// The ZELK 2 reading: a loop against the same dots as plain lines.
+int runZelk2Benchmark(const BenchOptions& bench) {
+  std::filesystem::create_directories(bench.work);
+  const long long count = ((bench.sizes.back() + 99) / 100) * 100;
+  const std::filesystem::path loop = bench.work / ("dots-zelk2-loop-" + std::to_string(count) + ".zlk");
+  const std::filesystem::path plain = bench.work / ("dots-zelk2-plain-" + std::to_string(count) + ".zlk");
+  writeZelk2Pair(count, loop, plain);
+  std::vector<Job> jobs{{loop, {}, ConsoleSink::File, {}}, {plain, {}, ConsoleSink::File, {}},
+                        {loop, {"/so", "/s"}, ConsoleSink::File, {}},
+                        {plain, {"/so", "/s"}, ConsoleSink::File, {}}};
+  runRounds(bench, jobs);
+  std::printf("## ZELK 2 loop against plain lines (%lld dots in strands of 100, %d rounds)\n\n",
+              count, bench.repeat);
+  std::printf("| input | options | input bytes | time s | median s | CPU s | ns per dot | "
+              "peak RSS KB |\n|---|---|---:|---:|---:|---:|---:|---:|\n");
+  for (const Job& job : jobs) {
+    const JobSummary t = summarize(job);
+    std::printf("| %s | %s | %lld | %.3f | %.3f | %.3f | %.0f | %ld |\n",
+                job.dots == loop ? "ZELK 2 loop" : "plain lines", joined(job.options).c_str(),
+                static_cast<long long>(std::filesystem::file_size(job.dots)), t.bestSeconds,
+                t.medianSeconds, t.bestCpuSeconds,
+                t.bestSeconds / static_cast<double>(count) * 1e9, t.maxRssKb);
   }
   return 0;
 }
@@ -252,11 +308,14 @@ int runBenchmark(const BenchOptions& bench) {
 int main(int argc, char** argv) {
   zelk::BenchOptions bench;
   bool mesh = false;
-  if (!zelk::parseOptions(argc, argv, bench, mesh)) {
+  bool zelk2 = false;
+  if (!zelk::parseOptions(argc, argv, bench, mesh, zelk2)) {
     zelk::printUsage();
     return 2;
   }
-  int status = mesh ? zelk::runMeshBenchmark(bench) : zelk::runBenchmark(bench);
+  int status = zelk2  ? zelk::runZelk2Benchmark(bench)
+               : mesh ? zelk::runMeshBenchmark(bench)
+                      : zelk::runBenchmark(bench);
   if (!bench.keep) zelk::removeWorkFiles(bench);
   return status;
 }
