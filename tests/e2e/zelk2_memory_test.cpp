@@ -37,6 +37,9 @@ long peakKilobytes(const std::string& input) {
 }
 
 TEST(Zelk2Memory, AMillionDotLoopStaysInConstantMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine hide the program's own";
+#endif
   TempFolder folder;
   const std::string loop = ";zelk 2\nfor i = 1 to 1000000\n  i * 1e-3, sin(i), 0, 0.5\n\nend\n";
   writeFile(folder / "million.zlk", loop);
