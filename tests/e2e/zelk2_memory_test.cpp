@@ -24,6 +24,7 @@ long peakKilobytes(const std::string& input) {
     if (null >= 0) {
       dup2(null, 0);
       dup2(null, 1);
+      dup2(null, 2);  // the console goes there when the scene goes to a device
     }
     execl(zelkBinary.c_str(), zelkBinary.c_str(), "/^", "/s", ("/i" + input).c_str(), "/o/dev/null",
           static_cast<char*>(nullptr));
