@@ -84,5 +84,34 @@ TEST(Zelk2Examples, EveryLanguageWritesTheSameSceneAsForThePlainDots) {
   }
 }
 
+TEST(Zelk2Examples, APipedFileGivesTheSceneAndConsoleOfTheFile) {
+  TempFolder folder;
+  const std::string knot = readFile(examplesFolder / "knot.zlk");
+  writeFile(folder / "in.zlk", knot);
+  const ChildRun fromFile = runChild(zelkBinary, folder.path, {"/iin.zlk", "/oout.pov", "/c"});
+  ASSERT_EQ(fromFile.status, 0) << fromFile.errors;
+  ChildSetup setup;
+  setup.standardInput = knot;
+  const ChildRun piped = runChild(zelkBinary, folder.path, {"/i", "-", "/o", "-", "/c"}, setup);
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_TRUE(piped.output == readFile(folder / "out.pov")) << "the piped scene differs";
+  const std::string console = fromFile.output;
+  const std::size_t at = console.find("file: out.pov\n");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_TRUE(piped.errors == std::string(console).replace(at, 14, "file: -\n"))
+      << "the console differs";
+}
+
+TEST(Zelk2Examples, AnErrorLeavesThePreviousSceneAsItWas) {
+  TempFolder folder;
+  writeFile(folder / "bad.zlk", ";zelk 2\nfor i = 0 to 2\n  i 0 0 r\nend\n");
+  writeFile(folder / "out.pov", "the previous scene\n");
+  const ProgramRun run = runZelk(folder.path, {"/ibad.zlk", "/oout.pov"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.console.ends_with("\nZELK ERR: unknown name \"r\"\nbad.zlk:3:   i 0 0 r\n"))
+      << run.console;
+  EXPECT_EQ(readFile(folder / "out.pov"), "the previous scene\n");
+}
+
 }  // namespace
 }  // namespace zelk::testing

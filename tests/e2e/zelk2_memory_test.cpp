@@ -24,6 +24,7 @@ long peakKilobytes(const std::string& input) {
     if (null >= 0) {
       dup2(null, 0);
       dup2(null, 1);
+      dup2(null, 2);  // the console goes there when the scene goes to a device
     }
     execl(zelkBinary.c_str(), zelkBinary.c_str(), "/^", "/s", ("/i" + input).c_str(), "/o/dev/null",
           static_cast<char*>(nullptr));
@@ -37,6 +38,9 @@ long peakKilobytes(const std::string& input) {
 }
 
 TEST(Zelk2Memory, AMillionDotLoopStaysInConstantMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine hide the program's own";
+#endif
   TempFolder folder;
   const std::string loop = ";zelk 2\nfor i = 1 to 1000000\n  i * 1e-3, sin(i), 0, 0.5\n\nend\n";
   writeFile(folder / "million.zlk", loop);
