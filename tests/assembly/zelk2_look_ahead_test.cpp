@@ -16,7 +16,8 @@ struct Zelk2Run {
   RunOptions options;
   Console console;
   SceneText output;
-  RunState run{options, console, {}, output};
+  Warnings warnings;
+  RunState run{options, console, {}, output, warnings};
   AssemblyState state;
   explicit Zelk2Run(const std::string& text) {
     run.input.file = std::tmpfile();
