@@ -47,9 +47,10 @@ struct UmaskFor {
   ~UmaskFor() { umask(before); }
 };
 
-TEST(TemporaryPattern, IsAHiddenNameBesideTheTarget) {
+TEST(HiddenNamePattern, IsAHiddenNameThatFitsTheFolder) {
   struct Case {
-    std::string target;
+    std::string entry;
+    std::size_t longest;
     std::string pattern;
   };
   const std::string longName(300, 'n');
@@ -58,18 +59,19 @@ TEST(TemporaryPattern, IsAHiddenNameBesideTheTarget) {
   // A two-byte letter that would straddle the cut stays whole or goes whole.
   const std::string letters = std::string(241, 'a') + "\xC3\xA9" + "tail";
   const std::vector<Case> cases = {
-      {"out.pov", ".out.pov.zelk-XXXXXX"},
-      {"scenes/out.pov", "scenes/.out.pov.zelk-XXXXXX"},
-      {"/out.pov", "/.out.pov.zelk-XXXXXX"},
-      {"/a/b/.hidden", "/a/b/..hidden.zelk-XXXXXX"},
-      {"dir/" + longName, "dir/" + cutName},
-      {letters, std::string(1, '.').append(241, 'a').append(".zelk-XXXXXX")},
+      {"out.pov", 255, ".out.pov.zelk-XXXXXX"},
+      {".hidden", 255, "..hidden.zelk-XXXXXX"},
+      {longName, 255, cutName},
+      {std::string(242, 'n'), 255, cutName},
+      {std::string(243, 'n'), 255, cutName},
+      {letters, 255, std::string(1, '.').append(241, 'a').append(".zelk-XXXXXX")},
+      // A folder that takes shorter names than 255 bytes.
+      {"scene-file.pov", 20, ".scene-f.zelk-XXXXXX"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(temporaryPatternFor(c.target), c.pattern) << c.target.substr(0, 40);
-    const std::string pattern = temporaryPatternFor(c.target);
-    EXPECT_LE(pattern.size() - (pattern.rfind('/') == std::string::npos ? 0 : pattern.rfind('/') + 1),
-              255u);
+    const std::string pattern = hiddenNamePattern(c.entry, c.longest);
+    EXPECT_EQ(pattern, c.pattern) << c.entry.substr(0, 40);
+    EXPECT_LE(pattern.size(), c.longest);
   }
 }
 
@@ -91,7 +93,7 @@ TEST(SceneDestination, ExistingFileIsReplacedOnlyWhenCommittedAndKeepsItsMode) {
   EXPECT_EQ(readFile(folder / hidden[0]), "today's scene\n");
   EXPECT_EQ(modeOf(folder / hidden[0]), 0604u);
 
-  ASSERT_TRUE(commitSceneDestination(destination));
+  ASSERT_EQ(0, commitSceneDestination(destination));
   EXPECT_EQ(readFile(target), "today's scene\n");
   EXPECT_EQ(modeOf(target), 0604u);
   EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
@@ -104,7 +106,7 @@ TEST(SceneDestination, NewFileGetsWhatTheUmaskAllows) {
     SceneDestination destination;
     ASSERT_EQ(openSceneDestination((folder / "new.pov").string(), destination), 0);
     put(destination, "scene");
-    ASSERT_TRUE(commitSceneDestination(destination));
+    ASSERT_EQ(0, commitSceneDestination(destination));
     EXPECT_EQ(modeOf(folder / "new.pov"), 0666u & ~mask) << std::oct << mask;
   }
 }
@@ -143,7 +145,7 @@ TEST(SceneDestination, LinkStaysAndTheFileItLeadsToIsReplaced) {
   // The hidden file is beside the real file, so the rename stays on its filesystem.
   EXPECT_EQ(entriesStartingWith(folder / "scenes", ".real.pov.zelk-").size(), 1u);
   EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
-  ASSERT_TRUE(commitSceneDestination(destination));
+  ASSERT_EQ(0, commitSceneDestination(destination));
   EXPECT_TRUE(fs::is_symlink(folder / "link.pov"));
   EXPECT_TRUE(fs::is_symlink(folder / "link2.pov"));
   EXPECT_EQ(readFile(folder / "scenes" / "real.pov"), "new");
@@ -152,7 +154,7 @@ TEST(SceneDestination, LinkStaysAndTheFileItLeadsToIsReplaced) {
   SceneDestination creating;
   ASSERT_EQ(openSceneDestination((folder / "dangling.pov").string(), creating), 0);
   put(creating, "fresh");
-  ASSERT_TRUE(commitSceneDestination(creating));
+  ASSERT_EQ(0, commitSceneDestination(creating));
   EXPECT_TRUE(fs::is_symlink(folder / "dangling.pov"));
   EXPECT_EQ(readFile(folder / "scenes" / "absent.pov"), "fresh");
 }
@@ -163,7 +165,7 @@ TEST(SceneDestination, DevicesAndFifosAreWrittenDirectly) {
   ASSERT_EQ(openSceneDestination("/dev/null", device), 0);
   EXPECT_EQ(device.route, SceneRoute::Direct);
   put(device, "gone");
-  EXPECT_TRUE(commitSceneDestination(device));
+  EXPECT_EQ(0, commitSceneDestination(device));
 
   const fs::path fifo = folder / "pipe";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -173,7 +175,7 @@ TEST(SceneDestination, DevicesAndFifosAreWrittenDirectly) {
   ASSERT_EQ(openSceneDestination(fifo.string(), piped), 0);
   EXPECT_EQ(piped.route, SceneRoute::Direct);
   put(piped, "through");
-  ASSERT_TRUE(commitSceneDestination(piped));
+  ASSERT_EQ(0, commitSceneDestination(piped));
   char text[16] = {};
   EXPECT_EQ(read(reader, text, sizeof text), 7);
   EXPECT_EQ(std::string(text), "through");
@@ -186,7 +188,7 @@ TEST(SceneDestination, DevicesAndFifosAreWrittenDirectly) {
   ASSERT_EQ(openSceneDestination("/dev/fd/" + std::to_string(ends[1]), descriptor), 0);
   EXPECT_EQ(descriptor.route, SceneRoute::Direct);
   put(descriptor, "piped");
-  ASSERT_TRUE(commitSceneDestination(descriptor));
+  ASSERT_EQ(0, commitSceneDestination(descriptor));
   close(ends[1]);
   char received[16] = {};
   EXPECT_EQ(read(ends[0], received, sizeof received), 5);
@@ -238,10 +240,10 @@ TEST(SceneDestination, WriteThatFailsAtCloseLeavesTheTargetUntouched) {
   small.rlim_cur = 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   put(destination, std::string(3000, 's'));
-  const bool committed = commitSceneDestination(destination);
+  const int failure = commitSceneDestination(destination);
   setrlimit(RLIMIT_FSIZE, &before);
   signal(SIGXFSZ, previousHandler);
-  EXPECT_FALSE(committed);
+  EXPECT_EQ(failure, EFBIG);
   EXPECT_EQ(readFile(folder / "out.pov"), "yesterday's scene\n");
   EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
 }

@@ -177,7 +177,8 @@ TEST(SafeOutput, WriteErrorInTheHiddenFileLeavesThePreviousScene) {
     const ChildRun run = runChild(zelkBinary, folder.path, {"/iin.zlk", "/oout.pov"}, setup);
     EXPECT_EQ(run.signal, 0) << dots;
     EXPECT_EQ(run.status, 1) << dots;
-    EXPECT_TRUE(run.output.ends_with("\nZELK ERR: unable to write output file\n")) << dots;
+    EXPECT_TRUE(run.output.ends_with("\nZELK ERR: unable to write output file\n"
+                                     "out.pov: File too large\n")) << dots;
     EXPECT_EQ(readFile(folder / "out.pov"), previousScene) << dots;
     EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty()) << dots;
   }
@@ -243,13 +244,25 @@ TEST(SafeOutput, OutputTheUserMayNotWriteIsRefusedWithItsReason) {
     chmod((folder / "locked.pov").c_str(), 0444);
   }
   if (!root) chmod(folder.path.c_str(), 0555);
-  for (const std::string name : {"locked.pov", "open.pov"}) {
-    const ChildRun run = runChild(zelkBinary, folder.path, {"/iin.zlk", "/o" + name}, setup);
-    EXPECT_EQ(run.status, 1) << name;
-    EXPECT_EQ(run.output, bannerText() + "ZELK ERR: unable to open output file\n" + name +
+  // A file that may not be written is named as given; a folder that takes
+  // no hidden file is named as the folder.
+  struct Case {
+    std::string name;
+    std::string refused;
+    std::string file;
+  };
+  const std::vector<Case> cases = {
+      {"locked.pov", "locked.pov", "locked.pov"},
+      {"open.pov", ".", "open.pov"},
+      {(folder / "open.pov").string(), folder.path.string(), "open.pov"},
+  };
+  for (const Case& c : cases) {
+    const ChildRun run = runChild(zelkBinary, folder.path, {"/iin.zlk", "/o" + c.name}, setup);
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(run.output, bannerText() + "ZELK ERR: unable to open output file\n" + c.refused +
                               ": Permission denied\n" + helpScreenText())
-        << name;
-    EXPECT_EQ(readFile(folder / name), previousScene) << name;
+        << c.name;
+    EXPECT_EQ(readFile(folder / c.file), previousScene) << c.name;
   }
   chmod(folder.path.c_str(), 0755);
   EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
