@@ -273,5 +273,182 @@ TEST(SceneDestination, StandardOutputIsKnownByItsFileNotItsName) {
   EXPECT_FALSE(missing);
 }
 
+namespace commit_calls {
+
+/// What the commit asked of the system, in order: "flush <size>" (the size
+/// of the file flushed to the disk, so that a flush before the last write
+/// shows) and "rename".
+std::vector<std::string> events;
+int renameFailure = 0;  ///< the errno the rename fails with, or 0
+int flushFailure = 0;   ///< the errno the flush to the disk fails with, or 0
+
+int watchedFlush(int descriptor) {
+  struct stat status {};
+  fstat(descriptor, &status);
+  events.push_back("flush " + std::to_string(status.st_size));
+  if (flushFailure) {
+    errno = flushFailure;
+    return -1;
+  }
+  return fsync(descriptor);
+}
+
+int watchedRename(int fromFolder, const char* from, int toFolder, const char* to) {
+  events.push_back("rename");
+  if (renameFailure) {
+    errno = renameFailure;
+    return -1;
+  }
+  return renameat(fromFolder, from, toFolder, to);
+}
+
+const SceneCommitCalls watched{watchedFlush, watchedRename};
+
+/// Starts watching afresh, with the failures given.
+void watch(int renameWith, int flushWith) {
+  events.clear();
+  renameFailure = renameWith;
+  flushFailure = flushWith;
+}
+
+}  // namespace commit_calls
+
+TEST(SceneCommit, WholeSceneIsOnTheDiskBeforeItsName) {
+  // Replacing a file and making a new one alike: the scene, all of it,
+  // still in the buffer of the file until the commit, is flushed to the
+  // disk, and only then renamed.
+  for (const bool existing : {true, false}) {
+    TempFolder folder;
+    if (existing) writeFile(folder / "out.pov", "yesterday's scene\n");
+    SceneDestination destination;
+    ASSERT_EQ(openSceneDestination((folder / "out.pov").string(), destination), 0);
+    put(destination, "today's scene\n");
+    commit_calls::watch(0, 0);
+    ASSERT_EQ(commitSceneDestination(destination, commit_calls::watched), 0);
+    EXPECT_EQ(commit_calls::events, (std::vector<std::string>{"flush 14", "rename"})) << existing;
+    EXPECT_EQ(readFile(folder / "out.pov"), "today's scene\n");
+    EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
+  }
+}
+
+TEST(SceneCommit, FlushToTheDiskThatFailsKeepsThePreviousScene) {
+  struct Case {
+    int failure;
+    int expected;  ///< what the commit returns
+  };
+  // A file system that keeps nothing to flush says EINVAL: nothing is lost.
+  for (const Case c : {Case{EIO, EIO}, Case{ENOSPC, ENOSPC}, Case{EINVAL, 0}}) {
+    TempFolder folder;
+    writeFile(folder / "out.pov", "yesterday's scene\n");
+    SceneDestination destination;
+    ASSERT_EQ(openSceneDestination((folder / "out.pov").string(), destination), 0);
+    put(destination, "today's scene\n");
+    commit_calls::watch(0, c.failure);
+    EXPECT_EQ(commitSceneDestination(destination, commit_calls::watched), c.expected) << c.failure;
+    EXPECT_EQ(readFile(folder / "out.pov"), c.expected ? "yesterday's scene\n" : "today's scene\n")
+        << c.failure;
+    EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty()) << c.failure;
+  }
+}
+
+TEST(SceneCommit, TargetThatTakesNoRenameGetsTheSceneCopiedInPlace) {
+  // As over a file mounted on its own (a container's bind mount): EBUSY or
+  // EXDEV after the whole conversion. The file stays the same file, with
+  // its mode, and holds exactly the new scene, whether the old one was
+  // longer or shorter; the copy is flushed to the disk too.
+  struct Case {
+    int failure;
+    std::string previous;
+  };
+  const std::string scene = "today's scene\n" + std::string(100000, 's') + "\n";
+  const std::vector<Case> cases = {
+      {EBUSY, "yesterday's scene\n"},
+      {EXDEV, "yesterday's scene\n"},
+      {EBUSY, std::string(300000, 'y')},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const fs::path target = folder / "out.pov";
+    writeFile(target, c.previous);
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+    SceneDestination destination;
+    ASSERT_EQ(openSceneDestination(target.string(), destination), 0);
+    put(destination, scene);
+    commit_calls::watch(c.failure, 0);
+    EXPECT_EQ(commitSceneDestination(destination, commit_calls::watched), 0) << c.failure;
+    const std::string size = std::to_string(scene.size());
+    EXPECT_EQ(commit_calls::events,
+              (std::vector<std::string>{"flush " + size, "rename", "flush " + size}))
+        << c.failure;
+    EXPECT_TRUE(readFile(target) == scene) << c.failure;
+    struct stat after {};
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.failure;
+    EXPECT_EQ(modeOf(target), 0640u) << c.failure;
+    EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty()) << c.failure;
+  }
+}
+
+TEST(SceneCommit, OtherRenameFailuresKeepThePreviousSceneAndSayWhy) {
+  for (const int failure : {EACCES, ENOSPC, EIO, EROFS}) {
+    TempFolder folder;
+    writeFile(folder / "out.pov", "yesterday's scene\n");
+    SceneDestination destination;
+    ASSERT_EQ(openSceneDestination((folder / "out.pov").string(), destination), 0);
+    put(destination, "today's scene\n");
+    commit_calls::watch(failure, 0);
+    EXPECT_EQ(commitSceneDestination(destination, commit_calls::watched), failure);
+    EXPECT_EQ(commit_calls::events, (std::vector<std::string>{"flush 14", "rename"})) << failure;
+    EXPECT_EQ(readFile(folder / "out.pov"), "yesterday's scene\n") << failure;
+    EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty()) << failure;
+  }
+}
+
+/// A path of exactly `length` bytes under `base` that ends in an entry of
+/// `lastPart` bytes: folders of at most 200 bytes each are made on the way.
+fs::path pathOfLength(const fs::path& base, std::size_t length, std::size_t lastPart) {
+  std::string path = base.string();
+  std::size_t left = length - path.size() - 1 - lastPart;  // the folders, each with its slash
+  for (char letter = 'a'; left > 0; ++letter) {
+    // Never leave a single byte, which would be a slash without a name.
+    std::size_t part = std::min<std::size_t>(left, 201);
+    if (left - part == 1) --part;
+    path += "/" + std::string(part - 1, letter);
+    left -= part;
+    EXPECT_EQ(mkdir(path.c_str(), 0755), 0) << path.size();
+  }
+  path += "/" + std::string(lastPart, 'z');
+  EXPECT_EQ(path.size(), length);
+  return path;
+}
+
+TEST(SceneDestination, PathAsLongAsTheSystemTakesIsWrittenAndReplaced) {
+  // Up to 4,095 bytes (the system's limit, less the closing NUL), and a last
+  // part up to 255 bytes, which the hidden name beside it must not exceed.
+  struct Case {
+    std::size_t length;  ///< 0: as short as the temporary folder allows
+    std::size_t lastPart;
+  };
+  const std::vector<Case> cases = {{4083, 8},  {4088, 40}, {4095, 12}, {4095, 255},
+                                   {0, 250},   {0, 252},   {0, 254},   {0, 255}};
+  for (const Case& c : cases) {
+    for (const bool existing : {false, true}) {
+      TempFolder folder;
+      const fs::path target = c.length ? pathOfLength(folder.path, c.length, c.lastPart)
+                                       : folder / std::string(c.lastPart, 'z');
+      if (existing) writeFile(target, "yesterday's scene\n");
+      SceneDestination destination;
+      ASSERT_EQ(openSceneDestination(target.string(), destination), 0)
+          << c.length << " " << c.lastPart << " " << existing;
+      put(destination, "today's scene\n");
+      ASSERT_EQ(commitSceneDestination(destination), 0) << c.length << " " << c.lastPart;
+      EXPECT_EQ(readFile(target), "today's scene\n") << c.length << " " << c.lastPart;
+      EXPECT_TRUE(entriesStartingWith(target.parent_path(), ".").empty()) << c.length;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zelk
