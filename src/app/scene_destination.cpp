@@ -104,7 +104,8 @@ int createHiddenFile(int folder, std::string& pattern) {
   std::minstd_rand random = nameLetters();
   std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    for (std::size_t at = pattern.size() - 6; at < pattern.size(); ++at) pattern[at] = letters[pick(random)];
+    for (std::size_t at = pattern.size() - 6; at < pattern.size(); ++at)
+      pattern[at] = letters[pick(random)];
     InterruptsHeld held;
     const int descriptor =
         openat(folder, pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -183,7 +184,8 @@ int writeAll(int descriptor, const char* text, std::size_t size) {
 /// the disk than the longer of the two scenes; then the target is flushed to
 /// the disk. Returns 0 or the errno.
 int copyOverTarget(const SceneDestination& destination, const SceneCommitCalls& calls) {
-  const int source = openat(destination.folder, destination.temporary.c_str(), O_RDONLY | O_CLOEXEC);
+  const int source =
+      openat(destination.folder, destination.temporary.c_str(), O_RDONLY | O_CLOEXEC);
   if (source < 0) return errno;
   const int target = openat(destination.folder, destination.entry.c_str(), O_WRONLY | O_CLOEXEC);
   if (target < 0) {

@@ -195,6 +195,32 @@ TEST(SafeOutput, WriteErrorInTheHiddenFileLeavesThePreviousScene) {
   }
 }
 
+TEST(SafeOutput, RenameThatFailsSaysWhyAndLeavesNoHiddenFile) {
+  // While the run is held, the scene file becomes a folder with a file in
+  // it: the rename at the end cannot put the scene there.
+  TempFolder folder;
+  writeFile(folder / "out.pov", previousScene);
+  ChildSetup setup;
+  setup.outputTo = folder / "console.txt";
+  HeldRun held = startHeldRun(folder.path, setup);
+  ASSERT_GE(held.writer, 0);
+  ASSERT_TRUE(waitFor([&] { return hiddenSize(folder.path) >= 0; }));
+  fs::remove(folder / "out.pov");
+  fs::create_directory(folder / "out.pov");
+  writeFile(folder / "out.pov" / "kept", "kept");
+  const std::string dots(twoDotFile);
+  ASSERT_EQ(write(held.writer, dots.data(), dots.size()), static_cast<ssize_t>(dots.size()));
+  close(held.writer);
+  const ChildRun run = awaitChild(held.child);
+  EXPECT_EQ(run.status, 1);
+  const std::string console = readFile(folder / "console.txt");
+  EXPECT_TRUE(
+      console.ends_with("\nZELK ERR: unable to write output file\nout.pov: Is a directory\n"))
+      << console;
+  EXPECT_EQ(readFile(folder / "out.pov" / "kept"), "kept");
+  EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
+}
+
 mode_t modeOf(const fs::path& path) {
   struct stat status {};
   stat(path.c_str(), &status);
