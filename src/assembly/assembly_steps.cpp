@@ -30,7 +30,7 @@ LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
   if (state.warnsOfMisreadings && !run.warnings.silent &&
       state.lineNumber > run.warnings.linesChecked) {
     run.warnings.linesChecked = state.lineNumber;
-    if (found.kind != Misreading::None) warnAt(run, describeMisreading(found), currentLine(state));
+    if (found.kind != Misreading::None) [[unlikely]] warnAt(run, describeMisreading(found), currentLine(state));
   }
   if (kind == LineKind::Dot) {
     state.lastDotLine.assign(state.line);

@@ -114,12 +114,12 @@ void noteFound(ExpressionState& s, Misreading kind, std::string_view text) {
 
 /// A variable token of more than one letter, when looked for.
 void noteLongName(ExpressionState& s, std::string_view name) {
-  if (s.found && name.size() > 1) noteFound(s, Misreading::LongName, name);
+  if (s.found && name.size() > 1) [[unlikely]] noteFound(s, Misreading::LongName, name);
 }
 
 /// A number token that is more than its number ("2.5e", "1..5", "0x10").
 void noteNumberWithText(ExpressionState& s, std::size_t used) {
-  if (!s.found || used == s.token.size()) return;
+  if (!s.found || used == s.token.size()) [[likely]] return;
   MisreadingFound candidate;
   candidate.kind = Misreading::NumberWithText;
   candidate.text = s.token;
@@ -130,7 +130,7 @@ void noteNumberWithText(ExpressionState& s, std::size_t used) {
 /// An exponent of "^" that the repeated multiplication does not honour:
 /// below 1 (not 0) it leaves the base, a fraction above 1 is cut off.
 void noteExponent(ExpressionState& s, double exponent) {
-  if (!s.found || (exponent >= 0.0 && exponent == std::trunc(exponent))) return;
+  if (!s.found || (exponent >= 0.0 && exponent == std::trunc(exponent))) [[likely]] return;
   MisreadingFound candidate;
   candidate.kind = Misreading::InexactPower;
   candidate.belowOne = exponent < 1.0;
@@ -141,6 +141,7 @@ void noteExponent(ExpressionState& s, double exponent) {
 /// trailing blanks and tabs are no text, and neither is a ";" comment where
 /// one may follow.
 void noteTextAfterExpression(ExpressionState& s, bool commentMayFollow) {
+  if (s.kind == TokenKind::None && s.rest.empty()) [[likely]] return;
   std::string_view left = s.rest;
   if (s.kind != TokenKind::None)
     left = s.field.substr(static_cast<std::size_t>(s.token.data() - s.field.data()));
@@ -334,12 +335,8 @@ void reportExpressionError(ExpressionError code, std::string_view text) {
 }
 
 ExpressionResult evaluateExpression(std::string_view text, VariableTable& variables) {
-  ExpressionState s{text, text, {}, TokenKind::None, variables, 0};
-  nextToken(s);
-  if (s.kind == TokenKind::None) reportExpressionError(ExpressionError::NoExpression, text);
-  ExpressionResult result{0.0, false};
-  result.assignment = parseAssignment(s, result.value);
-  return result;
+  MisreadingFound unused;
+  return evaluateExpression(text, variables, unused, false);
 }
 
 ExpressionResult evaluateExpression(std::string_view text, VariableTable& variables,
