@@ -5,6 +5,7 @@
 
 #include "assembly/assembly_steps.h"
 #include "core/run_error.h"
+#include "core/shown_text.h"
 #include "geometry/segment_geometry.h"
 #include "geometry/tapered_shape.h"
 #include "scene/scene_language.h"
@@ -170,7 +171,7 @@ struct Assembly {
       // The line is shown as the parser holds it, without its leading blanks.
       std::string_view line = state.lastDotLine;
       line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
-      throw RunError{"\nZELK ERR: Ooops, number out of range: [" + std::string(line) + "]\n" +
+      throw RunError{"\nZELK ERR: Ooops, number out of range: [" + showInputText(line) + "]\n" +
                      describeLineLocation(run.options.inputName, handled)};
     }
     if (rehearsal) {

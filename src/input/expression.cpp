@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/run_error.h"
+#include "core/shown_text.h"
 #include "input/decimal.h"
 
 namespace zelk {
@@ -263,7 +264,7 @@ void reportExpressionError(ExpressionError code, std::string_view text) {
   std::string message = "\nZELK ERR: Ooops, ";
   message += messageOf(code);
   message += ": [";
-  message += text;
+  message += showInputText(text);  // never raw, never huge, on the terminal
   message += "]\n";
   throw RunError{std::move(message)};
 }

@@ -308,7 +308,8 @@ TEST(ExpressionNesting, RefusesTheLevelAfterAThousand) {
   manyPowers += "2";
   for (const std::string& field :
        {parentheses, powers, mixed, std::string(1000000, '('), manyPowers}) {
-    EXPECT_EQ(errorOf(field), ooops(nested, field)) << field.substr(0, 40);
+    // The message shows the first 200 bytes of the field.
+    EXPECT_EQ(errorOf(field), ooops(nested, field.substr(0, 200) + "...")) << field.substr(0, 40);
   }
   // A thousand open parentheses that never close are merely unbalanced.
   const std::string open = std::string(1000, '(') + "1";
@@ -317,10 +318,11 @@ TEST(ExpressionNesting, RefusesTheLevelAfterAThousand) {
 
 TEST(ExpressionText, NulEndsATokenAndStartsNone) {
   // Lines reach the evaluator already cut at their first NUL by the reader;
-  // a NUL handed in directly still reads nothing after it.
+  // a NUL handed in directly still reads nothing after it, and the message
+  // shows nothing after it either.
   VariableTable variables{};
   EXPECT_EQ(evaluateExpression(std::string("1\0+5", 4), variables).value, 1.0);
-  EXPECT_EQ(errorOf(std::string("\0 5", 3)), ooops("no expression present", std::string("\0 5", 3)));
+  EXPECT_EQ(errorOf(std::string("\0 5", 3)), ooops("no expression present", ""));
 }
 
 }  // namespace
