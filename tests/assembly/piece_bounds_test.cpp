@@ -37,7 +37,8 @@ std::vector<std::string> boundsWritten(const std::string& scene) {
     if (lines[i].find("Max x:") == std::string::npos || i + 6 > lines.size()) continue;
     std::string extremes;
     for (std::size_t k = i; k < i + 6; ++k) {
-      extremes += (k == i ? "" : " ") + lines[k].substr(lines[k].find_last_of(' ') + 1);
+      if (k > i) extremes += ' ';
+      extremes.append(lines[k], lines[k].find_last_of(' ') + 1);
     }
     bounds.push_back(extremes);
   }

@@ -209,7 +209,7 @@ enum class Block { Group, Quadric, Clip, Bound };
 
 }  // namespace
 
-std::string findPieceOutsideItsBound(std::string_view scene, double tolerance) {
+PieceCheck checkPiecesInsideBounds(std::string_view scene, double tolerance) {
   std::vector<Block> blocks;
   std::vector<Group> groups;
   Piece* piece = nullptr;  // the piece that the transforms place, in the innermost group
@@ -221,7 +221,8 @@ std::string findPieceOutsideItsBound(std::string_view scene, double tolerance) {
   std::string finding;
   std::size_t lineNumber = 0;
   const std::size_t declaration = scene.rfind("\n#declare ");
-  if (declaration == std::string_view::npos) return "no object declared";
+  if (scene.empty()) return {};  // a file without dots writes nothing
+  if (declaration == std::string_view::npos) return {"no object declared", false};
 
   auto inside = [&](Block b) { return std::find(blocks.begin(), blocks.end(), b) != blocks.end(); };
   auto fail = [&](std::string_view what) {
@@ -360,10 +361,14 @@ std::string findPieceOutsideItsBound(std::string_view scene, double tolerance) {
       fail(joined({"unknown line: ", line}));
     }
   }
-  if (negative) return "";
+  if (negative) return {"", true};
   if (finding.empty() && !blocks.empty()) finding = "the scene ends with a block open";
   if (finding.empty() && !started) finding = "no object declared";
-  return finding;
+  return {finding, false};
+}
+
+std::string findPieceOutsideItsBound(std::string_view scene, double tolerance) {
+  return checkPiecesInsideBounds(scene, tolerance).finding;
 }
 
 std::string findVertexOutsideItsSummary(std::string_view scene, double tolerance) {

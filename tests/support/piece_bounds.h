@@ -13,10 +13,20 @@
 
 namespace zelk::testing {
 
-/// The first piece of a POV-Ray 1.0 scene that reaches outside a bounded_by
-/// of a composite holding it, described, or "" when there is none. A scene
-/// with a negative radius is not checked (its bounds are kept as computed,
-/// inside out): "" too. A text the reader does not understand is a finding.
+/// What the check of a POV-Ray 1.0 scene found.
+struct PieceCheck {
+  std::string finding;          ///< the first piece outside a bound, described, or ""
+  bool negativeRadius = false;  ///< a piece has one: its bounds are inside out by design
+};
+
+/// Checks that every piece of a POV-Ray 1.0 scene lies inside each
+/// bounded_by of the groups holding it. A scene with a negative radius is
+/// not checked (the bounds take the radius as it stands, so they are inside
+/// out). A text the reader does not understand is a finding.
+PieceCheck checkPiecesInsideBounds(std::string_view scene, double tolerance);
+
+/// The finding of checkPiecesInsideBounds, "" for a scene with a negative
+/// radius.
 std::string findPieceOutsideItsBound(std::string_view scene, double tolerance);
 
 /// The first vertex of a Wavefront OBJ scene that lies outside the bounding
