@@ -9,8 +9,9 @@ namespace zelk {
 
 namespace {
 
-/// The next line of a ZELK 2 file, as its loops make it.
-bool readNextZelk2Line(RunState& run, AssemblyState& state) {
+/// The next line of a ZELK 2 file, as its loops make it. Kept out of line so
+/// that the 1.0 files' path through readNextLine stays as short as it was.
+[[gnu::noinline]] bool readNextZelk2Line(RunState& run, AssemblyState& state) {
   bool more = false;
   try {
     more = readZelk2Line(run.zelk2, run.input, state.line);
