@@ -33,12 +33,19 @@ bool isWhiteSpaceOnly(std::string_view line) {
   return line.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
 }
 
-/// The pre-scan: does a blank line follow the first dot line?
+/// The pre-scan: does a blank line follow the first dot line? A ZELK 2 file's
+/// lines are carried out, since its loops make its blank lines, and its dots
+/// tell whether the file has colours.
 void scanForBlankLines(RunState& run, AssemblyState& state) {
   state.spinner.step = 1;
+  state.hasColours = run.currentDot.coloured;
   while (readNextLine(run, state)) {
     drawSpinner(run.console, state.spinner);
     advanceSpinner(state.spinner);
+    if (run.language == DotLanguage::Zelk2) {
+      noteZelk2Line(run, state);
+      continue;
+    }
     if (!state.hasBlankLines && isWhiteSpaceOnly(state.line)) state.hasBlankLines = true;
   }
 }
@@ -46,11 +53,8 @@ void scanForBlankLines(RunState& run, AssemblyState& state) {
 /// Pass 2: reads again from the start, with the variables from zero, up to
 /// the first dot line.
 void rereadToFirstDot(RunState& run, AssemblyState& state) {
-  seekToLine(run.input, 0);
-  state.lineNumber = 0;
-  state.dotLineAhead = 0;
+  restartReading(run, state);
   state.warnsOfMisreadings = true;
-  run.variables = VariableTable{};
   state.spinner.step = 1;
   for (;;) {
     if (!readNextLine(run, state)) return;  // the file changed under us
@@ -114,7 +118,7 @@ struct Assembly {
     run.nextDot = run.currentDot;
     startBounds(state.strandBounds, run.currentDot);
     state.overallBounds = state.strandBounds;
-    writeSceneStart(language, run.output, options, SceneFacts{state.hasBlankLines});
+    writeSceneStart(language, run.output, options, sceneFactsOf(state));
     if (!options.connectorsOnly)
       writeDot(language, run.output, options, run.currentDot, DotRole::FirstOfFile);
   }
@@ -250,15 +254,17 @@ struct Assembly {
 template <typename Language>
 void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& language) {
   if constexpr (requires { wantsRehearsal(language, run.options, SceneFacts{}); }) {
-    if (!wantsRehearsal(language, run.options, SceneFacts{state.hasBlankLines})) return;
+    if (!wantsRehearsal(language, run.options, sceneFactsOf(state))) return;
     Console silent;
     SceneText nothing;
     Warnings unseen;
     unseen.silent = true;  // the real pass warns
     RunState quiet{run.options, silent, {}, nothing, unseen, {}, {}, {}, {}};
     quiet.input.file = run.input.file;
+    quiet.language = run.language;
     AssemblyState rehearsalState;
     rehearsalState.hasBlankLines = state.hasBlankLines;
+    rehearsalState.hasColours = state.hasColours;
     try {
       rereadToFirstDot(quiet, rehearsalState);
       Assembly<Language>{quiet, rehearsalState, language, true}.writeScene();
@@ -293,6 +299,7 @@ void convertDots(const RunOptions& options, Console& console, std::FILE* input,
   run.input.file = input;
   try {
     startReading(run.input);
+    run.language = detectDotLanguage(run.input);
     assembleScene(run);
   } catch (...) {
     finishWarnings(run);  // the count of the unshown ones comes before the error
