@@ -45,7 +45,7 @@ Outcome convertOnce(const std::string& dots, const RunOptions& options) {
   return outcome;
 }
 
-bool makesMoreLinesThan(const std::string& dots, long long limit) {
+bool takesMoreStepsThan(const std::string& dots, long long limit) {
   std::FILE* input = dotFile();
   if (!input || ::ftruncate(::fileno(input), 0) != 0) reportFinding("no temporary file", "");
   std::rewind(input);
@@ -59,9 +59,11 @@ bool makesMoreLinesThan(const std::string& dots, long long limit) {
   std::string_view line;
   DotPoint dot;
   try {
-    for (long long lines = 0; readZelk2Line(reading, reader, line); ++lines) {
-      if (lines > limit) return true;
-      parseZelk2Line(line, dot, reading);
+    for (long long steps = 0;; ++steps) {
+      if (steps > limit) return true;
+      const Zelk2Step step = stepZelk2Reading(reading, reader, line);
+      if (step == Zelk2Step::EndOfFile) return false;
+      if (step == Zelk2Step::Line) parseZelk2Line(line, dot, reading);
     }
   } catch (const RunError&) {
   }

@@ -19,9 +19,10 @@ struct Outcome {
 /// kept for the whole fuzzing run.
 Outcome convertOnce(const std::string& dots, const RunOptions& options);
 
-/// True for a ZELK 2 file whose loops make more than `limit` lines: a loop
-/// of a billion runs is a valid file, but no input the fuzzer can wait for.
-bool makesMoreLinesThan(const std::string& dots, long long limit);
+/// True for a ZELK 2 file whose loops take more than `limit` steps (lines
+/// read, loop lines included): a loop of a billion runs is a valid file, but
+/// no input the fuzzer can wait for.
+bool takesMoreStepsThan(const std::string& dots, long long limit);
 
 /// Stops the fuzzer with `what` and the text that shows it: every failed
 /// check is a finding.

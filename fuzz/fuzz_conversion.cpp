@@ -6,16 +6,21 @@
 // same scene: one with the quiet option turned over (it only silences the
 // console, never a warning) and, for a file without carriage returns, one
 // with every line feed written as CR LF (the return belongs to the line end).
-// No run shows more than 20 warnings.
+// No run shows more than 20 warnings. In a POV-Ray 1.0 scene every piece
+// must lie inside every bound written around it.
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "core/run_options.h"
 #include "fuzz_checks.h"
+#include "support/piece_bounds.h"
 
 namespace {
 
@@ -75,13 +80,53 @@ std::string warningsOf(const std::string& console, std::size_t& shown) {
   return warnings;
 }
 
+/// How far a printed piece may stick out of its printed bound: each number
+/// is rounded to `precision` decimals, and an angle rounded so turns a
+/// point in proportion to its distance, so the slack grows with the
+/// largest number in the scene.
+double printSlack(const std::string& scene, int precision) {
+  double largest = 0;
+  for (const char* at = scene.c_str(); *at != '\0';) {
+    char* end = nullptr;
+    const double value = std::strtod(at, &end);
+    if (end == at) {
+      ++at;
+      continue;
+    }
+    if (std::isfinite(value)) largest = std::max(largest, std::fabs(value));
+    at = end;
+  }
+  return (1 + largest) * std::pow(10.0, -precision);
+}
+
+/// In a finished POV-Ray 1.0 scene, every piece lies inside its bounds. A
+/// negative radius turns the bounds inside out by design, and under /co no
+/// dot shows it: a run with every dot written as a sphere primitive tells.
+void checkPiecesInsideBounds(const std::string& dots, const zelk::RunOptions& options,
+                             const Outcome& outcome) {
+  if (outcome.failed || options.dialect != zelk::OutputDialect::PovRay) return;
+  if (options.connectorsOnly) {
+    zelk::RunOptions probe = options;
+    probe.connectorsOnly = false;
+    probe.useSpherePrimitives = true;
+    const Outcome probed = convertOnce(dots, probe);
+    if (probed.failed ||
+        zelk::testing::checkPiecesInsideBounds(probed.scene, printSlack(probed.scene, options.precision))
+            .negativeRadius)
+      return;
+  }
+  const std::string finding = zelk::testing::findPieceOutsideItsBound(
+      outcome.scene, printSlack(outcome.scene, options.precision));
+  if (!finding.empty()) reportFinding("a piece outside its bound", finding + "\n" + dots);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
   const zelk::RunOptions options = optionsFrom(data);
   const std::string dots(reinterpret_cast<const char*>(data) + 4, size - 4);
-  if (zelk::fuzz::makesMoreLinesThan(dots, 20000)) return 0;
+  if (zelk::fuzz::takesMoreStepsThan(dots, 20000)) return 0;
   const Outcome first = convertOnce(dots, options);
   const Outcome second = convertOnce(dots, options);
   if (first.scene != second.scene || first.console != second.console ||
@@ -91,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reportFinding("nan or inf in the scene text", first.scene);
   if (!first.failed && !zelk::fuzz::bracesBalance(first.scene))
     reportFinding("a finished scene leaves a brace open", first.scene);
+  checkPiecesInsideBounds(dots, options, first);
 
   zelk::RunOptions turned = options;
   turned.quiet = !options.quiet;

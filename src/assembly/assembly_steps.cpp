@@ -11,8 +11,9 @@ namespace zelk {
 
 namespace {
 
-/// The next line of a ZELK 2 file, as its loops make it.
-bool readNextZelk2Line(RunState& run, AssemblyState& state) {
+/// The next line of a ZELK 2 file, as its loops make it. Kept out of line so
+/// that the 1.0 files' path through readNextLine stays as short as it was.
+[[gnu::noinline]] bool readNextZelk2Line(RunState& run, AssemblyState& state) {
   bool more = false;
   try {
     more = readZelk2Line(run.zelk2, run.input, state.line);
@@ -56,9 +57,9 @@ LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
   LineKind kind;
   MisreadingFound found;
   try {
-    kind = run.language == DotLanguage::Zelk2
-               ? parseZelk2Line(state.line, target, run.zelk2)
-               : parseDotLine(state.line, target, run.variables, found);
+    // A ZELK 2 file is strict: it misreads nothing, so it notes nothing.
+    kind = run.language == DotLanguage::Zelk2 ? parseZelk2Line(state.line, target, run.zelk2)
+                                              : parseDotLine(state.line, target, run.variables, found);
   } catch (RunError& error) {
     error.message += describeLineLocation(run.options.inputName, currentLine(state));
     throw;
@@ -68,7 +69,7 @@ LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
   if (state.warnsOfMisreadings && !run.warnings.silent &&
       state.lineNumber > run.warnings.linesChecked) {
     run.warnings.linesChecked = state.lineNumber;
-    if (found.kind != Misreading::None) warnAt(run, describeMisreading(found), currentLine(state));
+    if (found.kind != Misreading::None) [[unlikely]] warnAt(run, describeMisreading(found), currentLine(state));
   }
   if (kind == LineKind::Dot) {
     state.lastDotLine.assign(state.line);

@@ -1,13 +1,19 @@
 #include "assembly/misreading_warning.h"
 
-#include "assembly/line_location.h"
+#include "core/shown_text.h"
 
 namespace zelk {
 
 namespace {
 
+/// A piece of the line in quotes, made safe as the location line is, and
+/// cut after `maxQuotedBytes`.
 std::string quoted(std::string_view text) {
-  return '"' + showLineText(text, maxQuotedBytes) + '"';
+  std::string shown(1, '"');
+  shown += showInputText(text.substr(0, maxQuotedBytes));
+  if (text.size() > maxQuotedBytes) shown += "...";
+  shown += '"';
+  return shown;
 }
 
 /// "field 2", or "the assignment" for a line that is one assignment.

@@ -14,8 +14,8 @@ namespace zelk {
 
 /// Everything one run works on, owned by the entry and handed on by
 /// reference: the settings, the two files, the console, the variables and
-/// the three dots, the run's warnings, and for a ZELK 2 file the rest of its
-/// reading state.
+/// the three dots, the run's warnings, and for a ZELK 2 file the rest of
+/// its reading state.
 struct RunState {
   RunOptions options;
   Console& console;

@@ -26,7 +26,7 @@ bool isSeparator(char c) { return c == ',' || isBlankOrTab(c); }
 
 /// Notes a radius below 0 (-0 is none).
 void noteRadius(double radius, MisreadingFound& found) {
-  if (!(radius < 0.0)) return;
+  if (!(radius < 0.0)) [[likely]] return;
   MisreadingFound candidate;
   candidate.kind = Misreading::NegativeRadius;
   candidate.field = 4;
@@ -36,7 +36,7 @@ void noteRadius(double radius, MisreadingFound& found) {
 /// Notes text after the fourth field of a comma line, which ends at the ","
 /// at `end`: separators at the end of the line and a ";" comment are no
 /// text.
-void noteTextAfterFourthField(std::string_view text, std::size_t end, MisreadingFound& found) {
+[[gnu::noinline]] void noteTextAfterFourthField(std::string_view text, std::size_t end, MisreadingFound& found) {
   std::size_t pos = end;
   while (pos < text.size() && isSeparator(text[pos])) ++pos;
   if (pos == text.size() || text[pos] == ';') return;
@@ -67,7 +67,7 @@ LineKind parseCommaForm(std::string_view text, DotPoint& target, VariableTable& 
     MisreadingFound inField;
     const ExpressionResult result =
         evaluateExpression(text.substr(pos, end - pos), variables, inField, assignmentLine);
-    if (inField.kind != Misreading::None) {
+    if (inField.kind != Misreading::None) [[unlikely]] {
       inField.field = assignmentLine ? 0 : index + 1;
       noteMisreading(found, inField);
     }
@@ -75,7 +75,7 @@ LineKind parseCommaForm(std::string_view text, DotPoint& target, VariableTable& 
     storeCoordinate(target, index, result.value);
     pos = end;
   }
-  if (pos < text.size() && text[pos] == ',') noteTextAfterFourthField(text, pos, found);
+  if (pos < text.size() && text[pos] == ',') [[unlikely]] noteTextAfterFourthField(text, pos, found);
   noteRadius(target.radius, found);
   return LineKind::Dot;
 }
@@ -83,8 +83,9 @@ LineKind parseCommaForm(std::string_view text, DotPoint& target, VariableTable& 
 /// Notes a plain-number field that is not just its number: one with no
 /// number at all, or with text after it (shown without the blanks and tabs
 /// around it). Blanks and tabs alone are no text, and neither is a ";"
-/// comment after the radius.
-void noteFieldText(std::string_view field, std::size_t used, int index, MisreadingFound& found) {
+/// comment after the radius. Kept out of line, so that the clean path of
+/// a field stays as short as it was without it.
+[[gnu::noinline]] void noteFieldText(std::string_view field, std::size_t used, int index, MisreadingFound& found) {
   MisreadingFound candidate;
   candidate.field = index + 1;
   if (used == 0) {
@@ -108,7 +109,7 @@ double convertField(std::string_view field, std::string_view line, int index,
   std::size_t used = 0;
   const double value = convertDecimal(field, outOfRange, used);
   if (outOfRange) reportExpressionError(ExpressionError::NumberOutOfRange, line);
-  if (used != field.size() || used == 0) noteFieldText(field, used, index, found);
+  if (used != field.size() || used == 0) [[unlikely]] noteFieldText(field, used, index, found);
   return value;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/run_error.h"
+#include "core/shown_text.h"
 #include "input/decimal.h"
 
 namespace zelk {
@@ -114,12 +115,12 @@ void noteFound(ExpressionState& s, Misreading kind, std::string_view text) {
 
 /// A variable token of more than one letter, when looked for.
 void noteLongName(ExpressionState& s, std::string_view name) {
-  if (s.found && name.size() > 1) noteFound(s, Misreading::LongName, name);
+  if (s.found && name.size() > 1) [[unlikely]] noteFound(s, Misreading::LongName, name);
 }
 
 /// A number token that is more than its number ("2.5e", "1..5", "0x10").
 void noteNumberWithText(ExpressionState& s, std::size_t used) {
-  if (!s.found || used == s.token.size()) return;
+  if (!s.found || used == s.token.size()) [[likely]] return;
   MisreadingFound candidate;
   candidate.kind = Misreading::NumberWithText;
   candidate.text = s.token;
@@ -130,7 +131,7 @@ void noteNumberWithText(ExpressionState& s, std::size_t used) {
 /// An exponent of "^" that the repeated multiplication does not honour:
 /// below 1 (not 0) it leaves the base, a fraction above 1 is cut off.
 void noteExponent(ExpressionState& s, double exponent) {
-  if (!s.found || (exponent >= 0.0 && exponent == std::trunc(exponent))) return;
+  if (!s.found || (exponent >= 0.0 && exponent == std::trunc(exponent))) [[likely]] return;
   MisreadingFound candidate;
   candidate.kind = Misreading::InexactPower;
   candidate.belowOne = exponent < 1.0;
@@ -141,6 +142,7 @@ void noteExponent(ExpressionState& s, double exponent) {
 /// trailing blanks and tabs are no text, and neither is a ";" comment where
 /// one may follow.
 void noteTextAfterExpression(ExpressionState& s, bool commentMayFollow) {
+  if (s.kind == TokenKind::None && s.rest.empty()) [[likely]] return;
   std::string_view left = s.rest;
   if (s.kind != TokenKind::None)
     left = s.field.substr(static_cast<std::size_t>(s.token.data() - s.field.data()));
@@ -237,6 +239,14 @@ void parsePower(ExpressionState& s, double& value) {
   const std::int64_t repeats = truncatedRepeats(exponent);
   if (repeats <= maxMultipliedRepeats) {
     for (std::int64_t i = 0; i < repeats; ++i) {
+      // From a product of ±0, or ±1 from a base of ±1, each further step can
+      // only turn the sign, once for each step with a negative base: finish
+      // by the parity of the steps left, to the same bits. (A product that
+      // is not finite has ended the run already.)
+      if (value == 0.0 || std::fabs(base) == 1.0) {
+        if (std::signbit(base) && (repeats - i) % 2 != 0) value = -value;
+        break;
+      }
       value = value * base;
       checkFinite(s, value);
     }
@@ -328,18 +338,14 @@ void reportExpressionError(ExpressionError code, std::string_view text) {
   std::string message = "\nZELK ERR: Ooops, ";
   message += messageOf(code);
   message += ": [";
-  message += text;
+  message += showInputText(text);  // never raw, never huge, on the terminal
   message += "]\n";
   throw RunError{std::move(message)};
 }
 
 ExpressionResult evaluateExpression(std::string_view text, VariableTable& variables) {
-  ExpressionState s{text, text, {}, TokenKind::None, variables, 0};
-  nextToken(s);
-  if (s.kind == TokenKind::None) reportExpressionError(ExpressionError::NoExpression, text);
-  ExpressionResult result{0.0, false};
-  result.assignment = parseAssignment(s, result.value);
-  return result;
+  MisreadingFound unused;
+  return evaluateExpression(text, variables, unused, false);
 }
 
 ExpressionResult evaluateExpression(std::string_view text, VariableTable& variables,

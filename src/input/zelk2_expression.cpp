@@ -202,24 +202,28 @@ struct Evaluation {
     const std::size_t start = pos;
     pos = zelk2NameEnd(text, pos);
     const std::string_view name = text.substr(start, pos - start);
+    if (peek() == '(') {
+      if (const FunctionName* f = findFunction(name)) return call(*f);
+      failZelk2("unknown function " + quoted(name));
+    }
+    // An assigned name is none of the reserved ones, so it is looked up
+    // first: the common case costs one search.
+    const long index = findZelk2Name(names, name);
+    if (index >= 0) return names.values[static_cast<std::size_t>(index)];
+    if (name == "pi") return std::numbers::pi;
+    if (name == "tau") return 2.0 * std::numbers::pi;
+    if (findFunction(name)) failZelk2(quoted(name) + " needs its arguments in parentheses");
     if (isKeyword(name)) {
       pos = start;
       missingValue();
     }
-    if (const FunctionName* f = findFunction(name)) return call(*f);
-    if (name == "pi") return std::numbers::pi;
-    if (name == "tau") return 2.0 * std::numbers::pi;
-    if (peek() == '(') failZelk2("unknown function " + quoted(name));
-    const long index = findZelk2Name(names, name);
-    if (index < 0) failZelk2("unknown name " + quoted(name));
-    return names.values[static_cast<std::size_t>(index)];
+    failZelk2("unknown name " + quoted(name));
   }
 
   /// A function call, its arguments counted as they come: min and max fold
   /// them one by one, so no list is kept.
   double call(const FunctionName& f) {
-    if (peek() != '(') failZelk2(quoted(f.name) + " needs its arguments in parentheses");
-    ++pos;
+    ++pos;  // the "("
     enter();
     int count = 0;
     double first = 0.0;

@@ -71,22 +71,31 @@ void endLoopRun(Zelk2Reading& reading, LineReader& reader) {
 
 }  // namespace
 
+Zelk2Step stepZelk2Reading(Zelk2Reading& reading, LineReader& reader, std::string_view& line) {
+  const long long position = nextLinePosition(reader);
+  if (!readLine(reader, line)) {
+    line = {};
+    if (reading.loops.empty()) return Zelk2Step::EndOfFile;
+    const Zelk2Loop& open = reading.loops.back();
+    reportOpenLoop(reading, reader, line, open.forPosition, open.forLineNumber);
+  }
+  ++reading.lineNumber;
+  switch (classifyZelk2Line(line)) {
+    case Zelk2LineForm::LoopStart: startLoop(reading, reader, line, position); return Zelk2Step::LoopLine;
+    case Zelk2LineForm::LoopEnd: endLoopRun(reading, reader); return Zelk2Step::LoopLine;
+    case Zelk2LineForm::Blank:
+    case Zelk2LineForm::Comment:
+    case Zelk2LineForm::Statement: return Zelk2Step::Line;
+  }
+  return Zelk2Step::Line;
+}
+
 bool readZelk2Line(Zelk2Reading& reading, LineReader& reader, std::string_view& line) {
   for (;;) {
-    const long long position = nextLinePosition(reader);
-    if (!readLine(reader, line)) {
-      line = {};
-      if (reading.loops.empty()) return false;
-      const Zelk2Loop& open = reading.loops.back();
-      reportOpenLoop(reading, reader, line, open.forPosition, open.forLineNumber);
-    }
-    ++reading.lineNumber;
-    switch (classifyZelk2Line(line)) {
-      case Zelk2LineForm::LoopStart: startLoop(reading, reader, line, position); break;
-      case Zelk2LineForm::LoopEnd: endLoopRun(reading, reader); break;
-      case Zelk2LineForm::Blank:
-      case Zelk2LineForm::Comment:
-      case Zelk2LineForm::Statement: return true;
+    switch (stepZelk2Reading(reading, reader, line)) {
+      case Zelk2Step::Line: return true;
+      case Zelk2Step::EndOfFile: return false;
+      case Zelk2Step::LoopLine: break;
     }
   }
 }

@@ -17,4 +17,14 @@ namespace zelk {
 /// of the file blames its "for" line).
 bool readZelk2Line(Zelk2Reading& reading, LineReader& reader, std::string_view& line);
 
+/// What one step of the reading did.
+enum class Zelk2Step { Line, LoopLine, EndOfFile };
+
+/// One step of readZelk2Line: reads one line of the file and hands it out
+/// (`Line`), or carries out a "for" or "end" line (`LoopLine`; a loop that
+/// makes no run is read past at once), or finds the end of the file. For
+/// callers that must bound the work a file makes, such as the fuzzers: an
+/// empty loop of a billion runs makes no line, only steps.
+Zelk2Step stepZelk2Reading(Zelk2Reading& reading, LineReader& reader, std::string_view& line);
+
 }  // namespace zelk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <cstdint>
 
 #include "core/dot_point.h"
@@ -50,5 +52,7 @@ void writeTaperedConnector(BinaryStlScene& scene, SceneText& out, const RunOptio
 inline bool drawsReadAheadFrames(const BinaryStlScene&) { return false; }
 /// Binary STL has no colours: a file with colours is written without them.
 inline bool writesColours(const BinaryStlScene&) { return false; }
+/// The triangle count is written over its placeholder at the end.
+inline std::string_view countsPatchedFormat(const BinaryStlScene&) { return "STL"; }
 
 }  // namespace zelk

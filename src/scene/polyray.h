@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "core/dot_point.h"
 #include "core/run_options.h"
 #include "geometry/bounds.h"
@@ -30,6 +32,7 @@ void writeTaperedConnector(PolyRayScene& scene, SceneText& out, const RunOptions
 inline bool drawsReadAheadFrames(const PolyRayScene&) { return true; }
 /// The dots' colours are not written: the file is written without them.
 inline bool writesColours(const PolyRayScene&) { return false; }
+inline std::string_view countsPatchedFormat(const PolyRayScene&) { return {}; }
 
 /// The header's second block, about older versions of the tracer, and the
 /// declarations: the default texture and the identity `ZELK_Transform`.

@@ -39,6 +39,7 @@ void writeTaperedConnector(PovRay10Scene& scene, SceneText& out, const RunOption
 inline bool drawsReadAheadFrames(const PovRay10Scene&) { return true; }
 /// The dots' colours are not written: the file is written without them.
 inline bool writesColours(const PovRay10Scene&) { return false; }
+inline std::string_view countsPatchedFormat(const PovRay10Scene&) { return {}; }
 
 /// The declarations after the header: the default texture, the unit sphere
 /// `Dot`, the unit cylinder `Connector_1`, the unit double cone

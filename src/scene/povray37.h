@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <cstddef>
 #include <string>
 
@@ -52,6 +54,7 @@ void writeTaperedConnector(PovRay37Scene& scene, SceneText& out, const RunOption
 inline bool drawsReadAheadFrames(const PovRay37Scene&) { return true; }
 /// Spheres and connectors carry the dots' colours.
 inline bool writesColours(const PovRay37Scene&) { return true; }
+inline std::string_view countsPatchedFormat(const PovRay37Scene&) { return {}; }
 
 /// Only a file with blank lines may hold several strands, so only then must
 /// the whole scene be seen before the first line is written.

@@ -23,6 +23,11 @@
 //   writesColours(const L&)
 //       whether the dots' colours reach the scene; where not, a file with
 //       colours is written as without them, and the run warns once
+//   std::string_view countsPatchedFormat(const L&)
+//       the format's name where the writer goes back at the end to write
+//       counts over their placeholders, so that its output must be a file
+//       whose position can be set and that is not opened for appending;
+//       empty for a language written straight through
 //
 // and, only where it must see the whole scene before writing its first line:
 //

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "core/dot_point.h"
 #include "core/run_options.h"
 #include "geometry/bounds.h"
@@ -32,6 +34,7 @@ void writeTaperedConnector(VividScene& scene, SceneText& out, const RunOptions& 
 inline bool drawsReadAheadFrames(const VividScene&) { return false; }
 /// The dots' colours are not written: the file is written without them.
 inline bool writesColours(const VividScene&) { return false; }
+inline std::string_view countsPatchedFormat(const VividScene&) { return {}; }
 
 /// Vivid's cone statement, on one line.
 void emitVividCone(SceneText& out, int precision, const ConeEnds& ends);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <cstdint>
 
 #include "core/dot_point.h"
@@ -47,5 +49,6 @@ void writeTaperedConnector(WavefrontObjScene& scene, SceneText& out, const RunOp
 inline bool drawsReadAheadFrames(const WavefrontObjScene&) { return false; }
 /// The dots' colours are not written (yet): the file is written without them.
 inline bool writesColours(const WavefrontObjScene&) { return false; }
+inline std::string_view countsPatchedFormat(const WavefrontObjScene&) { return {}; }
 
 }  // namespace zelk

@@ -74,6 +74,8 @@ TEST(MisreadingWarnings, EachWarnsWithItsLocationAndLeavesTheScene) {
        "field 1 has \"^\" with an exponent that is not whole, of which only the whole part counts"},
       // Quoted as the location line shows text.
       {"0 0 0 1 \x1b[2J", "0 0 0 1", "field 4 has \"?[2J\" after its number, ignored"},
+      {"0 0 0 1 " + std::string(61, 'w'), "0 0 0 1",
+       "field 4 has \"" + std::string(60, 'w') + "...\" after its number, ignored"},
   };
   for (OutputDialect dialect : {OutputDialect::PovRay, OutputDialect::Vivid, OutputDialect::PolyRay,
                                 OutputDialect::PovRay37, OutputDialect::WavefrontObj}) {
