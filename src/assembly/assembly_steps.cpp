@@ -23,7 +23,7 @@ LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
     throw;
   }
   if (kind == LineKind::Dot) {
-    state.lastDotLine.assign(state.line);
+    state.lastDotLine.assign(partShownInMessages(state.line));
     state.lastDotLineNumber = state.lineNumber;
   }
   return kind;

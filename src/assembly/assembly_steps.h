@@ -22,9 +22,9 @@ struct AssemblyState {
   bool endOfInput = false;
   std::string_view line;      ///< the line read last (valid until the next read)
   long long lineNumber = 0;   ///< the number of `line` in the file, 0 before the first
-  std::string lastDotLine;    ///< the last dot line as read, for messages
+  std::string lastDotLine;    ///< the last dot line as read, as much as messages show
   long long lastDotLineNumber = 0;
-  std::string blankLine;      ///< the blank line of the strand break being written
+  std::string blankLine;      ///< the blank line of the strand break being written, as shown
   /// The number of the dot line that the last look-ahead found. A blank line
   /// before it is a strand break at once: the look-ahead has already read
   /// every line up to it, so no look-ahead of its own runs.

@@ -1,6 +1,13 @@
 #include "assembly/line_location.h"
 
+#include <algorithm>
+
 namespace zelk {
+
+std::string_view partShownInMessages(std::string_view line) {
+  const std::size_t leading = std::min(line.size(), line.find_first_not_of(" \t"));
+  return line.substr(0, leading + maxShownLineBytes + 1);
+}
 
 std::string describeLineLocation(std::string_view inputName, const LineInFile& line) {
   std::string_view text = line.text.substr(0, line.text.find('\0'));

@@ -16,6 +16,12 @@ struct LineInFile {
 /// there and "..." follows.
 inline constexpr std::size_t maxShownLineBytes = 200;
 
+/// The part of `line` that a message can show: its leading blanks and tabs
+/// and then one byte more than `maxShownLineBytes` (so that a cut still
+/// shows). A line kept for a later message keeps this part only, so that a
+/// long line is never held twice.
+std::string_view partShownInMessages(std::string_view line);
+
 /// The console line that follows an error found in a line of the dot file,
 /// in the form editors read as a location: "dots.zlk:200: 1, 2, 3 +\n". The
 /// text is cut at its first NUL, then after `maxShownLineBytes`; every byte

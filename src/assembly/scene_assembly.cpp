@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "assembly/assembly_steps.h"
+#include "assembly/read_error.h"
 #include "core/run_error.h"
 #include "geometry/segment_geometry.h"
 #include "geometry/tapered_shape.h"
@@ -211,8 +212,9 @@ struct Assembly {
       if (state.endOfInput) break;
       advanceSpinner(state.spinner);
       if (kind == LineKind::Blank) {
-        // The look-ahead and read-ahead read on: the blank line is kept.
-        state.blankLine.assign(state.line);
+        // The look-ahead and read-ahead read on: the blank line is kept, as
+        // much of it as its location shows.
+        state.blankLine.assign(partShownInMessages(state.line));
         bool strandBreak = false;
         writeGuarded({state.lineNumber, state.blankLine}, [&] { strandBreak = handleBlankLine(); });
         if (!strandBreak) break;
@@ -239,16 +241,21 @@ template <typename Language>
 void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& language) {
   if constexpr (requires { wantsRehearsal(language, run.options, SceneFacts{}); }) {
     if (!wantsRehearsal(language, run.options, SceneFacts{state.hasBlankLines})) return;
+    // Its console drops every text: the frames of a whole pass would pile
+    // up for as many lines as the file has.
     Console silent;
+    silent.discards = true;
     SceneText nothing;
     RunState quiet{run.options, silent, {}, nothing, {}, {}, {}, {}};
     quiet.input.file = run.input.file;
+    quiet.input.readLimit = run.input.readLimit;
     AssemblyState rehearsalState;
     rehearsalState.hasBlankLines = state.hasBlankLines;
     try {
       rereadToFirstDot(quiet, rehearsalState);
       Assembly<Language>{quiet, rehearsalState, language, true}.writeScene();
     } catch (const RunError&) {
+    } catch (const InputReadError&) {
     }
     endRehearsal(language);
     rewindInput(run.input);  // the rehearsal moved the file under the reader
@@ -273,12 +280,16 @@ void assembleScene(RunState& run) {
 }
 
 void convertDots(const RunOptions& options, Console& console, std::FILE* input,
-                 SceneText& output) {
+                 SceneText& output, long long inputBytes) {
   RunState run{options, console, {}, output, {}, {}, {}, {}};
   run.input.file = input;
+  run.input.readLimit = inputBytes;
   try {
     startReading(run.input);
     assembleScene(run);
+  } catch (const InputReadError& error) {
+    flushSceneText(output);  // keep what was written before the error
+    throw RunError{describeReadError(options.inputName, error.reason)};
   } catch (...) {
     flushSceneText(output);  // keep what was written before the error
     throw;

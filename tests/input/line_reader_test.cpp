@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,7 +20,6 @@
 namespace zelk {
 namespace {
 
-const std::string readErrorText = "\nError reading input file\nProgram aborting\n";
 constexpr std::size_t chunkSize = 1u << 16;
 
 /// A temporary file holding `bytes`, with a reader on it.
@@ -211,7 +211,10 @@ struct FailingSource {
 
 ssize_t failingRead(void* cookie, char* buffer, std::size_t size) {
   auto* source = static_cast<FailingSource*>(cookie);
-  if (source->position >= source->failAt) return -1;
+  if (source->position >= source->failAt) {
+    errno = EIO;  // as a failing disk reports it
+    return -1;
+  }
   std::size_t count = std::min(size, source->failAt - source->position);
   count = std::min(count, source->bytes.size() - source->position);
   std::memcpy(buffer, source->bytes.data() + source->position, count);
@@ -253,8 +256,8 @@ TEST(LineReader, ReadErrorInTheMiddleStopsTheRun) {
       ++read;
     }
     ADD_FAILURE() << "the read error was taken for the end of the file";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.message, readErrorText);
+  } catch (const InputReadError& error) {
+    EXPECT_EQ(error.reason, EIO);
   }
   EXPECT_EQ(read, 37);
   std::fclose(reader.file);
@@ -268,8 +271,8 @@ TEST(LineReader, ReadErrorAtTheStartStopsTheRunBeforeAnyLine) {
   try {
     startReading(reader);
     ADD_FAILURE() << "the read error was taken for an empty file";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.message, readErrorText);
+  } catch (const InputReadError& error) {
+    EXPECT_EQ(error.reason, EIO);
   }
   std::fclose(reader.file);
 }
