@@ -19,7 +19,7 @@ namespace zelk {
 
 namespace {
 
-const char* const writeErrorText = "\nZELK ERR: unable to write output file\n";
+const std::string writeErrorText = "\nZELK ERR: unable to write output file\n";
 
 /// The line after an open error: the name as given and the system's reason.
 std::string reasonLine(const std::string& name, int failure) {
@@ -46,9 +46,12 @@ int convert(const RunOptions& options, Console& console) {
     throw RunError{"ZELK ERR: input and output are the same file\n"};
   // From here on a failure leaves an existing scene file as it was.
   SceneDestination destination;
-  if (int failure = openSceneDestination(options.outputName, destination))
-    throw RunError{"ZELK ERR: unable to open output file\n" + reasonLine(options.outputName, failure) +
+  if (int failure = openSceneDestination(options.outputName, destination)) {
+    const std::string& refused =
+        destination.refusedName.empty() ? options.outputName : destination.refusedName;
+    throw RunError{"ZELK ERR: unable to open output file\n" + reasonLine(refused, failure) +
                    helpScreenText()};
+  }
   checkOutputSuitsLanguage(options, destination.file);
 
   if (!options.quiet) say(console, "\n  Generating output file: " + options.outputName + "\n");
@@ -63,8 +66,16 @@ int convert(const RunOptions& options, Console& console) {
                      reasonLine(temporaryFolder(), prepared.reason)};
   }
   SceneText output{destination.file, {}, false};
-  convertWatchedInput(options, console, input, output);
-  if (!commitSceneDestination(destination)) throw RunError{writeErrorText};
+  try {
+    convertWatchedInput(options, console, input, output);
+  } catch (RunError& error) {
+    // A scene that could not be written says why.
+    if (output.failed && error.message == writeErrorText)
+      error.message += reasonLine(options.outputName, output.failure);
+    throw;
+  }
+  if (int failure = commitSceneDestination(destination))
+    throw RunError{writeErrorText + reasonLine(options.outputName, failure)};
   if (!options.quiet) say(console, "\n  Done. Thank you for using ZELK!\n");
   return 0;
 }

@@ -101,7 +101,7 @@ void writeSceneEnd(BinaryStlScene& scene, SceneText& out, const RunOptions&, con
       std::fseek(out.file, static_cast<long>(scene.startOffset + stlHeaderSize), SEEK_SET) != 0 ||
       std::fwrite(count, 1, sizeof count, out.file) != sizeof count ||
       std::fseek(out.file, 0, SEEK_END) != 0)
-    out.failed = true;
+    markSceneTextFailed(out);
 }
 
 void writeDot(BinaryStlScene& scene, SceneText& out, const RunOptions&, const DotPoint& dot,
