@@ -1,5 +1,6 @@
 #include "input/line_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -110,15 +111,20 @@ void sketchBytes(LineSketch& sketch, const char* start, std::size_t count, std::
         break;
       }
       case Part::Leading:
-        if (!isBlankOrTab(*at)) {
+        if (isBlankOrTab(*at)) {
+          // The run in one sweep: its first bytes kept, the rest passed.
+          const char* runEnd = at;
+          while (runEnd < stop && isBlankOrTab(*runEnd)) ++runEnd;
+          const auto run = static_cast<std::size_t>(runEnd - at);
+          const std::size_t room = sketch.kept < keptRunBytes ? keptRunBytes - sketch.kept : 0;
+          if (room > 0) keep(at, std::min(run, room));
+          if (run > room) sketch.endDropped = true;
+          at = runEnd;
+        } else {
           sketch.part = *at == ';' ? Part::Comment : Part::Whole;
           keep(at, 1);
-        } else if (sketch.kept < keptRunBytes) {
-          keep(at, 1);
-        } else {
-          sketch.endDropped = true;
+          ++at;
         }
-        ++at;
         break;
       case Part::Comment:
         if (sketch.kept < keptRunBytes) {
@@ -138,6 +144,7 @@ void sketchBytes(LineSketch& sketch, const char* start, std::size_t count, std::
           sketch.returnPending = true;
           sketch.endDropped = true;
         } else if (isBlankOrTab(*at)) {
+          while (at + 1 < stop && isBlankOrTab(at[1])) ++at;
           sketch.endDropped = true;
         } else {
           keep(at, 1);
