@@ -88,7 +88,13 @@ int runZelk(const std::vector<std::string>& arguments, Console& console) {
       say(console, helpScreenText());
       return 0;
     }
-    return convert(parseCommandLine(arguments), console);
+    const CommandLine commandLine = parseCommandLine(arguments);
+    switch (commandLine.request) {
+      case CommandRequest::Help: say(console, helpScreenText()); return 0;
+      case CommandRequest::Version: say(console, versionText()); return 0;
+      case CommandRequest::Run: break;
+    }
+    return convert(commandLine.options, console);
   } catch (const RunError& error) {
     say(console, error.message);
   } catch (const std::bad_alloc&) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <cstdint>
 
 #include "core/dot_point.h"
@@ -48,5 +50,7 @@ void writeTaperedConnector(BinaryStlScene& scene, SceneText& out, const RunOptio
                            const DotPoint& from, const DotPoint& to,
                            const SegmentGeometry& geometry, const TaperedShape& shape);
 inline bool drawsReadAheadFrames(const BinaryStlScene&) { return false; }
+/// The triangle count is written over its placeholder at the end.
+inline std::string_view countsPatchedFormat(const BinaryStlScene&) { return "STL"; }
 
 }  // namespace zelk

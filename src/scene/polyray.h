@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "core/dot_point.h"
 #include "core/run_options.h"
 #include "geometry/bounds.h"
@@ -28,6 +30,7 @@ void writeTaperedConnector(PolyRayScene& scene, SceneText& out, const RunOptions
                            const DotPoint& from, const DotPoint& to,
                            const SegmentGeometry& geometry, const TaperedShape& shape);
 inline bool drawsReadAheadFrames(const PolyRayScene&) { return true; }
+inline std::string_view countsPatchedFormat(const PolyRayScene&) { return {}; }
 
 /// The header's second block, about older versions of the tracer, and the
 /// declarations: the default texture and the identity `ZELK_Transform`.

@@ -37,6 +37,7 @@ void writeTaperedConnector(PovRay10Scene& scene, SceneText& out, const RunOption
                            const DotPoint& from, const DotPoint& to,
                            const SegmentGeometry& geometry, const TaperedShape& shape);
 inline bool drawsReadAheadFrames(const PovRay10Scene&) { return true; }
+inline std::string_view countsPatchedFormat(const PovRay10Scene&) { return {}; }
 
 /// The declarations after the header: the default texture, the unit sphere
 /// `Dot`, the unit cylinder `Connector_1`, the unit double cone

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <cstddef>
 #include <string>
 
@@ -49,6 +51,7 @@ void writeTaperedConnector(PovRay37Scene& scene, SceneText& out, const RunOption
                            const DotPoint& from, const DotPoint& to,
                            const SegmentGeometry& geometry, const TaperedShape& shape);
 inline bool drawsReadAheadFrames(const PovRay37Scene&) { return true; }
+inline std::string_view countsPatchedFormat(const PovRay37Scene&) { return {}; }
 
 /// Only a file with blank lines may hold several strands, so only then must
 /// the whole scene be seen before the first line is written.

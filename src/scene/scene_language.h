@@ -20,6 +20,11 @@
 //       a segment of length above 0 with a drawable cone
 //   drawsReadAheadFrames(const L&)
 //       whether reading ahead to a new strand's first dot turns the spinner
+//   std::string_view countsPatchedFormat(const L&)
+//       the format's name where the writer goes back at the end to write
+//       counts over their placeholders, so that its output must be a file
+//       whose position can be set and that is not opened for appending;
+//       empty for a language written straight through
 //
 // and, only where it must see the whole scene before writing its first line:
 //

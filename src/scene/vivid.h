@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "core/dot_point.h"
 #include "core/run_options.h"
 #include "geometry/bounds.h"
@@ -30,6 +32,7 @@ void writeTaperedConnector(VividScene& scene, SceneText& out, const RunOptions& 
                            const SegmentGeometry& geometry, const TaperedShape& shape);
 /// Reading ahead to a new strand's first dot shows no spinner frames here.
 inline bool drawsReadAheadFrames(const VividScene&) { return false; }
+inline std::string_view countsPatchedFormat(const VividScene&) { return {}; }
 
 /// Vivid's cone statement, on one line.
 void emitVividCone(SceneText& out, int precision, const ConeEnds& ends);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <cstdint>
 
 #include "core/dot_point.h"
@@ -45,5 +47,6 @@ void writeTaperedConnector(WavefrontObjScene& scene, SceneText& out, const RunOp
                            const SegmentGeometry& geometry, const TaperedShape& shape);
 /// A mesh has no spinner of its own to show while reading ahead.
 inline bool drawsReadAheadFrames(const WavefrontObjScene&) { return false; }
+inline std::string_view countsPatchedFormat(const WavefrontObjScene&) { return {}; }
 
 }  // namespace zelk

@@ -41,9 +41,30 @@ TEST(ErrorLocation, EveryParseErrorNamesItsLine) {
       {"NUL", std::string("0 0 0 1\n1, 2\0, 3, 4\n", 20), dotsRun(),
        oops + "no expression present: []\ndots.zlk:2: 1, 2\n"},
       {"control bytes", "0 0 0 1\n1 2\x1b[0m\t3\r\n", dotsRun(),
-       oops + "four numbers needed: [1 2\x1b[0m\t3]\ndots.zlk:2: 1 2?[0m\t3\n"},
+       oops + "four numbers needed: [1 2?[0m\t3]\ndots.zlk:2: 1 2?[0m\t3\n"},
       {"long line", "1, 2, 3" + std::string(300, ' ') + "\n", dotsRun(),
        oops + "no expression present: []\ndots.zlk:1: 1, 2, 3" + std::string(193, ' ') + "...\n"},
+  });
+}
+
+// The text in brackets is made safe exactly as the location line is: it
+// never clears the terminal or retitles its window, and a huge line does not
+// flood it.
+TEST(ErrorLocation, TheBracketedTextIsShownSafelyLikeTheLine) {
+  const std::string threes(300, '3');
+  const std::string shownThrees = std::string(196, '3') + "...";
+  expectEachEnding({
+      {"terminal codes", "0 0 0 1\n1 2\x1b]0;title\x07\x1b[2J 3\n", dotsRun(),
+       oops + "four numbers needed: [1 2?]0;title??[2J 3]\ndots.zlk:2: 1 2?]0;title??[2J 3\n"},
+      {"long line", "0 0 0 1\n1 2 " + threes + "\n", dotsRun(),
+       oops + "four numbers needed: [1 2 " + shownThrees + "]\ndots.zlk:2: 1 2 " + shownThrees +
+           "\n"},
+      // A value too large to write: the bracket shows the dot line, whose
+      // return before the line end's own is part of it.
+      {"number out of range", "0 0 0 1\n1e200, 0, 0, 1 \r\r\n", dotsRun(),
+       oops + "number out of range: [1e200, 0, 0, 1 ?]\ndots.zlk:2: 1e200, 0, 0, 1 ?\n"},
+      {"delete", "0 0 0 1\n1 2\x7f 3\n", dotsRun(),
+       oops + "four numbers needed: [1 2? 3]\ndots.zlk:2: 1 2? 3\n"},
   });
 }
 
@@ -62,6 +83,15 @@ TEST(ErrorLocation, AValueThatCannotBeWrittenNamesTheLineBeingHandled) {
       // comment read after it.
       {"end of the scene", "0 0 0 1e300\n0 0 0 1e300\n; end\n", bounded,
        oops + "number out of range: [0 0 0 1e300]\ndots.zlk:2: 0 0 0 1e300\n"},
+      // A long last dot line is kept only as far as the messages show it,
+      // with and without its leading blanks, also across a look-ahead.
+      {"end of the scene, long dot line",
+       "0 0 0 1e300\n   0 0 0 1e300" + std::string(300, 'x') + "\n; end\n", bounded,
+       oops + "number out of range: [0 0 0 1e300" + std::string(189, 'x') +
+           "...]\ndots.zlk:2:    0 0 0 1e300" + std::string(186, 'x') + "...\n"},
+      {"strand break, long dot line",
+       "0 0 0 1e300\n0 0 0 1e300" + std::string(300, 'x') + "\n \n1 0 0 1\n", bounded,
+       oops + "number out of range: [0 0 0 1e300" + std::string(189, 'x') + "...]\ndots.zlk:3:  \n"},
   });
   // The input is named as the run names it, "-" for standard input.
   RunOptions standardInput = dotsRun();

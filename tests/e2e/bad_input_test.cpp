@@ -161,9 +161,9 @@ std::vector<BadInputCase> badInputCases() {
       {"two-digit precision", {"/iin.zlk", "/12"}, reference, 1,
        help + "ZELK ERR: Invalid option: /12\n", false, std::nullopt, true},
       {"missing value", {"/iin.zlk", "/oout.pov", "/n"}, reference, 1,
-       help + "ZELK ERR: Missing object name", false, std::nullopt, true},
+       help + "ZELK ERR: Missing object name\n", false, std::nullopt, true},
       {"conflict", {"/iin.zlk", "/oout.pov", "/co", "/so"}, reference, 1,
-       "\nZELK ERR: /s and /t parameters cannot be combined\n", false, std::nullopt, true},
+       "\nZELK ERR: /so and /co parameters cannot be combined\n", false, std::nullopt, true},
   };
 }
 
