@@ -5,6 +5,7 @@
 
 #include "assembly/assembly_steps.h"
 #include "assembly/read_error.h"
+#include "assembly/run_warnings.h"
 #include "core/run_error.h"
 #include "core/shown_text.h"
 #include "geometry/segment_geometry.h"
@@ -49,6 +50,7 @@ void rereadToFirstDot(RunState& run, AssemblyState& state) {
   seekToLine(run.input, 0);
   state.lineNumber = 0;
   state.dotLineAhead = 0;
+  state.warnsOfMisreadings = true;
   run.variables = VariableTable{};
   state.spinner.step = 1;
   for (;;) {
@@ -256,7 +258,9 @@ void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& langua
     Console silent;
     silent.discards = true;
     SceneText nothing;
-    RunState quiet{run.options, silent, {}, nothing, {}, {}, {}, {}};
+    Warnings unseen;
+    unseen.silent = true;  // the real pass warns
+    RunState quiet{run.options, silent, {}, nothing, unseen, {}, {}, {}, {}};
     quiet.input.file = run.input.file;
     quiet.input.readLimit = run.input.readLimit;
     AssemblyState rehearsalState;
@@ -291,19 +295,23 @@ void assembleScene(RunState& run) {
 
 void convertDots(const RunOptions& options, Console& console, std::FILE* input,
                  SceneText& output, long long inputBytes) {
-  RunState run{options, console, {}, output, {}, {}, {}, {}};
+  Warnings warnings;
+  RunState run{options, console, {}, output, warnings, {}, {}, {}, {}};
   run.input.file = input;
   run.input.readLimit = inputBytes;
   try {
     startReading(run.input);
     assembleScene(run);
   } catch (const InputReadError& error) {
+    finishWarnings(run);  // the count of the unshown ones comes before the error
     flushSceneText(output);  // keep what was written before the error
     throw RunError{describeReadError(options.inputName, error.reason)};
   } catch (...) {
+    finishWarnings(run);  // the count of the unshown ones comes before the error
     flushSceneText(output);  // keep what was written before the error
     throw;
   }
+  finishWarnings(run);
   if (!flushSceneText(output)) throw RunError{"\nZELK ERR: unable to write output file\n"};
 }
 
