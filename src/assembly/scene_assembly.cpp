@@ -34,12 +34,19 @@ bool isWhiteSpaceOnly(std::string_view line) {
   return line.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
 }
 
-/// The pre-scan: does a blank line follow the first dot line?
+/// The pre-scan: does a blank line follow the first dot line? A ZELK 2 file's
+/// lines are carried out, since its loops make its blank lines, and its dots
+/// tell whether the file has colours.
 void scanForBlankLines(RunState& run, AssemblyState& state) {
   state.spinner.step = 1;
+  state.hasColours = run.currentDot.coloured;
   while (readNextLine(run, state)) {
     drawSpinner(run.console, state.spinner);
     advanceSpinner(state.spinner);
+    if (run.language == DotLanguage::Zelk2) {
+      noteZelk2Line(run, state);
+      continue;
+    }
     if (!state.hasBlankLines && isWhiteSpaceOnly(state.line)) state.hasBlankLines = true;
   }
 }
@@ -47,11 +54,8 @@ void scanForBlankLines(RunState& run, AssemblyState& state) {
 /// Pass 2: reads again from the start, with the variables from zero, up to
 /// the first dot line.
 void rereadToFirstDot(RunState& run, AssemblyState& state) {
-  seekToLine(run.input, 0);
-  state.lineNumber = 0;
-  state.dotLineAhead = 0;
+  restartReading(run, state);
   state.warnsOfMisreadings = true;
-  run.variables = VariableTable{};
   state.spinner.step = 1;
   for (;;) {
     if (!readNextLine(run, state)) return;  // the file changed under us
@@ -115,7 +119,7 @@ struct Assembly {
     run.nextDot = run.currentDot;
     startBounds(state.strandBounds, run.currentDot);
     state.overallBounds = state.strandBounds;
-    writeSceneStart(language, run.output, options, SceneFacts{state.hasBlankLines});
+    writeSceneStart(language, run.output, options, sceneFactsOf(state));
     if (!options.connectorsOnly)
       writeDot(language, run.output, options, run.currentDot, DotRole::FirstOfFile);
   }
@@ -252,7 +256,7 @@ struct Assembly {
 template <typename Language>
 void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& language) {
   if constexpr (requires { wantsRehearsal(language, run.options, SceneFacts{}); }) {
-    if (!wantsRehearsal(language, run.options, SceneFacts{state.hasBlankLines})) return;
+    if (!wantsRehearsal(language, run.options, sceneFactsOf(state))) return;
     // Its console drops every text: the frames of a whole pass would pile
     // up for as many lines as the file has.
     Console silent;
@@ -263,8 +267,10 @@ void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& langua
     RunState quiet{run.options, silent, {}, nothing, unseen, {}, {}, {}, {}};
     quiet.input.file = run.input.file;
     quiet.input.readLimit = run.input.readLimit;
+    quiet.language = run.language;
     AssemblyState rehearsalState;
     rehearsalState.hasBlankLines = state.hasBlankLines;
+    rehearsalState.hasColours = state.hasColours;
     try {
       rereadToFirstDot(quiet, rehearsalState);
       Assembly<Language>{quiet, rehearsalState, language, true}.writeScene();
@@ -301,6 +307,7 @@ void convertDots(const RunOptions& options, Console& console, std::FILE* input,
   run.input.readLimit = inputBytes;
   try {
     startReading(run.input);
+    run.language = detectDotLanguage(run.input);
     assembleScene(run);
   } catch (const InputReadError& error) {
     finishWarnings(run);  // the count of the unshown ones comes before the error

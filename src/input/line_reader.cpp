@@ -70,12 +70,13 @@ struct LineSketch {
   enum class Part {
     Leading,  ///< only blanks and tabs so far
     Whole,    ///< a line that is kept to its NUL
-    Comment,  ///< ";" first: kept up to `keptRunBytes`
+    Comment,  ///< ";" first: kept up to `keptRunBytes` from the ";" on
     Tail,     ///< the rest of a comment: blanks and tabs dropped
     Done,     ///< the tail holds text: nothing more is kept
   };
   Part part = Part::Leading;
   std::size_t kept = 0;        ///< bytes kept so far
+  std::size_t commentKept = 0; ///< of those, bytes of the comment from its ";" on
   bool cut = false;            ///< the first NUL was met: nothing after it counts
   bool returnPending = false;  ///< in the tail, a dropped return: text unless it ends the line
   bool endDropped = false;     ///< the last byte so far was not kept
@@ -89,6 +90,7 @@ void sketchBytes(LineSketch& sketch, const char* start, std::size_t count, std::
   const auto keep = [&](const char* from, std::size_t size) {
     if (into) into->append(from, size);
     sketch.kept += size;
+    if (sketch.part == Part::Comment) sketch.commentKept += size;
     sketch.endDropped = false;
   };
   const char* const stop = start + count;
@@ -127,7 +129,7 @@ void sketchBytes(LineSketch& sketch, const char* start, std::size_t count, std::
         }
         break;
       case Part::Comment:
-        if (sketch.kept < keptRunBytes) {
+        if (sketch.commentKept < keptRunBytes) {
           keep(at, 1);
           ++at;
         } else {

@@ -41,11 +41,11 @@ struct LineReader {
 /// A line longer than the buffer is shortened where no reader of lines can
 /// tell: a run of blanks and tabs at its start is kept to its first
 /// `keptRunBytes` bytes, so a blank line is never held whole; a comment line
-/// (";" first after the blanks and tabs) keeps its first `keptRunBytes` bytes
-/// and, of the rest, only whether it holds anything but blanks and tabs (the
-/// first byte that is not one). So the first 200 bytes of every line, which
-/// messages show, and whether a line is blank, a comment or neither, stay as
-/// in the file.
+/// (";" first after the blanks and tabs) keeps `keptRunBytes` bytes from its
+/// ";" on and, of the rest, only whether it holds anything but blanks and
+/// tabs (the first byte that is not one). So the first 200 bytes of every
+/// line, which messages show, whether a line is blank, a comment or neither,
+/// and the start of every comment stay as in the file.
 bool readLine(LineReader& reader, std::string_view& line);
 
 /// The file position of the next line to be read, for `seekToLine`.

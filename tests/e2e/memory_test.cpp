@@ -99,6 +99,9 @@ TEST(Memory, RunsOfLinesWithoutDotsStayFlatInEveryLanguage) {
       {"blank lines at the end", {{"0 0 0 1\n1 0 0 1\n"}, {"\n", lineCount}}, "0 0 0 1\n1 0 0 1\n\n", 0},
       {"comment lines after a blank line", {{"0 0 0 1\n\n"}, {";\n", lineCount}, {"1 0 0 1\n"}},
        "0 0 0 1\n\n1 0 0 1\n", 0},
+      {"ZELK 2 comment lines after a blank line",
+       {{";zelk 2\n0 0 0 1\n\n"}, {"; c\n", lineCount}, {"1 0 0 1\n"}},
+       ";zelk 2\n0 0 0 1\n\n1 0 0 1\n", 0},
   };
   expectFlatMemory(cases, {{}, {"/v"}, {"/x"}, {"/p"}, {"/pm"}, {"/w"}, {"/l"}});
 }
@@ -119,6 +122,12 @@ TEST(Memory, LongBlankAndCommentLinesAreNeverHeld) {
        "0 0 0 1\n1 0 0 1\n", 0},
       {"text after a NUL", {{"0 0 0 1\n1 0 0 1" + nul}, megabytesOf('x', size), {"\n"}},
        "0 0 0 1\n1 0 0 1\n", 0},
+      {"ZELK 2 long comment line", {{";zelk 2\n0 0 0 1\n;"}, megabytesOf('x', size), {"\n1 0 0 1\n"}},
+       ";zelk 2\n0 0 0 1\n1 0 0 1\n", 0},
+      // The mark still chooses the language (2^0.5 is 2 in the 1.0 language).
+      {"ZELK 2 mark after long blanks",
+       {megabytesOf(' ', size), {";zelk 2\n0, 0, 0, 2^0.5\n1, 0, 0, 1\n"}},
+       ";zelk 2\n0, 0, 0, 1.4142135623731\n1, 0, 0, 1\n", 0},
   };
   expectFlatMemory(cases, {{}, {"/p"}, {"/m"}});
 }

@@ -189,15 +189,16 @@ std::string firstLine(const std::string& bytes, std::size_t chunk, std::size_t k
 TEST(LineReader, LongBlankAndCommentLinesKeepOnlyWhatCanMatter) {
   // A buffer of 8 bytes, 4 bytes kept: every line below is gathered across
   // buffer loads. Of a blank run at the start 4 bytes stay; of a comment
-  // its first 4 bytes and the first byte after them that is not a blank or
-  // a tab; everything else stays as read.
+  // 4 bytes from its ";" on and the first byte after them that is not a
+  // blank or a tab; everything else stays as read.
   const std::string nul(1, '\0');
   const std::vector<std::pair<std::string, std::string>> cases = {
       {std::string(40, ' ') + "\n", "    "},
       {"\t \t \t \t \t \t \r\n", "\t \t "},
       {std::string(20, ' ') + "1 2 3 4\n", "    1 2 3 4"},
       {std::string(20, ' ') + "\r\n", "    "},
-      {std::string(20, ' ') + ";comment\n", "    ;c"},
+      {std::string(20, ' ') + ";comment\n", "    ;comm"},
+      {std::string(20, ' ') + ";z 2" + std::string(20, ' ') + "\n", "    ;z 2"},
       {";abcdefghijklmnop\n", ";abcd"},
       {";abc" + std::string(20, ' ') + "\n", ";abc"},
       {";abc" + std::string(20, ' ') + "\r\n", ";abc"},
@@ -270,10 +271,11 @@ TEST(LineReader, ShortenedLinesTellEveryReaderWhatTheWholeLinesTell) {
         const std::size_t shortStart = std::min(shortened.size(), shortened.find_first_not_of(" \t"));
         if (comment) {
           ASSERT_EQ(shortened[shortStart], ';') << context;
-          // Text after the kept bytes and after the ';'.
-          const auto textAfter = [&](const std::string& line, std::size_t semicolon) {
-            const std::size_t from = std::max(kept, semicolon + 1);
-            return from < line.size() && line.find_first_not_of(" \t", from) != std::string::npos;
+          // The comment starts alike, and text follows its ';' in both or
+          // in neither.
+          ASSERT_EQ(shortened.substr(shortStart, kept), whole.substr(start, kept)) << context;
+          const auto textAfter = [](const std::string& line, std::size_t semicolon) {
+            return line.find_first_not_of(" \t", semicolon + 1) != std::string::npos;
           };
           ASSERT_EQ(textAfter(shortened, shortStart), textAfter(whole, start)) << context;
         } else if (!isBlank(whole)) {
