@@ -40,8 +40,8 @@ void addNumber(PovRay37Scene& scene, int precision, double value) {
 /// "<a>, <b>" for a cylinder or "<a>, ra, <b>, rb" for a cone (`radii`).
 /// False when the two ends are the same as written: POV-Ray stops on such a
 /// "degenerate" cylinder or cone, and it would draw nothing anyway.
-bool startEnds(PovRay37Scene& scene, int precision, const ScenePoint& a, double aRadius,
-               const ScenePoint& b, double bRadius, bool radii) {
+bool startEnds(PovRay37Scene& scene, int precision, const Vector3& a, double aRadius,
+               const Vector3& b, double bRadius, bool radii) {
   char first[povRay37VectorRoom];
   char second[povRay37VectorRoom];
   const std::string_view firstText{first, formatPovRay37Vector(first, precision, a.x, a.y, a.z)};
