@@ -6,12 +6,12 @@
 #include "core/dot_point.h"
 #include "core/run_options.h"
 #include "geometry/bounds.h"
-#include "geometry/mesh_shell.h"
 #include "geometry/connector_shape.h"
+#include "geometry/mesh_shell.h"
 #include "scene/dot_role.h"
 #include "scene/mesh_format.h"
-#include "scene/scene_text.h"
 #include "scene/connector_rules.h"
+#include "scene/scene_text.h"
 
 namespace zelk {
 
@@ -92,8 +92,8 @@ void writeDot(MeshScene<F>& scene, SceneText& out, const RunOptions& options, co
   writeMadeShell(scene, out, options);
 }
 
-/// The cylinder or cone as decided, as a closed shell; a shell with
-/// nothing to draw (no height once made) writes nothing.
+/// The cylinder or cone as decided, as a closed shell; a connector with
+/// no shell to draw writes nothing.
 template <MeshFormat F>
 void writeConnector(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
                     const DotPoint& from, const DotPoint& to, const ConnectorShape& connector) {
@@ -112,11 +112,13 @@ bool drawsReadAheadFrames(const MeshScene<F>&) {
   return false;
 }
 
-/// A shell needs a radius above 0; cones beyond the range of doubles
-/// cannot be written.
+/// Every connector reaches the mesh, so that each one counts in the turns
+/// of the connector circles (nextConnectorTurn); the shell maker finds
+/// where there is nothing to draw (a radius of 0 or less, ends beyond the
+/// range of doubles), by the same geometry for every mesh format.
 template <MeshFormat F>
 ConnectorRules connectorRules(const MeshScene<F>&) {
-  return {false, ConnectorRules::Radius::NonPositiveDrawsNothing, true, false};
+  return {};
 }
 
 /// A mesh is written in one pass: no rehearsal.
