@@ -39,12 +39,34 @@ void printUsage() {
       "  default options and with /s, /bs and /b, in R rounds (default 5; the best\n"
       "  round counts), and prints the figures against their targets.\n"
       "  --mesh times the mesh languages instead: /w and /l at 12 and 24 segments\n"
-      "  (default sizes 10000,100000).\n",
+      "  (default sizes 10000,100000).\n"
+      "  --dd-ratios [--languages /l,/w,...] times each mesh language (default /l,/w)\n"
+      "  at 12 segments on the first size (default 100000 dots in strands of 100)\n"
+      "  against dd writing as many bytes, rounds alternating the two, and prints\n"
+      "  the median ratio of each against its target. Give --work a folder on\n"
+      "  tmpfs (default /dev/shm/zelk-bench where /dev/shm exists).\n",
       stderr);
 }
 
-bool parseOptions(int argc, char** argv, BenchOptions& bench, bool& mesh) {
+/// Which figures to make.
+enum class BenchMode { Conversion, Mesh, DdRatios };
+
+/// The languages of --languages, split at commas.
+std::vector<std::string> splitList(const std::string& list) {
+  std::vector<std::string> items;
+  for (std::size_t pos = 0; pos <= list.size();) {
+    std::size_t comma = list.find(',', pos);
+    if (comma == std::string::npos) comma = list.size();
+    if (comma > pos) items.push_back(list.substr(pos, comma - pos));
+    pos = comma + 1;
+  }
+  return items;
+}
+
+bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchMode& mode,
+                  std::vector<std::string>& languages) {
   bool sizesGiven = false;
+  bool workGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -54,12 +76,17 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, bool& mesh) {
       bench.dotgen = argv[++i];
     } else if (arg == "--work" && hasValue) {
       bench.work = argv[++i];
+      workGiven = true;
     } else if (arg == "--repeat" && hasValue) {
       bench.repeat = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--keep") {
       bench.keep = true;
     } else if (arg == "--mesh") {
-      mesh = true;
+      mode = BenchMode::Mesh;
+    } else if (arg == "--dd-ratios") {
+      mode = BenchMode::DdRatios;
+    } else if (arg == "--languages" && hasValue) {
+      languages = splitList(argv[++i]);
     } else if (arg == "--sizes" && hasValue) {
       sizesGiven = true;
       bench.sizes.clear();
@@ -76,7 +103,11 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, bool& mesh) {
       return false;
     }
   }
-  if (mesh && !sizesGiven) bench.sizes = {10000, 100000};
+  if (mode == BenchMode::Mesh && !sizesGiven) bench.sizes = {10000, 100000};
+  if (mode == BenchMode::DdRatios && !sizesGiven) bench.sizes = {100000};
+  if (mode == BenchMode::DdRatios && !workGiven && std::filesystem::is_directory("/dev/shm"))
+    bench.work = "/dev/shm/zelk-bench";
+  if (languages.empty()) languages = {"/l", "/w"};
   std::sort(bench.sizes.begin(), bench.sizes.end());
   return !bench.sizes.empty();
 }
@@ -107,6 +138,53 @@ int runMeshBenchmark(const BenchOptions& bench) {
                 static_cast<double>(t.outputBytes) / 1e6,
                 static_cast<double>(t.outputBytes) / 1e6 / t.bestSeconds, t.maxRssKb);
   }
+  return 0;
+}
+
+/// The most a mesh language may take against dd writing as many bytes; 0
+/// where no target is set.
+double ddTarget(const std::string& language) {
+  if (language == "/w") return 2.5;  // text: every number formatted
+  if (language == "/l" || language == "/g" || language == "/y") return 1.5;
+  return 0;
+}
+
+/// Each mesh language at 12 segments against dd of the same number of
+/// bytes, the two alternating in every round: the median of the rounds'
+/// ratios against the language's target.
+int runDdRatios(const BenchOptions& bench, const std::vector<std::string>& languages) {
+  std::filesystem::create_directories(bench.work);
+  const long long dots = bench.sizes.front();
+  const std::filesystem::path dotFile = generateDots(bench, dots, 100);
+  std::printf("## Mesh languages against dd (%lld dots in strands of 100, /r12, %d rounds, "
+              "work folder %s)\n\n",
+              dots, bench.repeat, bench.work.c_str());
+  std::printf("| language | bytes | median s | dd median s | median ratio | target |\n"
+              "|---|---:|---:|---:|---:|---|\n");
+  bool allMet = true;
+  for (const std::string& language : languages) {
+    std::vector<DdTiming> rounds;
+    for (int round = 0; round < bench.repeat; ++round)
+      rounds.push_back(timeAgainstDd(bench, dotFile, {language, "/r12", "/^"}));
+    auto median = [&rounds](double DdTiming::*field) {
+      std::vector<double> values;
+      for (const DdTiming& r : rounds) values.push_back(r.*field);
+      std::sort(values.begin(), values.end());
+      return values[values.size() / 2];
+    };
+    const double ratio = median(&DdTiming::ratio);
+    const double target = ddTarget(language);
+    const bool met = target == 0 || ratio <= target;
+    allMet = allMet && met;
+    std::printf("| %s | %lld | %.3f | %.3f | %.2f | %s |\n", language.c_str(),
+                rounds.front().bytes, median(&DdTiming::seconds), median(&DdTiming::ddSeconds),
+                ratio,
+                target == 0 ? "-"
+                            : (std::string("at most ") + std::to_string(target).substr(0, 3) +
+                               ": " + verdict(met))
+                                  .c_str());
+  }
+  std::printf("\n- every mesh language within its target against dd: %s\n", verdict(allMet));
   return 0;
 }
 
@@ -251,12 +329,15 @@ int runBenchmark(const BenchOptions& bench) {
 
 int main(int argc, char** argv) {
   zelk::BenchOptions bench;
-  bool mesh = false;
-  if (!zelk::parseOptions(argc, argv, bench, mesh)) {
+  zelk::BenchMode mode = zelk::BenchMode::Conversion;
+  std::vector<std::string> languages;
+  if (!zelk::parseOptions(argc, argv, bench, mode, languages)) {
     zelk::printUsage();
     return 2;
   }
-  int status = mesh ? zelk::runMeshBenchmark(bench) : zelk::runBenchmark(bench);
+  int status = mode == zelk::BenchMode::Mesh       ? zelk::runMeshBenchmark(bench)
+               : mode == zelk::BenchMode::DdRatios ? zelk::runDdRatios(bench, languages)
+                                                   : zelk::runBenchmark(bench);
   if (!bench.keep) zelk::removeWorkFiles(bench);
   return status;
 }
