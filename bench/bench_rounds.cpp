@@ -7,13 +7,18 @@
 namespace zelk {
 
 ConversionTiming timeConversion(const BenchOptions& bench, const std::filesystem::path& dots,
-                                const std::vector<std::string>& options, ConsoleSink sink) {
+                                const std::vector<std::string>& options, ConsoleSink sink,
+                                const std::vector<std::string>& environment) {
   std::filesystem::path scene = bench.work / "scene.pov";
   std::filesystem::path copy = bench.work / "copy.pov";
   std::filesystem::path console = bench.work / "console.txt";
   std::filesystem::remove(scene);
   std::filesystem::remove(copy);
   std::vector<std::string> arguments{bench.zelk, "/i" + dots.string(), "/o" + scene.string()};
+  if (!environment.empty()) {
+    arguments.insert(arguments.begin(), environment.begin(), environment.end());
+    arguments.insert(arguments.begin(), "env");
+  }
   arguments.insert(arguments.end(), options.begin(), options.end());
   ChildRun conversion = runChild(arguments, sink, console);
   if (conversion.status != 0) {
@@ -92,7 +97,7 @@ void runRounds(const BenchOptions& bench, std::vector<Job>& jobs) {
     std::fprintf(stderr, "zelk_bench: round %d of %d\n", round + 1, bench.repeat);
     for (std::size_t i = 0; i < jobs.size(); ++i) {
       Job& job = jobs[round % 2 == 0 ? i : jobs.size() - 1 - i];
-      job.runs.push_back(timeConversion(bench, job.dots, job.options, job.sink));
+      job.runs.push_back(timeConversion(bench, job.dots, job.options, job.sink, job.environment));
     }
   }
 }

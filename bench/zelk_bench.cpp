@@ -34,12 +34,15 @@ const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 void printUsage() {
   std::fputs(
       "usage: zelk_bench [--zelk PATH] [--dotgen PATH] [--work DIR] [--sizes N,M,...]\n"
-      "                  [--repeat R] [--keep] [--mesh]\n"
+      "                  [--repeat R] [--keep] [--mesh | --fsync]\n"
       "  Converts generated dot files of each size (default 100000,1000000) with\n"
       "  default options and with /s, /bs and /b, in R rounds (default 5; the best\n"
       "  round counts), and prints the figures against their targets.\n"
       "  --mesh times the mesh languages instead: /w and /l at 12 and 24 segments\n"
       "  (default sizes 10000,100000).\n"
+      "  --fsync times what the flush to the disk before the rename costs: the\n"
+      "  defaults with and without it (default size 1000000; the disk is that of\n"
+      "  --work, by default the temporary folder).\n"
       "  --dd-ratios [--languages /l,/w,...] times each mesh language (default /l,/w)\n"
       "  at 12 segments on the first size (default 100000 dots in strands of 100)\n"
       "  against dd writing as many bytes, rounds alternating the two, and prints\n"
@@ -48,8 +51,8 @@ void printUsage() {
       stderr);
 }
 
-/// Which figures to make.
-enum class BenchMode { Conversion, Mesh, DdRatios };
+/// Which figures the benchmark makes.
+enum class BenchKind { Speed, Mesh, DiskFlush, DdRatios };
 
 /// The languages of --languages, split at commas.
 std::vector<std::string> splitList(const std::string& list) {
@@ -63,7 +66,7 @@ std::vector<std::string> splitList(const std::string& list) {
   return items;
 }
 
-bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchMode& mode,
+bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchKind& kind,
                   std::vector<std::string>& languages) {
   bool sizesGiven = false;
   bool workGiven = false;
@@ -82,9 +85,11 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchMode& mode,
     } else if (arg == "--keep") {
       bench.keep = true;
     } else if (arg == "--mesh") {
-      mode = BenchMode::Mesh;
+      kind = BenchKind::Mesh;
+    } else if (arg == "--fsync") {
+      kind = BenchKind::DiskFlush;
     } else if (arg == "--dd-ratios") {
-      mode = BenchMode::DdRatios;
+      kind = BenchKind::DdRatios;
     } else if (arg == "--languages" && hasValue) {
       languages = splitList(argv[++i]);
     } else if (arg == "--sizes" && hasValue) {
@@ -103,9 +108,10 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchMode& mode,
       return false;
     }
   }
-  if (mode == BenchMode::Mesh && !sizesGiven) bench.sizes = {10000, 100000};
-  if (mode == BenchMode::DdRatios && !sizesGiven) bench.sizes = {100000};
-  if (mode == BenchMode::DdRatios && !workGiven && std::filesystem::is_directory("/dev/shm"))
+  if (kind == BenchKind::Mesh && !sizesGiven) bench.sizes = {10000, 100000};
+  if (kind == BenchKind::DiskFlush && !sizesGiven) bench.sizes = {1000000};
+  if (kind == BenchKind::DdRatios && !sizesGiven) bench.sizes = {100000};
+  if (kind == BenchKind::DdRatios && !workGiven && std::filesystem::is_directory("/dev/shm"))
     bench.work = "/dev/shm/zelk-bench";
   if (languages.empty()) languages = {"/l", "/w"};
   std::sort(bench.sizes.begin(), bench.sizes.end());
@@ -137,6 +143,40 @@ int runMeshBenchmark(const BenchOptions& bench) {
                 static_cast<double>(triangles) / t.bestSeconds,
                 static_cast<double>(t.outputBytes) / 1e6,
                 static_cast<double>(t.outputBytes) / 1e6 / t.bestSeconds, t.maxRssKb);
+  }
+  return 0;
+}
+
+/// The flush to the disk before the rename: the same conversion with it and
+/// with an fsync that does nothing (preloaded), side by side in every round;
+/// both run through env, so that only the flush differs.
+int runDiskFlushBenchmark(const BenchOptions& bench) {
+  std::filesystem::create_directories(bench.work);
+  std::vector<Job> jobs;
+  for (long long size : bench.sizes) {
+    const std::filesystem::path dots = generateDots(bench, size, 100);
+    jobs.push_back({dots, {}, ConsoleSink::File, {}, {"LD_PRELOAD="}});
+    jobs.push_back({dots, {}, ConsoleSink::File, {}, {"LD_PRELOAD=" + bench.noDiskFlush}});
+  }
+  runRounds(bench, jobs);
+  std::printf("## Flush to the disk before the rename (%d rounds; scene files in %s)\n\n",
+              bench.repeat, bench.work.c_str());
+  std::printf("cost: the time with the flush less the time without, within each round; the\n"
+              "median of the rounds.\n\n");
+  std::printf("| dots | output MB | with fsync s | median s | without s | median s | cost s "
+              "| cost %% |\n|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  for (std::size_t j = 0; j < jobs.size(); j += 2) {
+    const JobSummary with = summarize(jobs[j]);
+    const JobSummary without = summarize(jobs[j + 1]);
+    std::vector<double> costs;
+    for (int round = 0; round < bench.repeat; ++round)
+      costs.push_back(jobs[j].runs[round].seconds - jobs[j + 1].runs[round].seconds);
+    std::sort(costs.begin(), costs.end());
+    const double cost = costs[costs.size() / 2];
+    std::printf("| %lld | %.1f | %.3f | %.3f | %.3f | %.3f | %+.3f | %+.1f |\n",
+                bench.sizes[j / 2], static_cast<double>(with.outputBytes) / 1e6, with.bestSeconds,
+                with.medianSeconds, without.bestSeconds, without.medianSeconds, cost,
+                cost / without.medianSeconds * 100.0);
   }
   return 0;
 }
@@ -329,15 +369,16 @@ int runBenchmark(const BenchOptions& bench) {
 
 int main(int argc, char** argv) {
   zelk::BenchOptions bench;
-  zelk::BenchMode mode = zelk::BenchMode::Conversion;
+  zelk::BenchKind kind = zelk::BenchKind::Speed;
   std::vector<std::string> languages;
-  if (!zelk::parseOptions(argc, argv, bench, mode, languages)) {
+  if (!zelk::parseOptions(argc, argv, bench, kind, languages)) {
     zelk::printUsage();
     return 2;
   }
-  int status = mode == zelk::BenchMode::Mesh       ? zelk::runMeshBenchmark(bench)
-               : mode == zelk::BenchMode::DdRatios ? zelk::runDdRatios(bench, languages)
-                                                   : zelk::runBenchmark(bench);
+  int status = kind == zelk::BenchKind::Mesh        ? zelk::runMeshBenchmark(bench)
+               : kind == zelk::BenchKind::DiskFlush ? zelk::runDiskFlushBenchmark(bench)
+               : kind == zelk::BenchKind::DdRatios  ? zelk::runDdRatios(bench, languages)
+                                                    : zelk::runBenchmark(bench);
   if (!bench.keep) zelk::removeWorkFiles(bench);
   return status;
 }

@@ -5,15 +5,20 @@
 // "nan" or "inf" and close every brace it opens. Two more runs must give the
 // same scene: one with the quiet option turned over (it only silences the
 // console) and, for a file without carriage returns, one with every line
-// feed written as CR LF (the return belongs to the line end).
+// feed written as CR LF (the return belongs to the line end). In a POV-Ray
+// 1.0 scene every piece must lie inside every bound written around it.
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/run_options.h"
 #include "fuzz_checks.h"
+#include "support/piece_bounds.h"
 
 namespace {
 
@@ -51,6 +56,46 @@ zelk::RunOptions optionsFrom(const std::uint8_t* bytes) {
   return options;
 }
 
+/// How far a printed piece may stick out of its printed bound: each number
+/// is rounded to `precision` decimals, and an angle rounded so turns a
+/// point in proportion to its distance, so the slack grows with the
+/// largest number in the scene.
+double printSlack(const std::string& scene, int precision) {
+  double largest = 0;
+  for (const char* at = scene.c_str(); *at != '\0';) {
+    char* end = nullptr;
+    const double value = std::strtod(at, &end);
+    if (end == at) {
+      ++at;
+      continue;
+    }
+    if (std::isfinite(value)) largest = std::max(largest, std::fabs(value));
+    at = end;
+  }
+  return (1 + largest) * std::pow(10.0, -precision);
+}
+
+/// In a finished POV-Ray 1.0 scene, every piece lies inside its bounds. A
+/// negative radius turns the bounds inside out by design, and under /co no
+/// dot shows it: a run with every dot written as a sphere primitive tells.
+void checkPiecesInsideBounds(const std::string& dots, const zelk::RunOptions& options,
+                             const Outcome& outcome) {
+  if (outcome.failed || options.dialect != zelk::OutputDialect::PovRay) return;
+  if (options.connectorsOnly) {
+    zelk::RunOptions probe = options;
+    probe.connectorsOnly = false;
+    probe.useSpherePrimitives = true;
+    const Outcome probed = convertOnce(dots, probe);
+    if (probed.failed ||
+        zelk::testing::checkPiecesInsideBounds(probed.scene, printSlack(probed.scene, options.precision))
+            .negativeRadius)
+      return;
+  }
+  const std::string finding = zelk::testing::findPieceOutsideItsBound(
+      outcome.scene, printSlack(outcome.scene, options.precision));
+  if (!finding.empty()) reportFinding("a piece outside its bound", finding + "\n" + dots);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reportFinding("nan or inf in the scene text", first.scene);
   if (!first.failed && !zelk::fuzz::bracesBalance(first.scene))
     reportFinding("a finished scene leaves a brace open", first.scene);
+  checkPiecesInsideBounds(dots, options, first);
 
   zelk::RunOptions turned = options;
   turned.quiet = !options.quiet;

@@ -6,6 +6,7 @@
 #include "assembly/assembly_steps.h"
 #include "assembly/connector_choice.h"
 #include "core/run_error.h"
+#include "core/shown_text.h"
 #include "geometry/segment_geometry.h"
 #include "geometry/tapered_shape.h"
 #include "scene/scene_language.h"
@@ -83,6 +84,17 @@ struct Assembly {
                            connector);
   }
 
+  /// Takes the dot just read, and the connector that joins it, into the
+  /// bounds of the strand and of the whole. A straight connector under /c1
+  /// keeps the first dot's radius all the way, so it may reach beyond both
+  /// dots: its far end is taken in too, or POV-Ray would clip it away.
+  void extendBoundsBySegment() {
+    extendBounds(state.strandBounds, run.nextDot);
+    if (run.options.cylindersOnly && !run.options.spheresOnly)
+      extendBoundsByCylinderEnd(state.strandBounds, run.currentDot, run.nextDot);
+    mergeBounds(state.overallBounds, state.strandBounds);
+  }
+
   void startScene() {
     const RunOptions& options = run.options;
     run.firstDot = run.currentDot;
@@ -135,8 +147,7 @@ struct Assembly {
         run.currentDot.z == run.firstDot.z)
       return;
     run.nextDot = run.firstDot;
-    extendBounds(state.strandBounds, run.nextDot);
-    mergeBounds(state.overallBounds, state.strandBounds);
+    extendBoundsBySegment();
     writeConnector();
   }
 
@@ -159,7 +170,7 @@ struct Assembly {
       // The line is shown as the parser holds it, without its leading blanks.
       std::string_view line = state.lastDotLine;
       line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
-      throw RunError{"\nZELK ERR: Ooops, number out of range: [" + std::string(line) + "]\n" +
+      throw RunError{"\nZELK ERR: Ooops, number out of range: [" + showInputText(line) + "]\n" +
                      describeLineLocation(run.options.inputName, handled)};
     }
     if (rehearsal) {
@@ -201,8 +212,7 @@ struct Assembly {
         writeGuarded({state.lineNumber, state.blankLine}, [&] { strandBreak = handleBlankLine(); });
         if (!strandBreak) break;
       } else {
-        extendBounds(state.strandBounds, run.nextDot);
-        mergeBounds(state.overallBounds, state.strandBounds);
+        extendBoundsBySegment();
         writeGuarded(currentLine(state), [&] { writeSegment(); });
       }
       if (!options.quiet) say(run.console, "\r  ");

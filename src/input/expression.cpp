@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/run_error.h"
+#include "core/shown_text.h"
 #include "input/decimal.h"
 
 namespace zelk {
@@ -173,6 +174,14 @@ void parsePower(ExpressionState& s, double& value) {
   const std::int64_t repeats = truncatedRepeats(exponent);
   if (repeats <= maxMultipliedRepeats) {
     for (std::int64_t i = 0; i < repeats; ++i) {
+      // From a product of ±0, or ±1 from a base of ±1, each further step can
+      // only turn the sign, once for each step with a negative base: finish
+      // by the parity of the steps left, to the same bits. (A product that
+      // is not finite has ended the run already.)
+      if (value == 0.0 || std::fabs(base) == 1.0) {
+        if (std::signbit(base) && (repeats - i) % 2 != 0) value = -value;
+        break;
+      }
       value = value * base;
       checkFinite(s, value);
     }
@@ -263,7 +272,7 @@ void reportExpressionError(ExpressionError code, std::string_view text) {
   std::string message = "\nZELK ERR: Ooops, ";
   message += messageOf(code);
   message += ": [";
-  message += text;
+  message += showInputText(text);  // never raw, never huge, on the terminal
   message += "]\n";
   throw RunError{std::move(message)};
 }

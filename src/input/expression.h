@@ -33,7 +33,8 @@ enum class ExpressionError {
 inline constexpr int maxExpressionNesting = 1000;
 
 /// Ends the run for `code`: throws RunError with the console text
-/// "\nZELK ERR: Ooops, <message>: [<text>]\n".
+/// "\nZELK ERR: Ooops, <message>: [<text>]\n", the text as showInputText
+/// makes it safe for the console.
 [[noreturn]] void reportExpressionError(ExpressionError code, std::string_view text);
 
 /// Evaluates one field of a dot line (or a whole assignment line): an

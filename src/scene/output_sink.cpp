@@ -17,7 +17,7 @@ ReservedSpace reserveSpace(SceneText& out, std::size_t size) {
 
 void patchSpace(SceneText& out, const ReservedSpace& space, std::string_view bytes) {
   if (space.offset < 0 || bytes.size() > space.size) {
-    out.failed = true;
+    markSceneTextFailed(out);
     return;
   }
   // Where the buffer starts in the whole output.
@@ -33,13 +33,13 @@ void patchSpace(SceneText& out, const ReservedSpace& space, std::string_view byt
     return;
   }
   if (!out.file || !flushSceneText(out)) {
-    out.failed = true;
+    markSceneTextFailed(out);
     return;
   }
   if (std::fseek(out.file, static_cast<long>(space.offset), SEEK_SET) != 0 ||
       std::fwrite(bytes.data(), 1, bytes.size(), out.file) != bytes.size() ||
       std::fseek(out.file, 0, SEEK_END) != 0)
-    out.failed = true;
+    markSceneTextFailed(out);
 }
 
 }  // namespace zelk

@@ -133,7 +133,8 @@ std::vector<BadInputCase> badInputCases() {
       {"output in a missing folder", {"/^", "/iin.zlk", "/onowhere/out.pov"}, reference, 1,
        openOutput("nowhere/out.pov: No such file or directory"), false, std::nullopt, true},
       {"output to a full device", {"/^", "/iin.zlk", "/o/dev/full"}, reference, 1,
-       "\nZELK ERR: unable to write output file\n", false, std::nullopt, true},
+       "\nZELK ERR: unable to write output file\n/dev/full: No space left on device\n", false,
+       std::nullopt, true},
       {"same file", {"/^", "/iin.zlk", "/oin.zlk"}, reference, 1, sameFile, false, std::nullopt,
        true},
       {"same file through a link", {"/^", "/iin.zlk", "/olink.zlk"}, reference, 1, sameFile, false,
@@ -159,9 +160,9 @@ std::vector<BadInputCase> badInputCases() {
       {"two-digit precision", {"/iin.zlk", "/12"}, reference, 1,
        help + "ZELK ERR: Invalid option: /12\n", false, std::nullopt, true},
       {"missing value", {"/iin.zlk", "/oout.pov", "/n"}, reference, 1,
-       help + "ZELK ERR: Missing object name", false, std::nullopt, true},
+       help + "ZELK ERR: Missing object name\n", false, std::nullopt, true},
       {"conflict", {"/iin.zlk", "/oout.pov", "/co", "/so"}, reference, 1,
-       "\nZELK ERR: /s and /t parameters cannot be combined\n", false, std::nullopt, true},
+       "\nZELK ERR: /so and /co parameters cannot be combined\n", false, std::nullopt, true},
   };
 }
 
