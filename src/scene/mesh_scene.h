@@ -39,7 +39,7 @@ inline DotColour vertexColourOf(const DotPoint& dot) {
 /// strand's first. The strand counts as drawn only once the shell is written.
 template <MeshFormat F>
 void writeMadeShell(MeshScene<F>& scene, SceneText& out, const RunOptions& options) {
-  const MeshShell& shell = scene.mesh.shell;
+  const MeshShell& shell = *scene.mesh.shell;
   if (shell.triangles.empty()) return;
   if (!scene.strand.drawn) startMeshStrand(scene.format, out, options, scene.strand);
   writeMeshShell(scene.format, out, options, shell,
@@ -54,7 +54,7 @@ void colourConnector(MeshScene<F>& scene, const DotPoint& from, const DotPoint& 
   if (!scene.coloured) return;
   const DotColour ends[2] = {vertexColourOf(from.coloured ? from : to), vertexColourOf(to)};
   scene.colours.clear();
-  for (const std::uint8_t end : scene.mesh.shell.ends) scene.colours.push_back(ends[end]);
+  for (const std::uint8_t end : scene.mesh.shell->ends) scene.colours.push_back(ends[end]);
 }
 
 template <MeshFormat F>
@@ -88,7 +88,7 @@ template <MeshFormat F>
 void writeDot(MeshScene<F>& scene, SceneText& out, const RunOptions& options, const DotPoint& dot,
               DotRole) {
   if (!makeDotShell(scene.mesh, dot)) return;
-  if (scene.coloured) scene.colours.assign(scene.mesh.shell.positions.size(), vertexColourOf(dot));
+  if (scene.coloured) scene.colours.assign(scene.mesh.shell->positions.size(), vertexColourOf(dot));
   writeMadeShell(scene, out, options);
 }
 
