@@ -4,9 +4,10 @@
 // must give the same scene and console text; a finished scene must hold no
 // "nan" or "inf" and close every brace it opens. Two more runs must give the
 // same scene: one with the quiet option turned over (it only silences the
-// console) and, for a file without carriage returns, one with every line
-// feed written as CR LF (the return belongs to the line end). In a POV-Ray
-// 1.0 scene every piece must lie inside every bound written around it.
+// console, never a warning) and, for a file without carriage returns, one
+// with every line feed written as CR LF (the return belongs to the line end).
+// No run shows more than 20 warnings. In a POV-Ray 1.0 scene every piece
+// must lie inside every bound written around it.
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "core/run_options.h"
 #include "fuzz_checks.h"
@@ -54,6 +56,28 @@ zelk::RunOptions optionsFrom(const std::uint8_t* bytes) {
   options.fudgePercent = static_cast<double>(bytes[3] & 0x7f);
   if (flags & 0x2000) options.textureName = "Wood";
   return options;
+}
+
+/// True for the closing count, "N more warnings", which has no location.
+bool isClosingCount(std::string_view message) {
+  return message.ends_with(" more warning") || message.ends_with(" more warnings");
+}
+
+/// The warnings of a console, in order, each with its location line, and
+/// how many of them were shown (the closing count left out).
+std::string warningsOf(const std::string& console, std::size_t& shown) {
+  const std::string mark = "\nZELK WARN: ";
+  std::string warnings;
+  shown = 0;
+  for (std::size_t at = console.find(mark); at != std::string::npos; at = console.find(mark, at + 1)) {
+    std::size_t end = console.find('\n', at + 1);
+    if (!isClosingCount(std::string_view(console).substr(at, end - at))) {
+      ++shown;
+      end = console.find('\n', end + 1);
+    }
+    warnings += console.substr(at, end == std::string::npos ? end : end + 1 - at);
+  }
+  return warnings;
 }
 
 /// How far a printed piece may stick out of its printed bound: each number
@@ -118,6 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Outcome quietTurned = convertOnce(dots, turned);
   if (quietTurned.scene != first.scene || quietTurned.failed != first.failed)
     reportFinding("the quiet option changes the scene", dots);
+  std::size_t shown = 0;
+  std::size_t shownQuietTurned = 0;
+  if (warningsOf(quietTurned.console, shownQuietTurned) != warningsOf(first.console, shown))
+    reportFinding("the quiet option changes the warnings", dots);
+  if (shown > 20) reportFinding("more than 20 warnings shown", dots);
 
   if (dots.find('\r') == std::string::npos) {
     std::string crlf;

@@ -5,6 +5,7 @@
 
 #include "assembly/assembly_steps.h"
 #include "assembly/connector_choice.h"
+#include "assembly/run_warnings.h"
 #include "core/run_error.h"
 #include "core/shown_text.h"
 #include "geometry/segment_geometry.h"
@@ -49,6 +50,7 @@ void rereadToFirstDot(RunState& run, AssemblyState& state) {
   seekToLine(run.input, 0);
   state.lineNumber = 0;
   state.dotLineAhead = 0;
+  state.warnsOfMisreadings = true;
   run.variables = VariableTable{};
   state.spinner.step = 1;
   for (;;) {
@@ -234,7 +236,9 @@ void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& langua
   if (!wantsRehearsal(language, run.options, sceneFacts(state))) return;
   Console silent;
   SceneText nothing;
-  RunState quiet{run.options, silent, {}, nothing, {}, {}, {}, {}};
+  Warnings unseen;
+  unseen.silent = true;  // the real pass warns
+  RunState quiet{run.options, silent, {}, nothing, unseen, {}, {}, {}, {}};
   quiet.input.file = run.input.file;
   AssemblyState rehearsalState;
   rehearsalState.hasBlankLines = state.hasBlankLines;
@@ -267,15 +271,18 @@ void assembleScene(RunState& run) {
 
 void convertDots(const RunOptions& options, Console& console, std::FILE* input,
                  SceneText& output) {
-  RunState run{options, console, {}, output, {}, {}, {}, {}};
+  Warnings warnings;
+  RunState run{options, console, {}, output, warnings, {}, {}, {}, {}};
   run.input.file = input;
   try {
     startReading(run.input);
     assembleScene(run);
   } catch (...) {
+    finishWarnings(run);  // the count of the unshown ones comes before the error
     flushSceneText(output);  // keep what was written before the error
     throw;
   }
+  finishWarnings(run);
   if (!flushSceneText(output)) throw RunError{"\nZELK ERR: unable to write output file\n"};
 }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/dot_point.h"
+#include "input/misreading.h"
 #include "input/variable_table.h"
 
 namespace zelk {
@@ -44,5 +45,13 @@ inline constexpr int maxExpressionNesting = 1000;
 /// token no rule can use. Every error, a non-finite number or result among
 /// them, throws RunError. Never allocates unless it throws.
 ExpressionResult evaluateExpression(std::string_view text, VariableTable& variables);
+
+/// Evaluates as above and notes in `found` the first misreading of the text
+/// (with field 0): text after the expression, a longer name, a number token
+/// with text after its number, an exponent of "^" that is not a whole number
+/// of at least 0. Where `commentMayFollow` (a line that is one assignment),
+/// a ";" after the expression starts a comment and is no ignored text.
+ExpressionResult evaluateExpression(std::string_view text, VariableTable& variables,
+                                    MisreadingFound& found, bool commentMayFollow);
 
 }  // namespace zelk
