@@ -40,7 +40,8 @@ void startMesh(BinaryStlFormat& format, SceneText& out, const RunOptions& option
                const SceneFacts& facts);
 inline void startMeshStrand(BinaryStlFormat&, SceneText&, const RunOptions&, const MeshStrand&) {}
 /// The shell's triangles; the count moves on only once they are all written.
-void writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions& options,
+/// True where a triangle has no area in float32.
+bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions& options,
                     const MeshShell& shell, ShellColours colours);
 inline void endMeshStrand(BinaryStlFormat&, SceneText&, const RunOptions&, const MeshStrand&,
                           const BoundsBox&) {}

@@ -1,6 +1,8 @@
 #include "scene/wavefront_obj.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -56,6 +58,34 @@ char* putIndex(char* at, const ObjIndexText& index) {
   return at + index.length;
 }
 
+/// `value` as the file holds it: printed, and read back.
+double asPrinted(int precision, double value) {
+  char text[numberRoom];
+  const std::size_t length = formatTrimmedFixed(text, precision, value);
+  double parsed = 0;
+  std::from_chars(text, text + length, parsed);
+  return parsed;
+}
+
+/// True when the triangle's corners, as printed, coincide or lie on one
+/// line. Printing moves each coordinate by half a unit of the last decimal
+/// (`quantum`) at most, so only a triangle whose height is within a few
+/// such units can flatten; only those are printed and read back to tell.
+bool printsFlat(const Vector3& a, const Vector3& b, const Vector3& c, int precision,
+                double quantum) {
+  const Vector3 ab = b - a, ac = c - a, bc = c - b;
+  const Vector3 n = cross(ab, ac);
+  const double longest = std::max({dot(ab, ab), dot(ac, ac), dot(bc, bc)});
+  // |n|² is the square of the longest edge times the height across it.
+  if (dot(n, n) > 12 * quantum * quantum * longest) return false;
+  auto printed = [&](const Vector3& p) {
+    return Vector3{asPrinted(precision, p.x), asPrinted(precision, p.y),
+                   asPrinted(precision, p.z)};
+  };
+  const Vector3 pa = printed(a);
+  return cross(printed(b) - pa, printed(c) - pa) == Vector3{};
+}
+
 void writeSummary(SceneText& out, int precision, const std::string& title,
                   const BoundsBox& bounds) {
   writeText(out, "# Bounding Summary of ");
@@ -88,7 +118,7 @@ void startMeshStrand(WavefrontObjFormat&, SceneText& out, const RunOptions& opti
   writeText(out, "\n");
 }
 
-void writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
+bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
                     const MeshShell& shell, ShellColours colours) {
   const int precision = options.precision;
   // The most the shell's text can take: every number at its widest.
@@ -140,7 +170,12 @@ void writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions
 
   formatIndices(format.positionIndices, format.positionsWritten + 1, shell.positions.size());
   formatIndices(format.normalIndices, format.normalsWritten + 1, shell.normals.size());
+  const double quantum = std::pow(10.0, -precision);
+  bool flat = false;
   for (const MeshTriangle& t : shell.triangles) {
+    if (!flat && printsFlat(shell.positions[t.position[0]], shell.positions[t.position[1]],
+                            shell.positions[t.position[2]], precision, quantum))
+      flat = true;
     *at++ = 'f';
     for (int c = 0; c < 3; ++c) {
       *at++ = ' ';
@@ -155,6 +190,7 @@ void writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions
   out.buffer.append(begin, static_cast<std::size_t>(at - begin));
   format.positionsWritten += shell.positions.size();
   format.normalsWritten += shell.normals.size();
+  return flat;
 }
 
 void endMeshStrand(WavefrontObjFormat&, SceneText& out, const RunOptions& options,

@@ -47,8 +47,8 @@ void startMesh(WavefrontObjFormat& format, SceneText& out, const RunOptions& opt
 void startMeshStrand(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
                      const MeshStrand& strand);
 /// The shell's `v`, `vn` and `f` lines; the counts move on only once every
-/// line is written.
-void writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
+/// line is written. True where a face has no area in the printed decimals.
+bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
                     const MeshShell& shell, ShellColours colours);
 /// Under /b, the strand's bounding summary as comments.
 void endMeshStrand(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
