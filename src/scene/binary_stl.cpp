@@ -78,9 +78,12 @@ bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
     const Vector3& p = shell.positions[i];
     format.corners[i] = {toFloat(p.x), toFloat(p.y), toFloat(p.z)};
   }
-  const std::size_t bytes = shell.triangles.size() * stlTriangleSize;
-  if (format.text.size() < bytes) format.text.resize(bytes);
-  char* at = format.text.data();
+  // Built in a working block of fixed size, passed on whenever it is full.
+  constexpr std::size_t blockTriangles = 1311;  // about 64 KB
+  if (format.text.size() < blockTriangles * stlTriangleSize)
+    format.text.resize(blockTriangles * stlTriangleSize);
+  char* const begin = format.text.data();
+  char* at = begin;
   bool flat = false;
   for (const MeshTriangle& t : shell.triangles) {
     const auto& corners = format.corners;
@@ -97,8 +100,12 @@ bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
     at[48] = 0;
     at[49] = 0;
     at += stlTriangleSize;
+    if (at == begin + blockTriangles * stlTriangleSize) {
+      out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+      at = begin;
+    }
   }
-  out.buffer.append(format.text.data(), bytes);
+  out.buffer.append(begin, static_cast<std::size_t>(at - begin));
   format.triangles += shell.triangles.size();
   return flat;
 }

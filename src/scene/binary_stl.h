@@ -29,7 +29,7 @@ struct BinaryStlFormat {
   ReservedSpace count;          ///< where the triangle count goes
   // Reused from shell to shell, so that nothing is cleared or zero-filled:
   std::vector<std::array<float, 3>> corners;  ///< the shell's positions as float32
-  std::vector<char> text;                     ///< the shell's triangles, passed on whole
+  std::vector<char> text;                     ///< a working block of triangles, passed on when full
 };
 
 /// Bytes of the header and of one triangle.

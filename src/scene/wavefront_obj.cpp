@@ -25,6 +25,11 @@ constexpr int colourPrecision = 4;
 /// the text of one colour component (0 to 1, at most "0.1234") with its blank.
 constexpr std::size_t numberRoom = 401;
 constexpr std::size_t colourRoom = 8;
+/// The working block of a shell's text, and the most one line can add to it
+/// (a `v` line of three numbers of any size and a colour, or a face line of
+/// six indices, each copied whole).
+constexpr std::size_t textBlock = 1 << 16;
+constexpr std::size_t lineRoom = 4 * numberRoom + 3 * colourRoom + 8 * sizeof(ObjIndexText);
 
 char* putText(char* at, std::string_view text) {
   std::memcpy(at, text.data(), text.size());
@@ -121,13 +126,16 @@ void startMeshStrand(WavefrontObjFormat&, SceneText& out, const RunOptions& opti
 bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
                     const MeshShell& shell, ShellColours colours) {
   const int precision = options.precision;
-  // The most the shell's text can take: every number at its widest.
-  const std::size_t bound = shell.positions.size() * (4 * numberRoom + 3 * colourRoom) +
-                            shell.normals.size() * 4 * numberRoom +
-                            shell.triangles.size() * (4 + 3 * (2 * sizeof(ObjIndexText) + 3));
-  if (format.text.size() < bound) format.text.resize(bound);
+  // The text is built in a working block of fixed size, passed on whenever
+  // it is nearly full, so that its size never depends on the resolution.
+  if (format.text.size() < textBlock + lineRoom) format.text.resize(textBlock + lineRoom);
   char* const begin = format.text.data();
   char* at = begin;
+  auto passOnIfFull = [&] {
+    if (at - begin < static_cast<std::ptrdiff_t>(textBlock)) return;
+    out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+    at = begin;
+  };
 
   // The colour text of a vertex, formatted again only where it changes.
   char colourText[3 * colourRoom + numberRoom];  // room for the formatter's scratch
@@ -152,20 +160,25 @@ bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions
       at += colourLength;
     }
     *at++ = '\n';
+    passOnIfFull();
   }
 
+  out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+  at = begin;
   if (shell.sphere && !format.sphereNormals.empty()) {
     // Every sphere of the run has these normals: their text is kept.
-    std::memcpy(at, format.sphereNormals.data(), format.sphereNormals.size());
-    at += format.sphereNormals.size();
+    out.buffer.append(format.sphereNormals);
   } else {
-    char* const normalsBegin = at;
+    const std::size_t normalsStart = out.buffer.size();
     for (const Vector3& n : shell.normals) {
       at = putText(at, "vn ");
       at = putVector(at, precision, n);
       *at++ = '\n';
+      passOnIfFull();
     }
-    if (shell.sphere) format.sphereNormals.assign(normalsBegin, at);
+    out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+    at = begin;
+    if (shell.sphere) format.sphereNormals.assign(out.buffer, normalsStart);
   }
 
   formatIndices(format.positionIndices, format.positionsWritten + 1, shell.positions.size());
@@ -185,6 +198,7 @@ bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions
       at = putIndex(at, format.normalIndices[t.normal[c]]);
     }
     *at++ = '\n';
+    passOnIfFull();
   }
 
   out.buffer.append(begin, static_cast<std::size_t>(at - begin));

@@ -35,7 +35,7 @@ struct WavefrontObjFormat {
   std::uint64_t normalsWritten = 0;    ///< `vn` lines so far
   // What makes writing fast, reused over the run:
   std::string sphereNormals;  ///< every sphere's `vn` lines, the same text for all
-  std::vector<char> text;     ///< the shell's text, built in place, then passed on whole
+  std::vector<char> text;     ///< a working block of the shell's text, passed on when full
   /// The index texts of the shell's positions and normals, each formatted
   /// once and copied into every face that uses it.
   std::vector<ObjIndexText> positionIndices, normalIndices;
