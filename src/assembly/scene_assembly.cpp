@@ -5,6 +5,7 @@
 
 #include "assembly/assembly_steps.h"
 #include "assembly/connector_choice.h"
+#include "assembly/read_error.h"
 #include "assembly/run_warnings.h"
 #include "core/run_error.h"
 #include "core/shown_text.h"
@@ -34,12 +35,19 @@ bool isWhiteSpaceOnly(std::string_view line) {
   return line.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
 }
 
-/// The pre-scan: does a blank line follow the first dot line?
+/// The pre-scan: does a blank line follow the first dot line? A ZELK 2 file's
+/// lines are carried out, since its loops make its blank lines, and its dots
+/// tell whether the file has colours.
 void scanForBlankLines(RunState& run, AssemblyState& state) {
   state.spinner.step = 1;
+  state.hasColours = run.currentDot.coloured;
   while (readNextLine(run, state)) {
     drawSpinner(run.console, state.spinner);
     advanceSpinner(state.spinner);
+    if (run.language == DotLanguage::Zelk2) {
+      noteZelk2Line(run, state);
+      continue;
+    }
     if (!state.hasBlankLines && isWhiteSpaceOnly(state.line)) state.hasBlankLines = true;
   }
 }
@@ -47,11 +55,8 @@ void scanForBlankLines(RunState& run, AssemblyState& state) {
 /// Pass 2: reads again from the start, with the variables from zero, up to
 /// the first dot line.
 void rereadToFirstDot(RunState& run, AssemblyState& state) {
-  seekToLine(run.input, 0);
-  state.lineNumber = 0;
-  state.dotLineAhead = 0;
+  restartReading(run, state);
   state.warnsOfMisreadings = true;
-  run.variables = VariableTable{};
   state.spinner.step = 1;
   for (;;) {
     if (!readNextLine(run, state)) return;  // the file changed under us
@@ -66,11 +71,6 @@ void rereadToFirstDot(RunState& run, AssemblyState& state) {
 constexpr std::string_view zeroAreaWarning =
     "the mesh has triangles of zero area in the numbers written: see the README "
     "on flat triangles";
-
-/// What the pre-scan found, as the writers are told it.
-SceneFacts sceneFacts(const AssemblyState& state) {
-  return SceneFacts{state.hasBlankLines, state.hasColours};
-}
 
 /// Writes one scene in the language `Language`: what is written, and when,
 /// is decided here; how it reads is the language's own.
@@ -108,7 +108,7 @@ struct Assembly {
     run.nextDot = run.currentDot;
     startBounds(state.strandBounds, run.currentDot);
     state.overallBounds = state.strandBounds;
-    writeSceneStart(language, run.output, options, sceneFacts(state));
+    writeSceneStart(language, run.output, options, sceneFactsOf(state));
     if (!options.connectorsOnly)
       writeDot(language, run.output, options, run.currentDot, DotRole::FirstOfFile);
   }
@@ -225,8 +225,9 @@ struct Assembly {
       if (state.endOfInput) break;
       advanceSpinner(state.spinner);
       if (kind == LineKind::Blank) {
-        // The look-ahead and read-ahead read on: the blank line is kept.
-        state.blankLine.assign(state.line);
+        // The look-ahead and read-ahead read on: the blank line is kept, as
+        // much of it as its location shows.
+        state.blankLine.assign(partShownInMessages(state.line));
         bool strandBreak = false;
         writeGuarded({state.lineNumber, state.blankLine}, [&] { strandBreak = handleBlankLine(); });
         if (!strandBreak) break;
@@ -250,13 +251,18 @@ struct Assembly {
 /// and reports it as usual.
 template <SceneWriter Language>
 void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& language) {
-  if (!wantsRehearsal(language, run.options, sceneFacts(state))) return;
+  if (!wantsRehearsal(language, run.options, sceneFactsOf(state))) return;
+  // Its console drops every text: the frames of a whole pass would pile
+  // up for as many lines as the file has.
   Console silent;
+  silent.discards = true;
   SceneText nothing;
   Warnings unseen;
   unseen.silent = true;  // the real pass warns
   RunState quiet{run.options, silent, {}, nothing, unseen, {}, {}, {}, {}};
   quiet.input.file = run.input.file;
+  quiet.input.readLimit = run.input.readLimit;
+  quiet.language = run.language;
   AssemblyState rehearsalState;
   rehearsalState.hasBlankLines = state.hasBlankLines;
   rehearsalState.hasColours = state.hasColours;
@@ -264,6 +270,7 @@ void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& langua
     rereadToFirstDot(quiet, rehearsalState);
     Assembly<Language>{quiet, rehearsalState, language, true}.writeScene();
   } catch (const RunError&) {
+  } catch (const InputReadError&) {
   }
   endRehearsal(language);
   rewindInput(run.input);  // the rehearsal moved the file under the reader
@@ -287,13 +294,19 @@ void assembleScene(RunState& run) {
 }
 
 void convertDots(const RunOptions& options, Console& console, std::FILE* input,
-                 SceneText& output) {
+                 SceneText& output, long long inputBytes) {
   Warnings warnings;
   RunState run{options, console, {}, output, warnings, {}, {}, {}, {}};
   run.input.file = input;
+  run.input.readLimit = inputBytes;
   try {
     startReading(run.input);
+    run.language = detectDotLanguage(run.input);
     assembleScene(run);
+  } catch (const InputReadError& error) {
+    finishWarnings(run);  // the count of the unshown ones comes before the error
+    flushSceneText(output);  // keep what was written before the error
+    throw RunError{describeReadError(options.inputName, error.reason)};
   } catch (...) {
     finishWarnings(run);  // the count of the unshown ones comes before the error
     flushSceneText(output);  // keep what was written before the error
