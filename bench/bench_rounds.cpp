@@ -38,6 +38,37 @@ ConversionTiming timeConversion(const BenchOptions& bench, const std::filesystem
   return timing;
 }
 
+DdTiming timeAgainstDd(const BenchOptions& bench, const std::filesystem::path& dots,
+                       const std::vector<std::string>& options) {
+  const std::filesystem::path scene = bench.work / "scene.pov";
+  const std::filesystem::path copy = bench.work / "copy.pov";
+  // Both write a new file: neither pays for freeing an old one.
+  std::filesystem::remove(scene);
+  std::filesystem::remove(copy);
+  std::vector<std::string> arguments{bench.zelk, "/i" + dots.string(), "/o" + scene.string()};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  const ChildRun conversion = runChild(arguments, ConsoleSink::DevNull, {});
+  if (conversion.status != 0) {
+    std::fprintf(stderr, "zelk_bench: conversion failed (status %d)\n", conversion.status);
+    std::exit(1);
+  }
+  DdTiming timing;
+  timing.bytes = fileSize(scene);
+  const ChildRun dd = runChild({"dd", "if=/dev/zero", "of=" + copy.string(), "bs=1M",
+                                "count=" + std::to_string(timing.bytes), "iflag=count_bytes",
+                                "status=none"},
+                               ConsoleSink::DevNull, {});
+  if (dd.status != 0 || fileSize(copy) != timing.bytes) {
+    std::fprintf(stderr, "zelk_bench: dd failed\n");
+    std::exit(1);
+  }
+  timing.seconds = conversion.seconds;
+  timing.ddSeconds = dd.seconds;
+  timing.ratio = conversion.seconds / dd.seconds;
+  std::filesystem::remove(copy);
+  return timing;
+}
+
 JobSummary summarize(const Job& job) {
   auto sorted = [&job](double ConversionTiming::*field) {
     std::vector<double> values;

@@ -72,6 +72,19 @@ ConversionTiming timeConversion(const BenchOptions& bench, const std::filesystem
                                 const std::vector<std::string>& options, ConsoleSink sink,
                                 const std::vector<std::string>& environment = {});
 
+/// One conversion and dd writing as many bytes, right after it.
+struct DdTiming {
+  double seconds = 0;
+  double ddSeconds = 0;
+  double ratio = 0;  ///< of the two, in this round
+  long long bytes = 0;
+};
+
+/// Converts `dots` with `options` (the console to /dev/null), then has dd
+/// write as many bytes from /dev/zero into the work folder, timing both.
+DdTiming timeAgainstDd(const BenchOptions& bench, const std::filesystem::path& dots,
+                       const std::vector<std::string>& options);
+
 /// The best and median figures of a job's runs.
 JobSummary summarize(const Job& job);
 

@@ -44,16 +44,35 @@ void printUsage() {
       "  --fsync times what the flush to the disk before the rename costs: the\n"
       "  defaults with and without it (default size 1000000; the disk is that of\n"
       "  --work, by default the temporary folder).\n"
+      "  --dd-ratios [--languages /l,/w,...] times each mesh language (default /l,/w)\n"
+      "  at 12 segments on the first size (default 100000 dots in strands of 100)\n"
+      "  against dd writing as many bytes, rounds alternating the two, and prints\n"
+      "  the median ratio of each against its target. Give --work a folder on\n"
+      "  tmpfs (default /dev/shm/zelk-bench where /dev/shm exists).\n"
       "  --zelk2 times a ZELK 2 loop that makes the largest size of dots, in strands\n"
       "  of 100, against the same dots as plain lines (default size 1000000).\n",
       stderr);
 }
 
 /// Which figures the benchmark makes.
-enum class BenchKind { Speed, Mesh, DiskFlush, Zelk2 };
+enum class BenchKind { Speed, Mesh, DiskFlush, DdRatios, Zelk2 };
 
-bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchKind& kind) {
+/// The languages of --languages, split at commas.
+std::vector<std::string> splitList(const std::string& list) {
+  std::vector<std::string> items;
+  for (std::size_t pos = 0; pos <= list.size();) {
+    std::size_t comma = list.find(',', pos);
+    if (comma == std::string::npos) comma = list.size();
+    if (comma > pos) items.push_back(list.substr(pos, comma - pos));
+    pos = comma + 1;
+  }
+  return items;
+}
+
+bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchKind& kind,
+                  std::vector<std::string>& languages) {
   bool sizesGiven = false;
+  bool workGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -63,6 +82,7 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchKind& kind) {
       bench.dotgen = argv[++i];
     } else if (arg == "--work" && hasValue) {
       bench.work = argv[++i];
+      workGiven = true;
     } else if (arg == "--repeat" && hasValue) {
       bench.repeat = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--keep") {
@@ -71,6 +91,10 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchKind& kind) {
       kind = BenchKind::Mesh;
     } else if (arg == "--fsync") {
       kind = BenchKind::DiskFlush;
+    } else if (arg == "--dd-ratios") {
+      kind = BenchKind::DdRatios;
+    } else if (arg == "--languages" && hasValue) {
+      languages = splitList(argv[++i]);
     } else if (arg == "--zelk2") {
       kind = BenchKind::Zelk2;
     } else if (arg == "--sizes" && hasValue) {
@@ -91,6 +115,10 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchKind& kind) {
   }
   if (kind == BenchKind::Mesh && !sizesGiven) bench.sizes = {10000, 100000};
   if (kind == BenchKind::DiskFlush && !sizesGiven) bench.sizes = {1000000};
+  if (kind == BenchKind::DdRatios && !sizesGiven) bench.sizes = {100000};
+  if (kind == BenchKind::DdRatios && !workGiven && std::filesystem::is_directory("/dev/shm"))
+    bench.work = "/dev/shm/zelk-bench";
+  if (languages.empty()) languages = {"/l", "/w"};
   if (kind == BenchKind::Zelk2 && !sizesGiven) bench.sizes = {1000000};
   std::sort(bench.sizes.begin(), bench.sizes.end());
   return !bench.sizes.empty();
@@ -156,6 +184,53 @@ int runDiskFlushBenchmark(const BenchOptions& bench) {
                 with.medianSeconds, without.bestSeconds, without.medianSeconds, cost,
                 cost / without.medianSeconds * 100.0);
   }
+  return 0;
+}
+
+/// The most a mesh language may take against dd writing as many bytes; 0
+/// where no target is set.
+double ddTarget(const std::string& language) {
+  if (language == "/w") return 2.5;  // text: every number formatted
+  if (language == "/l" || language == "/g" || language == "/y") return 1.5;
+  return 0;
+}
+
+/// Each mesh language at 12 segments against dd of the same number of
+/// bytes, the two alternating in every round: the median of the rounds'
+/// ratios against the language's target.
+int runDdRatios(const BenchOptions& bench, const std::vector<std::string>& languages) {
+  std::filesystem::create_directories(bench.work);
+  const long long dots = bench.sizes.front();
+  const std::filesystem::path dotFile = generateDots(bench, dots, 100);
+  std::printf("## Mesh languages against dd (%lld dots in strands of 100, /r12, %d rounds, "
+              "work folder %s)\n\n",
+              dots, bench.repeat, bench.work.c_str());
+  std::printf("| language | bytes | median s | dd median s | median ratio | target |\n"
+              "|---|---:|---:|---:|---:|---|\n");
+  bool allMet = true;
+  for (const std::string& language : languages) {
+    std::vector<DdTiming> rounds;
+    for (int round = 0; round < bench.repeat; ++round)
+      rounds.push_back(timeAgainstDd(bench, dotFile, {language, "/r12", "/^"}));
+    auto median = [&rounds](double DdTiming::*field) {
+      std::vector<double> values;
+      for (const DdTiming& r : rounds) values.push_back(r.*field);
+      std::sort(values.begin(), values.end());
+      return values[values.size() / 2];
+    };
+    const double ratio = median(&DdTiming::ratio);
+    const double target = ddTarget(language);
+    const bool met = target == 0 || ratio <= target;
+    allMet = allMet && met;
+    std::printf("| %s | %lld | %.3f | %.3f | %.2f | %s |\n", language.c_str(),
+                rounds.front().bytes, median(&DdTiming::seconds), median(&DdTiming::ddSeconds),
+                ratio,
+                target == 0 ? "-"
+                            : (std::string("at most ") + std::to_string(target).substr(0, 3) +
+                               ": " + verdict(met))
+                                  .c_str());
+  }
+  std::printf("\n- every mesh language within its target against dd: %s\n", verdict(allMet));
   return 0;
 }
 
@@ -351,12 +426,14 @@ int runBenchmark(const BenchOptions& bench) {
 int main(int argc, char** argv) {
   zelk::BenchOptions bench;
   zelk::BenchKind kind = zelk::BenchKind::Speed;
-  if (!zelk::parseOptions(argc, argv, bench, kind)) {
+  std::vector<std::string> languages;
+  if (!zelk::parseOptions(argc, argv, bench, kind, languages)) {
     zelk::printUsage();
     return 2;
   }
   int status = kind == zelk::BenchKind::Mesh        ? zelk::runMeshBenchmark(bench)
                : kind == zelk::BenchKind::DiskFlush ? zelk::runDiskFlushBenchmark(bench)
+               : kind == zelk::BenchKind::DdRatios  ? zelk::runDdRatios(bench, languages)
                : kind == zelk::BenchKind::Zelk2     ? zelk::runZelk2Benchmark(bench)
                                                     : zelk::runBenchmark(bench);
   if (!bench.keep) zelk::removeWorkFiles(bench);

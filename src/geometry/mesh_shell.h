@@ -4,17 +4,11 @@
 #include <vector>
 
 #include "core/dot_point.h"
+#include "core/vector3.h"
 #include "geometry/segment_geometry.h"
 #include "geometry/tapered_shape.h"
 
 namespace zelk {
-
-/// A point or a direction of a mesh, in the dot file's axes.
-struct MeshVector {
-  double x = 0;
-  double y = 0;
-  double z = 0;
-};
 
 /// One triangle of a shell: three corners, counter-clockwise seen from
 /// outside, each with the index of its position and of its normal.
@@ -27,9 +21,15 @@ struct MeshTriangle {
 /// written. Reused from shell to shell, so that its storage depends on the
 /// mesh resolution only, never on the number of dots.
 struct MeshShell {
-  std::vector<MeshVector> positions;
-  std::vector<MeshVector> normals;  ///< unit vectors, smooth across the shell's faces
+  std::vector<Vector3> positions;
+  std::vector<Vector3> normals;  ///< unit vectors, smooth across the shell's faces
   std::vector<MeshTriangle> triangles;
+  /// A sphere's normals depend on the resolution only, the same for every
+  /// dot of a run, so a format may write them once and reuse the text.
+  bool sphere = false;
+  /// For a connector, per position: 0 where it belongs to the end at the
+  /// connector's first dot, 1 at its second, so that colours run along it.
+  std::vector<std::uint8_t> ends;
 };
 
 /// The angles of a mesh resolution, computed once for a run: `segments`
@@ -91,15 +91,19 @@ int nextConnectorTurn(ConnectorTurns& turns, const DotPoint& from, const DotPoin
 /// turns of the connectors so far.
 struct MeshMaker {
   MeshResolution resolution;
-  MeshShell shell;
+  MeshShell sphere;      ///< the last sphere: its normals and triangles serve every dot
+  MeshShell connector;   ///< the last connector
+  const MeshShell* shell = nullptr;  ///< the shell made last
   ConnectorTurns turns;
 };
 
 /// Sets the maker up for `segments` around every circle.
 void startMeshMaker(MeshMaker& maker, int segments);
 
-/// Makes the sphere shell of `dot` in `maker.shell`; false for a dot of
-/// radius 0 or less, which draws nothing.
+/// Makes the sphere shell of `dot` (`maker.shell` then points to it); false
+/// for a dot of radius 0 or less, which draws nothing. Every sphere of a run
+/// has the same normals and triangles, so after the first only the
+/// positions are made again, each from its normal as makeSphereShell does.
 bool makeDotShell(MeshMaker& maker, const DotPoint& dot);
 
 /// Makes the shell of the straight connector from `from` to `to`, turned

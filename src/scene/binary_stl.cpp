@@ -1,8 +1,8 @@
 #include "scene/binary_stl.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -13,72 +13,51 @@ namespace zelk {
 
 namespace {
 
-/// Appends `value` as a little-endian float32. A value beyond the float32
-/// range (or not finite) cannot be written: the check is made on the double,
-/// so that no conversion ever overflows.
-void appendFloat(char*& at, double value) {
+/// `value` as a float32. A value beyond the float32 range (or not finite)
+/// cannot be written: the check is made on the double, so that no conversion
+/// ever overflows.
+float toFloat(double value) {
   if (!(std::fabs(value) <= FLT_MAX)) throw NumberOutOfRange{};
-  const float single = static_cast<float>(value);
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &single, sizeof bits);
-  for (int b = 0; b < 4; ++b) *at++ = static_cast<char>((bits >> (8 * b)) & 0xFF);
+  return static_cast<float>(value);
 }
 
-void appendVector(char*& at, const MeshVector& v) {
-  appendFloat(at, v.x);
-  appendFloat(at, v.y);
-  appendFloat(at, v.z);
-}
-
-void putCount(char* at, std::uint32_t count) {
-  for (int b = 0; b < 4; ++b) at[b] = static_cast<char>((count >> (8 * b)) & 0xFF);
+/// Stores `count` floats little-endian at `at`: whole on a little-endian
+/// machine, byte by byte elsewhere.
+void putFloats(char* at, const float* values, std::size_t count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, values, count * sizeof(float));
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto bits = std::bit_cast<std::uint32_t>(values[i]);
+      for (int b = 0; b < 4; ++b) *at++ = static_cast<char>((bits >> (8 * b)) & 0xFF);
+    }
+  }
 }
 
 /// The unit normal of the triangle's plane, by its corners' order; a
 /// triangle too small for its normal to be found gets 0 0 0, which readers
 /// take as "work it out from the corners".
-MeshVector facetNormal(const MeshVector& a, const MeshVector& b, const MeshVector& c) {
-  const MeshVector u{b.x - a.x, b.y - a.y, b.z - a.z};
-  const MeshVector v{c.x - a.x, c.y - a.y, c.z - a.z};
-  const MeshVector n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-  const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-  if (!(length > 0) || !std::isfinite(length)) return {};
-  return {n.x / length, n.y / length, n.z / length};
+Vector3 facetNormal(const Vector3& a, const Vector3& b, const Vector3& c) {
+  const Vector3 n = cross(b - a, c - a);
+  const double size = length(n);
+  if (!(size > 0) || !std::isfinite(size)) return {};
+  return {n.x / size, n.y / size, n.z / size};
 }
 
-/// Writes the scene's shell; the count moves on only once it is all written.
-void writeShell(BinaryStlScene& scene, SceneText& out) {
-  const MeshShell& shell = scene.mesh.shell;
-  if (shell.triangles.empty()) return;
-  if (shell.triangles.size() > std::numeric_limits<std::uint32_t>::max() - scene.triangles)
-    throw NumberOutOfRange{};  // more triangles than the count can hold
-  const std::size_t start = out.buffer.size();
-  out.buffer.resize(start + shell.triangles.size() * stlTriangleSize);
-  char* at = out.buffer.data() + start;
-  for (const MeshTriangle& t : shell.triangles) {
-    const MeshVector& a = shell.positions[t.position[0]];
-    const MeshVector& b = shell.positions[t.position[1]];
-    const MeshVector& c = shell.positions[t.position[2]];
-    appendVector(at, facetNormal(a, b, c));
-    appendVector(at, a);
-    appendVector(at, b);
-    appendVector(at, c);
-    *at++ = 0;
-    *at++ = 0;
-  }
-  scene.triangles += shell.triangles.size();
+/// True when three float32 corners coincide or lie on one line. Their
+/// differences and products are taken in double, where they are exact for
+/// the corners of one shell, so the test is on the numbers as written.
+bool isFlat(const std::array<float, 3>& a, const std::array<float, 3>& b,
+            const std::array<float, 3>& c) {
+  const Vector3 u{double{b[0]} - a[0], double{b[1]} - a[1], double{b[2]} - a[2]};
+  const Vector3 v{double{c[0]} - a[0], double{c[1]} - a[1], double{c[2]} - a[2]};
+  return cross(u, v) == Vector3{};
 }
 
 }  // namespace
 
-void writeSceneStart(BinaryStlScene& scene, SceneText& out, const RunOptions& options,
-                     const SceneFacts&) {
-  startMeshMaker(scene.mesh, static_cast<int>(options.meshResolution));
-  scene.startOffset = static_cast<long long>(out.buffer.size());
-  if (out.file) {
-    const long position = std::ftell(out.file);
-    scene.startOffset = position < 0 ? -1 : scene.startOffset + position;
-  }
+void startMesh(BinaryStlFormat& format, SceneText& out, const RunOptions& options,
+               const SceneFacts&) {
   // Begins with the program's name, never with "solid", which would mark
   // a text STL file.
   std::string header = std::string(programAndVersion) + " binary STL mesh of " +
@@ -86,39 +65,55 @@ void writeSceneStart(BinaryStlScene& scene, SceneText& out, const RunOptions& op
                        " segments around every circle";
   header.resize(stlHeaderSize, ' ');
   writeText(out, header);
-  writeText(out, std::string_view("\0\0\0\0", 4));
+  format.count = reserveSpace(out, 4);
 }
 
-void writeSceneEnd(BinaryStlScene& scene, SceneText& out, const RunOptions&, const BoundsBox&) {
-  char count[4];
-  putCount(count, static_cast<std::uint32_t>(scene.triangles));
-  if (!out.file) {
-    std::memcpy(out.buffer.data() + scene.startOffset + stlHeaderSize, count, sizeof count);
-    return;
+bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
+                    const MeshShell& shell, ShellColours) {
+  if (shell.triangles.size() > std::numeric_limits<std::uint32_t>::max() - format.triangles)
+    throw NumberOutOfRange{};  // more triangles than the count can hold
+  // Each position as a float32 once, though it is a corner of several triangles.
+  format.corners.resize(shell.positions.size());
+  for (std::size_t i = 0; i < shell.positions.size(); ++i) {
+    const Vector3& p = shell.positions[i];
+    format.corners[i] = {toFloat(p.x), toFloat(p.y), toFloat(p.z)};
   }
-  if (!flushSceneText(out)) return;
-  if (scene.startOffset < 0 ||
-      std::fseek(out.file, static_cast<long>(scene.startOffset + stlHeaderSize), SEEK_SET) != 0 ||
-      std::fwrite(count, 1, sizeof count, out.file) != sizeof count ||
-      std::fseek(out.file, 0, SEEK_END) != 0)
-    markSceneTextFailed(out);
+  // Built in a working block of fixed size, passed on whenever it is full.
+  constexpr std::size_t blockTriangles = 1311;  // about 64 KB
+  if (format.text.size() < blockTriangles * stlTriangleSize)
+    format.text.resize(blockTriangles * stlTriangleSize);
+  char* const begin = format.text.data();
+  char* at = begin;
+  bool flat = false;
+  for (const MeshTriangle& t : shell.triangles) {
+    const auto& corners = format.corners;
+    if (isFlat(corners[t.position[0]], corners[t.position[1]], corners[t.position[2]]))
+      flat = true;
+    const Vector3 n = facetNormal(shell.positions[t.position[0]], shell.positions[t.position[1]],
+                                  shell.positions[t.position[2]]);
+    // The normal, the three corners, then the attribute word of 0, each
+    // stored straight into place.
+    const float normal[3] = {static_cast<float>(n.x), static_cast<float>(n.y),
+                             static_cast<float>(n.z)};
+    putFloats(at, normal, 3);
+    for (int c = 0; c < 3; ++c) putFloats(at + 12 + 12 * c, format.corners[t.position[c]].data(), 3);
+    at[48] = 0;
+    at[49] = 0;
+    at += stlTriangleSize;
+    if (at == begin + blockTriangles * stlTriangleSize) {
+      out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+      at = begin;
+    }
+  }
+  out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+  format.triangles += shell.triangles.size();
+  return flat;
 }
 
-void writeDot(BinaryStlScene& scene, SceneText& out, const RunOptions&, const DotPoint& dot,
-              DotRole) {
-  if (makeDotShell(scene.mesh, dot)) writeShell(scene, out);
-}
-
-void writeStraightConnector(BinaryStlScene& scene, SceneText& out, const RunOptions&,
-                            const DotPoint& from, const DotPoint& to,
-                            const SegmentGeometry& geometry) {
-  if (makeStraightConnectorShell(scene.mesh, from, to, geometry)) writeShell(scene, out);
-}
-
-void writeTaperedConnector(BinaryStlScene& scene, SceneText& out, const RunOptions&,
-                           const DotPoint& from, const DotPoint& to, const SegmentGeometry& geometry,
-                           const TaperedShape& shape) {
-  if (makeTaperedConnectorShell(scene.mesh, from, to, geometry, shape)) writeShell(scene, out);
+void endMesh(BinaryStlFormat& format, SceneText& out, const RunOptions&, const BoundsBox&) {
+  char count[4];
+  for (int b = 0; b < 4; ++b) count[b] = static_cast<char>((format.triangles >> (8 * b)) & 0xFF);
+  patchSpace(out, format.count, std::string_view(count, sizeof count));
 }
 
 }  // namespace zelk

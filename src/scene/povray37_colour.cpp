@@ -39,7 +39,7 @@ double asWritten(int precision, double value) {
   return written;
 }
 
-ScenePoint centreAsWritten(int precision, const DotPoint& dot) {
+Vector3 centreAsWritten(int precision, const DotPoint& dot) {
   return {asWritten(precision, dot.x), asWritten(precision, dot.y), asWritten(precision, dot.z)};
 }
 
@@ -80,7 +80,7 @@ bool writePovRay37DotTexture(SceneText& member, const RunOptions& options, const
 
 bool writePovRay37ConnectorTexture(SceneText& member, const RunOptions& options,
                                    const DotPoint& from, const DotPoint& to,
-                                   const ScenePoint& pieceStart, const ScenePoint& pieceEnd) {
+                                   const Vector3& pieceStart, const Vector3& pieceEnd) {
   if (!from.coloured && !to.coloured) return false;
   if (!from.coloured || !to.coloured) {
     writeFlatTexture(member, options, colourText(from.coloured ? from.colour : to.colour));
@@ -89,8 +89,8 @@ bool writePovRay37ConnectorTexture(SceneText& member, const RunOptions& options,
   const std::string first = colourText(from.colour);
   const std::string second = colourText(to.colour);
   // The colours sit at the centres as the spheres are written.
-  const ScenePoint a = centreAsWritten(options.precision, from);
-  const ScenePoint b = centreAsWritten(options.precision, to);
+  const Vector3 a = centreAsWritten(options.precision, from);
+  const Vector3 b = centreAsWritten(options.precision, to);
   const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
   const double squaredLength = dx * dx + dy * dy + dz * dz;
   // Centres that coincide as written leave no direction to run along.
@@ -100,7 +100,7 @@ bool writePovRay37ConnectorTexture(SceneText& member, const RunOptions& options,
   }
   // Where the piece's ends lie along the segment, 0 at the first centre and
   // 1 at the second: a cone of contact may reach beyond either centre.
-  auto along = [&](const ScenePoint& p) {
+  auto along = [&](const Vector3& p) {
     return ((p.x - a.x) * dx + (p.y - a.y) * dy + (p.z - a.z) * dz) / squaredLength;
   };
   const double low = std::fmin(along(pieceStart), along(pieceEnd));

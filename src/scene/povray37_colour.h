@@ -2,7 +2,7 @@
 
 #include "core/dot_point.h"
 #include "core/run_options.h"
-#include "geometry/tapered_shape.h"
+#include "core/vector3.h"
 #include "scene/scene_text.h"
 
 namespace zelk {
@@ -33,6 +33,6 @@ bool writePovRay37DotTexture(SceneText& member, const RunOptions& options, const
 /// second's). False, and nothing written, when neither dot has a colour.
 bool writePovRay37ConnectorTexture(SceneText& member, const RunOptions& options,
                                    const DotPoint& from, const DotPoint& to,
-                                   const ScenePoint& pieceStart, const ScenePoint& pieceEnd);
+                                   const Vector3& pieceStart, const Vector3& pieceEnd);
 
 }  // namespace zelk

@@ -9,6 +9,7 @@
 #include "geometry/tapered_shape.h"
 #include "scene/dot_role.h"
 #include "scene/scene_text.h"
+#include "scene/scene_writer.h"
 
 namespace zelk {
 
@@ -24,17 +25,24 @@ inline void writeStrandEnd(VividScene&, SceneText&, const RunOptions&, const Bou
 inline void writeSceneEnd(VividScene&, SceneText&, const RunOptions&, const BoundsBox&) {}
 void writeDot(VividScene& scene, SceneText& out, const RunOptions& options, const DotPoint& dot,
               DotRole role);
-void writeStraightConnector(VividScene& scene, SceneText& out, const RunOptions& options,
-                            const DotPoint& from, const DotPoint& to,
-                            const SegmentGeometry& geometry);
-void writeTaperedConnector(VividScene& scene, SceneText& out, const RunOptions& options,
-                           const DotPoint& from, const DotPoint& to,
-                           const SegmentGeometry& geometry, const TaperedShape& shape);
+void writeConnector(VividScene& scene, SceneText& out, const RunOptions& options,
+                    const DotPoint& from, const DotPoint& to, const ConnectorShape& connector);
 /// Reading ahead to a new strand's first dot shows no spinner frames here.
 inline bool drawsReadAheadFrames(const VividScene&) { return false; }
 /// The dots' colours are not written: the file is written without them.
 inline bool writesColours(const VividScene&) { return false; }
+/// Cones beyond the range of doubles cannot be written.
+inline ConnectorRules connectorRules(const VividScene&) { return {false, ConnectorRules::Radius::AnyDraws, true, false}; }
+/// Written in one pass: no rehearsal.
+inline bool wantsRehearsal(const VividScene&, const RunOptions&, const SceneFacts&) { return false; }
+inline bool isRehearsalSettled(const VividScene&) { return true; }
+inline void endRehearsal(VividScene&) {}
+/// Written straight through: nothing is patched.
 inline std::string_view countsPatchedFormat(const VividScene&) { return {}; }
+/// Spheres and cones of the tracer have nothing to note.
+inline WriterNotes takeWriterNotes(VividScene&) { return {}; }
+
+static_assert(SceneWriter<VividScene>);
 
 /// Vivid's cone statement, on one line.
 void emitVividCone(SceneText& out, int precision, const ConeEnds& ends);

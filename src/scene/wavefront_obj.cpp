@@ -1,6 +1,9 @@
 #include "scene/wavefront_obj.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "scene/bounding_summary.h"
@@ -15,49 +18,89 @@ void writeIndex(SceneText& out, std::uint64_t index) {
   out.buffer.append(text, std::to_chars(text, text + sizeof text, index).ptr);
 }
 
-void writeVectorLine(SceneText& out, std::string_view keyword, int precision,
-                     const MeshVector& v) {
-  writeText(out, keyword);
-  writeTrimmedNumber(out, precision, v.x);
-  writeText(out, " ");
-  writeTrimmedNumber(out, precision, v.y);
-  writeText(out, " ");
-  writeTrimmedNumber(out, precision, v.z);
-  writeText(out, "\n");
+/// Colours have four decimals whatever the precision of the coordinates.
+constexpr int colourPrecision = 4;
+
+/// Room for one number of any size, as formatTrimmedFixed needs it, and for
+/// the text of one colour component (0 to 1, at most "0.1234") with its blank.
+constexpr std::size_t numberRoom = 401;
+constexpr std::size_t colourRoom = 8;
+/// The working block of a shell's text, and the most one line can add to it
+/// (a `v` line of three numbers of any size and a colour, or a face line of
+/// six indices, each copied whole).
+constexpr std::size_t textBlock = 1 << 16;
+constexpr std::size_t lineRoom = 4 * numberRoom + 3 * colourRoom + 8 * sizeof(ObjIndexText);
+
+char* putText(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
 }
 
-/// Writes the scene's shell, opening the strand's object first where this
-/// is its first shell. The counts move on only once every line is written:
-/// a number that cannot be written leaves the scene as it was.
-void writeShell(WavefrontObjScene& scene, SceneText& out, const RunOptions& options) {
-  const MeshShell& shell = scene.mesh.shell;
-  if (shell.triangles.empty()) return;
-  if (!scene.strandOpened) {
-    writeText(out, "o ");
-    writeText(out, options.objectName);
-    writeText(out, "_");
-    writeIndex(out, static_cast<std::uint64_t>(scene.strandNumber));
-    writeText(out, "\nusemtl ");
-    writeText(out, options.textureName);
-    writeText(out, "\n");
-  }
-  for (const MeshVector& p : shell.positions) writeVectorLine(out, "v ", options.precision, p);
-  for (const MeshVector& n : shell.normals) writeVectorLine(out, "vn ", options.precision, n);
-  const std::uint64_t positionBase = scene.positionsWritten + 1;
-  const std::uint64_t normalBase = scene.normalsWritten + 1;
-  for (const MeshTriangle& t : shell.triangles) {
-    writeText(out, "f");
-    for (int c = 0; c < 3; ++c) {
-      writeText(out, " ");
-      writeIndex(out, positionBase + t.position[c]);
-      writeText(out, "//");
-      writeIndex(out, normalBase + t.normal[c]);
+/// "x y z" in trimmed numbers.
+char* putVector(char* at, int precision, const Vector3& v) {
+  at += formatTrimmedFixed(at, precision, v.x);
+  *at++ = ' ';
+  at += formatTrimmedFixed(at, precision, v.y);
+  *at++ = ' ';
+  at += formatTrimmedFixed(at, precision, v.z);
+  return at;
+}
+
+/// The texts of the `count` indices from `first` on: the first formatted,
+/// each next one counted up from the one before in its decimal digits.
+void formatIndices(std::vector<ObjIndexText>& texts, std::uint64_t first, std::size_t count) {
+  if (count == 0) return;
+  if (texts.size() < count) texts.resize(count);
+  ObjIndexText t;
+  t.length = static_cast<std::size_t>(
+      std::to_chars(t.digits, t.digits + sizeof t.digits, first).ptr - t.digits);
+  texts[0] = t;
+  for (std::size_t i = 1; i < count; ++i) {
+    std::size_t d = t.length;
+    while (d > 0 && t.digits[d - 1] == '9') t.digits[--d] = '0';
+    if (d > 0) {
+      ++t.digits[d - 1];
+    } else {  // all nines: one digit more, "10...0"
+      t.digits[0] = '1';
+      t.digits[t.length++] = '0';
     }
-    writeText(out, "\n");
+    texts[i] = t;
   }
-  scene.positionsWritten += shell.positions.size();
-  scene.normalsWritten += shell.normals.size();
-  scene.strandOpened = true;
+}
+
+/// Copies the index text whole (a fixed size copies fastest; the room
+/// allows for it) and moves on by its length.
+char* putIndex(char* at, const ObjIndexText& index) {
+  std::memcpy(at, index.digits, sizeof index.digits);
+  return at + index.length;
+}
+
+/// `value` as the file holds it: printed, and read back.
+double asPrinted(int precision, double value) {
+  char text[numberRoom];
+  const std::size_t length = formatTrimmedFixed(text, precision, value);
+  double parsed = 0;
+  std::from_chars(text, text + length, parsed);
+  return parsed;
+}
+
+/// True when the triangle's corners, as printed, coincide or lie on one
+/// line. Printing moves each coordinate by half a unit of the last decimal
+/// (`quantum`) at most, so only a triangle whose height is within a few
+/// such units can flatten; only those are printed and read back to tell.
+bool printsFlat(const Vector3& a, const Vector3& b, const Vector3& c, int precision,
+                double quantum) {
+  const Vector3 ab = b - a, ac = c - a, bc = c - b;
+  const Vector3 n = cross(ab, ac);
+  const double longest = std::max({dot(ab, ab), dot(ac, ac), dot(bc, bc)});
+  // |n|² is the square of the longest edge times the height across it.
+  if (dot(n, n) > 12 * quantum * quantum * longest) return false;
+  auto printed = [&](const Vector3& p) {
+    return Vector3{asPrinted(precision, p.x), asPrinted(precision, p.y),
+                   asPrinted(precision, p.z)};
+  };
+  const Vector3 pa = printed(a);
+  return cross(printed(b) - pa, printed(c) - pa) == Vector3{};
 }
 
 void writeSummary(SceneText& out, int precision, const std::string& title,
@@ -70,9 +113,7 @@ void writeSummary(SceneText& out, int precision, const std::string& title,
 
 }  // namespace
 
-void writeSceneStart(WavefrontObjScene& scene, SceneText& out, const RunOptions& options,
-                     const SceneFacts&) {
-  startMeshMaker(scene.mesh, static_cast<int>(options.meshResolution));
+void startMesh(WavefrontObjFormat&, SceneText& out, const RunOptions& options, const SceneFacts&) {
   writeText(out, "# This file generated by ");
   writeText(out, programAndVersion);
   writeText(out, " ");
@@ -83,38 +124,110 @@ void writeSceneStart(WavefrontObjScene& scene, SceneText& out, const RunOptions&
                  "# one closed shell per sphere and connector, smooth vertex normals\n");
 }
 
-void writeStrandStart(WavefrontObjScene& scene, SceneText&, const RunOptions&) {
-  ++scene.strandNumber;
-  scene.strandOpened = false;
+void startMeshStrand(WavefrontObjFormat&, SceneText& out, const RunOptions& options,
+                     const MeshStrand& strand) {
+  writeText(out, "o ");
+  writeText(out, options.objectName);
+  writeText(out, "_");
+  writeIndex(out, static_cast<std::uint64_t>(strand.number));
+  writeText(out, "\nusemtl ");
+  writeText(out, options.textureName);
+  writeText(out, "\n");
 }
 
-void writeStrandEnd(WavefrontObjScene& scene, SceneText& out, const RunOptions& options,
-                    const BoundsBox& strand, bool) {
+bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
+                    const MeshShell& shell, ShellColours colours) {
+  const int precision = options.precision;
+  // The text is built in a working block of fixed size, passed on whenever
+  // it is nearly full, so that its size never depends on the resolution.
+  if (format.text.size() < textBlock + lineRoom) format.text.resize(textBlock + lineRoom);
+  char* const begin = format.text.data();
+  char* at = begin;
+  auto passOnIfFull = [&] {
+    if (at - begin < static_cast<std::ptrdiff_t>(textBlock)) return;
+    out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+    at = begin;
+  };
+
+  // The colour text of a vertex, formatted again only where it changes.
+  char colourText[3 * colourRoom + numberRoom];  // room for the formatter's scratch
+  std::size_t colourLength = 0;
+  const DotColour* lastColour = nullptr;
+  for (std::size_t i = 0; i < shell.positions.size(); ++i) {
+    at = putText(at, "v ");
+    at = putVector(at, precision, shell.positions[i]);
+    if (!colours.empty()) {
+      const DotColour& c = colours[i];
+      if (!lastColour || c.red != lastColour->red || c.green != lastColour->green ||
+          c.blue != lastColour->blue) {
+        char* p = colourText;
+        for (double component : {c.red, c.green, c.blue}) {
+          *p++ = ' ';
+          p += formatTrimmedFixed(p, colourPrecision, component);
+        }
+        colourLength = static_cast<std::size_t>(p - colourText);
+        lastColour = &c;
+      }
+      std::memcpy(at, colourText, colourLength);
+      at += colourLength;
+    }
+    *at++ = '\n';
+    passOnIfFull();
+  }
+
+  out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+  at = begin;
+  if (shell.sphere && !format.sphereNormals.empty()) {
+    // Every sphere of the run has these normals: their text is kept.
+    out.buffer.append(format.sphereNormals);
+  } else {
+    const std::size_t normalsStart = out.buffer.size();
+    for (const Vector3& n : shell.normals) {
+      at = putText(at, "vn ");
+      at = putVector(at, precision, n);
+      *at++ = '\n';
+      passOnIfFull();
+    }
+    out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+    at = begin;
+    if (shell.sphere) format.sphereNormals.assign(out.buffer, normalsStart);
+  }
+
+  formatIndices(format.positionIndices, format.positionsWritten + 1, shell.positions.size());
+  formatIndices(format.normalIndices, format.normalsWritten + 1, shell.normals.size());
+  const double quantum = std::pow(10.0, -precision);
+  bool flat = false;
+  for (const MeshTriangle& t : shell.triangles) {
+    if (!flat && printsFlat(shell.positions[t.position[0]], shell.positions[t.position[1]],
+                            shell.positions[t.position[2]], precision, quantum))
+      flat = true;
+    *at++ = 'f';
+    for (int c = 0; c < 3; ++c) {
+      *at++ = ' ';
+      at = putIndex(at, format.positionIndices[t.position[c]]);
+      *at++ = '/';
+      *at++ = '/';
+      at = putIndex(at, format.normalIndices[t.normal[c]]);
+    }
+    *at++ = '\n';
+    passOnIfFull();
+  }
+
+  out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+  format.positionsWritten += shell.positions.size();
+  format.normalsWritten += shell.normals.size();
+  return flat;
+}
+
+void endMeshStrand(WavefrontObjFormat&, SceneText& out, const RunOptions& options,
+                   const MeshStrand& strand, const BoundsBox& bounds) {
   if (options.boundingSummary)
-    writeSummary(out, options.precision, "strand " + std::to_string(scene.strandNumber), strand);
+    writeSummary(out, options.precision, "strand " + std::to_string(strand.number), bounds);
 }
 
-void writeSceneEnd(WavefrontObjScene&, SceneText& out, const RunOptions& options,
-                   const BoundsBox& overall) {
+void endMesh(WavefrontObjFormat&, SceneText& out, const RunOptions& options,
+             const BoundsBox& overall) {
   if (options.boundingSummary) writeSummary(out, options.precision, options.objectName, overall);
-}
-
-void writeDot(WavefrontObjScene& scene, SceneText& out, const RunOptions& options,
-              const DotPoint& dot, DotRole) {
-  if (makeDotShell(scene.mesh, dot)) writeShell(scene, out, options);
-}
-
-void writeStraightConnector(WavefrontObjScene& scene, SceneText& out, const RunOptions& options,
-                            const DotPoint& from, const DotPoint& to,
-                            const SegmentGeometry& geometry) {
-  if (makeStraightConnectorShell(scene.mesh, from, to, geometry)) writeShell(scene, out, options);
-}
-
-void writeTaperedConnector(WavefrontObjScene& scene, SceneText& out, const RunOptions& options,
-                           const DotPoint& from, const DotPoint& to, const SegmentGeometry& geometry,
-                           const TaperedShape& shape) {
-  if (makeTaperedConnectorShell(scene.mesh, from, to, geometry, shape))
-    writeShell(scene, out, options);
 }
 
 }  // namespace zelk

@@ -62,16 +62,18 @@ TEST(ColourWarning, LanguagesWithoutColoursWarnOnceAndWriteThePlainScene) {
       const Conversion plain = convertText(c.plain, options);
       ASSERT_FALSE(coloured.failed) << coloured.console;
       EXPECT_EQ(coloured.scene, plain.scene);
-      EXPECT_EQ(occurrences(coloured.console, "ZELK WARN"), 1u) << coloured.console;
+      EXPECT_EQ(occurrences(coloured.console, warning), 1u) << coloured.console;
       EXPECT_NE(coloured.console.find(warning + c.location), std::string::npos)
           << coloured.console;
-      EXPECT_EQ(occurrences(plain.console, "ZELK WARN"), 0u) << plain.console;
+      EXPECT_EQ(occurrences(plain.console, warning), 0u) << plain.console;
     }
-    // POV-Ray 3.7 writes them, so it has nothing to say; with a rehearsal
-    // for the blank lines too.
-    const Conversion written = convertText(c.coloured, dotsRun(OutputDialect::PovRay37, c.flags));
-    EXPECT_EQ(occurrences(written.console, "ZELK WARN"), 0u) << c.name << "\n" << written.console;
-    EXPECT_NE(written.scene.find("srgb"), std::string::npos) << c.name;
+    // POV-Ray 3.7 (with a rehearsal for the blank lines) and OBJ write
+    // them, so they have nothing to say.
+    for (OutputDialect dialect : {OutputDialect::PovRay37, OutputDialect::WavefrontObj}) {
+      const Conversion written = convertText(c.coloured, dotsRun(dialect, c.flags));
+      EXPECT_EQ(occurrences(written.console, warning), 0u) << c.name << "\n" << written.console;
+      EXPECT_NE(written.scene, convertText(c.plain, dotsRun(dialect, c.flags)).scene) << c.name;
+    }
   }
 }
 

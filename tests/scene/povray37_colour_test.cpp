@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "scene/povray37.h"
+#include "support/connector_writing.h"
 
 // Colours in the POV-Ray 3.7 language: a coloured sphere gets the object's
 // texture with its colour as pigment; a connector between two colours gets a
@@ -33,14 +34,7 @@ std::string connectorObject(const RunOptions& options, const DotPoint& from, con
   SceneText out;
   writeSceneStart(scene, out, options, SceneFacts{false, true});
   out.buffer.clear();
-  const SegmentGeometry geometry = computeSegmentGeometry(from, to);
-  if (from.radius == to.radius || options.cylindersOnly) {
-    writeStraightConnector(scene, out, options, from, to, geometry);
-  } else {
-    const TaperedShape shape = computeTaperedShape(from, to, geometry.length);
-    EXPECT_TRUE(shape.drawable);
-    writeTaperedConnector(scene, out, options, from, to, geometry, shape);
-  }
+  testing::writeChosenConnector(scene, out, options, from, to);
   writeSceneEnd(scene, out, options, BoundsBox{});
   return out.buffer;
 }
@@ -145,7 +139,7 @@ TEST(PovRay37Colours, ColouredAndPlainPiecesShareTheObject) {
   // 4 decimals whatever the run's precision.
   const DotPoint mixed = coloured({2, 0, 0, 1}, 1.0 / 3, 0.66666, 0.00004);
   writeDot(scene, out, options, plain, DotRole::FirstOfFile);
-  writeStraightConnector(scene, out, options, plain, green, computeSegmentGeometry(plain, green));
+  testing::writeChosenConnector(scene, out, options, plain, green);
   writeDot(scene, out, options, green, DotRole::Following);
   // The same sphere again, in another colour, adds nothing.
   writeDot(scene, out, options, mixed, DotRole::Following);
