@@ -10,6 +10,7 @@ enum class DotRole { FirstOfFile, FirstOfStrand, Following };
 /// What scene assembly knows of the whole dot file before it writes.
 struct SceneFacts {
   bool hasBlankLines = false;  ///< a blank line follows the first dot line
+  bool hasColours = false;  ///< some dot of the file has a colour
 };
 
 }  // namespace zelk

@@ -35,6 +35,8 @@
 #include <utility>
 
 #include "core/run_options.h"
+#include "scene/binary_gltf.h"
+#include "scene/binary_ply.h"
 #include "scene/binary_stl.h"
 #include "scene/polyray.h"
 #include "scene/povray10.h"
@@ -53,6 +55,8 @@ decltype(auto) withLanguage(const RunOptions& options, Action&& action) {
     case OutputDialect::PovRay37: { PovRay37Scene language; return action(language); }
     case OutputDialect::WavefrontObj: { WavefrontObjScene language; return action(language); }
     case OutputDialect::BinaryStl: { BinaryStlScene language; return action(language); }
+    case OutputDialect::BinaryGltf: { BinaryGltfScene language; return action(language); }
+    case OutputDialect::BinaryPly: { BinaryPlyScene language; return action(language); }
     default: break;
   }
   PovRay10Scene language;
