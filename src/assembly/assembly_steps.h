@@ -19,6 +19,7 @@ struct AssemblyState {
   BoundsBox overallBounds{};
   Spinner spinner;
   bool hasBlankLines = false;
+  bool hasColours = false;  ///< some dot of the file has a colour, from the pre-scan
   bool endOfInput = false;
   std::string_view line;      ///< the line read last (valid until the next read)
   long long lineNumber = 0;   ///< the number of `line` in the file, 0 before the first

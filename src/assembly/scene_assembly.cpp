@@ -58,6 +58,11 @@ void rereadToFirstDot(RunState& run, AssemblyState& state) {
   }
 }
 
+/// What the pre-scan found, as the writers are told it.
+SceneFacts sceneFacts(const AssemblyState& state) {
+  return SceneFacts{state.hasBlankLines, state.hasColours};
+}
+
 /// Writes one scene in the language `Language`: what is written, and when,
 /// is decided here; how it reads is the language's own.
 template <typename Language>
@@ -100,7 +105,7 @@ struct Assembly {
     run.nextDot = run.currentDot;
     startBounds(state.strandBounds, run.currentDot);
     state.overallBounds = state.strandBounds;
-    writeSceneStart(language, run.output, options, SceneFacts{state.hasBlankLines});
+    writeSceneStart(language, run.output, options, sceneFacts(state));
     if (!options.connectorsOnly)
       writeDot(language, run.output, options, run.currentDot, DotRole::FirstOfFile);
   }
@@ -238,13 +243,14 @@ struct Assembly {
 template <typename Language>
 void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& language) {
   if constexpr (requires { wantsRehearsal(language, run.options, SceneFacts{}); }) {
-    if (!wantsRehearsal(language, run.options, SceneFacts{state.hasBlankLines})) return;
+    if (!wantsRehearsal(language, run.options, sceneFacts(state))) return;
     Console silent;
     SceneText nothing;
     RunState quiet{run.options, silent, {}, nothing, {}, {}, {}, {}};
     quiet.input.file = run.input.file;
     AssemblyState rehearsalState;
     rehearsalState.hasBlankLines = state.hasBlankLines;
+    rehearsalState.hasColours = state.hasColours;
     try {
       rereadToFirstDot(quiet, rehearsalState);
       Assembly<Language>{quiet, rehearsalState, language, true}.writeScene();

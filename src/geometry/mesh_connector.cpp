@@ -52,18 +52,26 @@ CircleFrame frameOfLine(MeshVector direction) {
   return f;
 }
 
+void clearShell(MeshShell& shell) {
+  shell.positions.clear();
+  shell.normals.clear();
+  shell.triangles.clear();
+  shell.ends.clear();
+  shell.sphere = false;
+}
+
 bool isFiniteVector(const MeshVector& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 /// The closed shell of the cone piece from the circle of `lowRim` about
 /// `low` to the circle of `highRim` about `high`, `high` lying further along
-/// the frame's axis; a rim of 0 is an apex, any other is capped.
+/// the frame's axis; a rim of 0 is an apex, any other is capped. `lowEnd`
+/// (0 or 1) tells which of the connector's dots `low` belongs to.
 bool makeConeShell(MeshShell& shell, const MeshResolution& resolution, const CircleFrame& frame,
-                   MeshVector low, double lowRim, MeshVector high, double highRim, int turn) {
-  shell.positions.clear();
-  shell.normals.clear();
-  shell.triangles.clear();
+                   MeshVector low, double lowRim, MeshVector high, double highRim, int turn,
+                   std::uint8_t lowEnd) {
+  clearShell(shell);
   const MeshVector gap{high.x - low.x, high.y - low.y, high.z - low.z};
   const double height = std::sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z);
   if (!(height > 0) || !std::isfinite(height) || !(lowRim >= 0) || !(highRim >= 0) ||
@@ -112,6 +120,11 @@ bool makeConeShell(MeshShell& shell, const MeshResolution& resolution, const Cir
   if (lowRim > 0) shell.positions.push_back(low);
   const std::uint32_t highCentre = static_cast<std::uint32_t>(shell.positions.size());
   if (highRim > 0) shell.positions.push_back(high);
+  const std::uint8_t highEnd = static_cast<std::uint8_t>(1 - lowEnd);
+  shell.ends.assign(highFirst, lowEnd);
+  shell.ends.resize(lowCentre, highEnd);
+  if (lowRim > 0) shell.ends.push_back(lowEnd);
+  if (highRim > 0) shell.ends.push_back(highEnd);
 
   // Counter-clockwise seen from outside: around the axis in the direction
   // from `first` to `second`, low end before high end.
@@ -144,8 +157,9 @@ bool makeOrderedShell(MeshShell& shell, const MeshResolution& resolution, MeshVe
   const CircleFrame frame = frameOfLine(direction);
   const bool reversed = frame.axis.x != direction.x || frame.axis.y != direction.y ||
                         frame.axis.z != direction.z;
-  if (reversed) return makeConeShell(shell, resolution, frame, end, endRim, start, startRim, turn);
-  return makeConeShell(shell, resolution, frame, start, startRim, end, endRim, turn);
+  if (reversed)
+    return makeConeShell(shell, resolution, frame, end, endRim, start, startRim, turn, 1);
+  return makeConeShell(shell, resolution, frame, start, startRim, end, endRim, turn, 0);
 }
 
 MeshVector directionOf(const SegmentGeometry& geometry) {
@@ -158,9 +172,7 @@ MeshVector directionOf(const SegmentGeometry& geometry) {
 bool makeStraightShell(MeshShell& shell, const MeshResolution& resolution, const DotPoint& from,
                        const DotPoint& to, const SegmentGeometry& geometry, int turn) {
   if (!(from.radius > 0)) {
-    shell.positions.clear();
-    shell.normals.clear();
-    shell.triangles.clear();
+    clearShell(shell);
     return false;
   }
   return makeOrderedShell(shell, resolution, directionOf(geometry), {from.x, from.y, from.z},

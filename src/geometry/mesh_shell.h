@@ -30,6 +30,12 @@ struct MeshShell {
   std::vector<MeshVector> positions;
   std::vector<MeshVector> normals;  ///< unit vectors, smooth across the shell's faces
   std::vector<MeshTriangle> triangles;
+  /// A sphere's normals depend on the resolution only, the same for every
+  /// dot of a run, so a format may write them once and reuse the text.
+  bool sphere = false;
+  /// For a connector, per position: 0 where it belongs to the end at the
+  /// connector's first dot, 1 at its second, so that colours run along it.
+  std::vector<std::uint8_t> ends;
 };
 
 /// The angles of a mesh resolution, computed once for a run: `segments`

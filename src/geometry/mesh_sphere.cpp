@@ -6,6 +6,8 @@ void makeSphereShell(MeshShell& shell, const MeshResolution& resolution, const D
   shell.positions.clear();
   shell.normals.clear();
   shell.triangles.clear();
+  shell.ends.clear();
+  shell.sphere = true;
   const int n = resolution.segments;
   const int rings = resolution.sphereBands - 1;
 

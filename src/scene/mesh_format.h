@@ -1,0 +1,67 @@
+#pragma once
+
+// The seam between the mesh shells (geometry/mesh_shell.h) and the mesh file
+// formats. One adapter, MeshScene (scene/mesh_scene.h), makes every sphere and
+// connector as a closed shell, keeps the strands and the colours, and hands
+// each format only what it writes:
+//
+//   startMesh       once, before anything else: the header, and the places
+//                   of what is known only at the end (reserveSpace)
+//   startMeshStrand before the first shell of a strand that draws anything:
+//                   OBJ's `o <name>_<n>` object, glTF's node and mesh
+//   writeMeshShell  every shell, in order, with its vertices' colours when
+//                   the file has colours
+//   endMeshStrand   at the end of every strand, drawn or not, with its bounds
+//   endMesh         once, after the last strand: patches what was reserved
+//                   (patchSpace)
+//   countsPatchedFormat  the format's name where it patches counts (so its
+//                   output must be a file whose position can be set), else
+//                   empty
+//
+// A format is a plain struct with these free functions overloaded on it;
+// `MeshFormat` checks them, and each format's header says
+// `static_assert(MeshFormat<ItsFormat>)`, so a missing or misspelt one is a
+// compile error, never a silently skipped step.
+
+#include <concepts>
+#include <span>
+#include <string_view>
+
+#include "core/dot_point.h"
+#include "core/run_options.h"
+#include "geometry/bounds.h"
+#include "geometry/mesh_shell.h"
+#include "scene/dot_role.h"
+#include "scene/scene_text.h"
+
+namespace zelk {
+
+/// The strand being written, as a format sees it.
+struct MeshStrand {
+  long long number = 1;  ///< counted from 1 over the file, strands without shells included
+  bool drawn = false;    ///< a shell of this strand has been written
+};
+
+/// The colour of each of a shell's positions, in the order of
+/// `MeshShell::positions`; empty where the file has no colours. sRGB, as the
+/// dots give them: each format converts as it stores them.
+using ShellColours = std::span<const DotColour>;
+
+/// What a mesh file format must provide (see the top of this file). A
+/// number the format cannot write throws NumberOutOfRange before the format
+/// counts the shell as written, so that the scene assembly can drop the
+/// line's text and stop with the dot line concerned.
+template <typename F>
+concept MeshFormat = requires(F& format, const F& constFormat, SceneText& out,
+                              const RunOptions& options, const SceneFacts& facts,
+                              const MeshShell& shell, ShellColours colours,
+                              const MeshStrand& strand, const BoundsBox& bounds) {
+  { startMesh(format, out, options, facts) } -> std::same_as<void>;
+  { startMeshStrand(format, out, options, strand) } -> std::same_as<void>;
+  { writeMeshShell(format, out, options, shell, colours) } -> std::same_as<void>;
+  { endMeshStrand(format, out, options, strand, bounds) } -> std::same_as<void>;
+  { endMesh(format, out, options, bounds) } -> std::same_as<void>;
+  { countsPatchedFormat(constFormat) } -> std::same_as<std::string_view>;
+};
+
+}  // namespace zelk

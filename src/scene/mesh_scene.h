@@ -1,0 +1,124 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "core/dot_point.h"
+#include "core/run_options.h"
+#include "geometry/bounds.h"
+#include "geometry/mesh_shell.h"
+#include "geometry/segment_geometry.h"
+#include "geometry/tapered_shape.h"
+#include "scene/dot_role.h"
+#include "scene/mesh_format.h"
+#include "scene/scene_text.h"
+
+namespace zelk {
+
+/// The one mesh adapter: a scene writer (as scene_language.h lists) for any
+/// mesh format. It makes each sphere and connector as a closed shell, keeps
+/// which strand is being written and whether it has drawn anything yet, and
+/// gives each shell's vertices their colours when the file has colours:
+/// a sphere its dot's, a connector's vertices the colour of the end they
+/// belong to, so that the colour runs along it; white where a dot has none.
+template <MeshFormat F>
+struct MeshScene {
+  F format;                         ///< what the file format keeps
+  MeshMaker mesh;                   ///< makes each shell in turn
+  MeshStrand strand;                ///< the strand being written
+  bool coloured = false;            ///< the file has colours: every vertex gets one
+  std::vector<DotColour> colours;   ///< the shell's vertex colours, reused
+};
+
+/// The colour a dot's vertices take: its own, or white.
+inline DotColour vertexColourOf(const DotPoint& dot) {
+  return dot.coloured ? dot.colour : DotColour{1.0, 1.0, 1.0};
+}
+
+/// Writes the shell just made, opening its strand first where it is the
+/// strand's first. The strand counts as drawn only once the shell is written.
+template <MeshFormat F>
+void writeMadeShell(MeshScene<F>& scene, SceneText& out, const RunOptions& options) {
+  const MeshShell& shell = scene.mesh.shell;
+  if (shell.triangles.empty()) return;
+  if (!scene.strand.drawn) startMeshStrand(scene.format, out, options, scene.strand);
+  writeMeshShell(scene.format, out, options, shell,
+                 scene.coloured ? ShellColours(scene.colours) : ShellColours());
+  scene.strand.drawn = true;
+}
+
+/// The colours of a connector's vertices from `from` to `to`; a connector
+/// whose first dot has no colour takes the second's.
+template <MeshFormat F>
+void colourConnector(MeshScene<F>& scene, const DotPoint& from, const DotPoint& to) {
+  if (!scene.coloured) return;
+  const DotColour ends[2] = {vertexColourOf(from.coloured ? from : to), vertexColourOf(to)};
+  scene.colours.clear();
+  for (const std::uint8_t end : scene.mesh.shell.ends) scene.colours.push_back(ends[end]);
+}
+
+template <MeshFormat F>
+void writeSceneStart(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
+                     const SceneFacts& facts) {
+  startMeshMaker(scene.mesh, static_cast<int>(options.meshResolution));
+  scene.coloured = facts.hasColours;
+  startMesh(scene.format, out, options, facts);
+}
+
+template <MeshFormat F>
+void writeStrandStart(MeshScene<F>& scene, SceneText&, const RunOptions&) {
+  ++scene.strand.number;
+  scene.strand.drawn = false;
+}
+
+template <MeshFormat F>
+void writeStrandEnd(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
+                    const BoundsBox& strand, bool) {
+  endMeshStrand(scene.format, out, options, scene.strand, strand);
+}
+
+template <MeshFormat F>
+void writeSceneEnd(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
+                   const BoundsBox& overall) {
+  endMesh(scene.format, out, options, overall);
+}
+
+/// A sphere shell; a dot of radius 0 or less draws nothing.
+template <MeshFormat F>
+void writeDot(MeshScene<F>& scene, SceneText& out, const RunOptions& options, const DotPoint& dot,
+              DotRole) {
+  if (!makeDotShell(scene.mesh, dot)) return;
+  if (scene.coloured) scene.colours.assign(scene.mesh.shell.positions.size(), vertexColourOf(dot));
+  writeMadeShell(scene, out, options);
+}
+
+template <MeshFormat F>
+void writeStraightConnector(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
+                            const DotPoint& from, const DotPoint& to,
+                            const SegmentGeometry& geometry) {
+  if (!makeStraightConnectorShell(scene.mesh, from, to, geometry)) return;
+  colourConnector(scene, from, to);
+  writeMadeShell(scene, out, options);
+}
+
+template <MeshFormat F>
+void writeTaperedConnector(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
+                           const DotPoint& from, const DotPoint& to,
+                           const SegmentGeometry& geometry, const TaperedShape& shape) {
+  if (!makeTaperedConnectorShell(scene.mesh, from, to, geometry, shape)) return;
+  colourConnector(scene, from, to);
+  writeMadeShell(scene, out, options);
+}
+
+/// A mesh has no spinner of its own to show while reading ahead.
+template <MeshFormat F>
+bool drawsReadAheadFrames(const MeshScene<F>&) {
+  return false;
+}
+
+template <MeshFormat F>
+std::string_view countsPatchedFormat(const MeshScene<F>& scene) {
+  return countsPatchedFormat(scene.format);
+}
+
+}  // namespace zelk
