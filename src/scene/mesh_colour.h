@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/dot_point.h"
-
 namespace zelk {
 
 /// The linear-light value of an sRGB component (0 to 1), as glTF's vertex
@@ -19,12 +17,6 @@ inline std::uint8_t byteFromSrgb(double component) {
   if (!(component > 0)) return 0;
   if (component >= 1) return 255;
   return static_cast<std::uint8_t>(component * 255 + 0.5);
-}
-
-/// The colour a mesh vertex of `dot` carries: the dot's own, or white for a
-/// dot without one (every vertex of a coloured mesh has a colour).
-inline DotColour vertexColourOf(const DotPoint& dot) {
-  return dot.coloured ? dot.colour : DotColour{1.0, 1.0, 1.0};
 }
 
 }  // namespace zelk

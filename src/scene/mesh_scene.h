@@ -61,6 +61,7 @@ template <MeshFormat F>
 void writeSceneStart(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
                      const SceneFacts& facts) {
   startMeshMaker(scene.mesh, static_cast<int>(options.meshResolution));
+  scene.strand = {};  // a counting pass went through the strands before
   scene.coloured = facts.hasColours;
   startMesh(scene.format, out, options, facts);
 }
@@ -119,6 +120,17 @@ bool drawsReadAheadFrames(const MeshScene<F>&) {
 template <MeshFormat F>
 std::string_view countsPatchedFormat(const MeshScene<F>& scene) {
   return countsPatchedFormat(scene.format);
+}
+
+/// A format that lays its file out from counts asks for a rehearsal.
+template <MeshFormat F>
+bool wantsRehearsal(const MeshScene<F>& scene, const RunOptions&, const SceneFacts&) {
+  return wantsCountingPass(scene.format);
+}
+
+template <MeshFormat F>
+void endRehearsal(MeshScene<F>& scene) {
+  endCountingPass(scene.format);
 }
 
 }  // namespace zelk

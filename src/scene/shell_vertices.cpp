@@ -1,9 +1,6 @@
 #include "scene/shell_vertices.h"
 
-#include <algorithm>
 #include <limits>
-
-#include "scene/mesh_colour.h"
 
 namespace zelk {
 
@@ -29,26 +26,6 @@ void gatherShellVertices(const MeshShell& shell, ShellVertices& vertices) {
       vertices.corners.push_back(v);
     }
   }
-}
-
-void colourShellVertices(const MeshShell& shell, ShellVertices& vertices, const DotPoint& from,
-                         const DotPoint& to) {
-  const std::size_t count = vertices.position.size();
-  vertices.colour.assign(count, vertexColourOf(from));
-  if (&from == &to) return;
-  auto along = [&](const MeshVector& p) {
-    return (p.x - from.x) * (to.x - from.x) + (p.y - from.y) * (to.y - from.y) +
-           (p.z - from.z) * (to.z - from.z);
-  };
-  double low = std::numeric_limits<double>::infinity(), high = -low;
-  for (const MeshVector& p : shell.positions) {
-    low = std::min(low, along(p));
-    high = std::max(high, along(p));
-  }
-  const double split = (low + high) / 2;
-  const DotColour first = vertexColourOf(from.coloured ? from : to), second = vertexColourOf(to);
-  for (std::size_t v = 0; v < count; ++v)
-    vertices.colour[v] = along(shell.positions[vertices.position[v]]) < split ? first : second;
 }
 
 }  // namespace zelk
