@@ -188,6 +188,8 @@ def render_view(words, colours):
     target = Vector([float(v) for v in words[5:8]])
     size = float(words[8])
     ppm = words[9]
+    # The glTF importer switches the scene to EEVEE: back to flat Workbench.
+    bpy.context.scene.render.engine = "BLENDER_WORKBENCH"
     shading = bpy.context.scene.display.shading
     shading.color_type = "VERTEX" if colours else "SINGLE"
     camera = place_camera(mode, source, target, size)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "scene/binary_gltf.h"
-#include "scene/mesh_writer_driver.h"
+#include "support/mesh_writer_driver.h"
 #include "support/conversion.h"
 #include "support/indexed_mesh_files.h"
 
