@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "assembly/assembly_steps.h"
+#include "assembly/connector_choice.h"
 #include "core/run_error.h"
 #include "geometry/segment_geometry.h"
 #include "geometry/tapered_shape.h"
@@ -65,38 +66,21 @@ SceneFacts sceneFacts(const AssemblyState& state) {
 
 /// Writes one scene in the language `Language`: what is written, and when,
 /// is decided here; how it reads is the language's own.
-template <typename Language>
+template <SceneWriter Language>
 struct Assembly {
   RunState& run;
   AssemblyState& state;
   Language& language;
   bool rehearsal = false;  ///< a silent pass whose text is thrown away
 
-  /// The connector from `currentDot` to `nextDot`: straight where the radii
-  /// are equal or under /c1, else the cone touching both spheres; none under
-  /// /so, none for a segment of no length (it has no direction), none where
-  /// no cone touches both spheres. A segment too long for its length to be
-  /// a number stops the run, under /so as well: no connector may vanish
-  /// because of it.
+  /// The connector from `currentDot` to `nextDot`, as chooseConnector
+  /// decides it for this language.
   void writeConnector() {
-    const RunOptions& options = run.options;
-    const DotPoint& from = run.currentDot;
-    const DotPoint& to = run.nextDot;
-    if (options.spheresOnly) {
-      if (!std::isfinite(vectorLength(to.x - from.x, to.y - from.y, to.z - from.z)))
-        throw NumberOutOfRange{};
-      return;
-    }
-    SegmentGeometry geometry = computeSegmentGeometry(from, to);
-    if (!std::isfinite(geometry.length)) throw NumberOutOfRange{};
-    if (geometry.length == 0) return;
-    if (from.radius == to.radius || options.cylindersOnly) {
-      writeStraightConnector(language, run.output, options, from, to, geometry);
-      return;
-    }
-    TaperedShape shape = computeTaperedShape(from, to, geometry.length);
-    if (shape.drawable)
-      writeTaperedConnector(language, run.output, options, from, to, geometry, shape);
+    const ConnectorShape connector = chooseConnector(run.currentDot, run.nextDot, run.options,
+                                                     connectorRules(language));
+    if (connector.kind != ConnectorKind::None)
+      zelk::writeConnector(language, run.output, run.options, run.currentDot, run.nextDot,
+                           connector);
   }
 
   void startScene() {
@@ -187,12 +171,7 @@ struct Assembly {
   }
 
   /// True when a rehearsal has told the language all it wanted to know.
-  bool rehearsalSettled() const {
-    if constexpr (requires { isRehearsalSettled(language); })
-      return rehearsal && isRehearsalSettled(language);
-    else
-      return false;
-  }
+  bool rehearsalSettled() const { return rehearsal && isRehearsalSettled(language); }
 
   /// Pass 2 from the first dot on: the start of the scene, every later line,
   /// the end of the scene.
@@ -239,26 +218,24 @@ struct Assembly {
 /// for a rehearsal: the whole conversion once, silently, into nothing, from
 /// its own reading of the file, with `endRehearsal` called after it. An
 /// error met on the way ends the rehearsal only; the real pass meets it again
-/// and reports it as usual. Languages that do not ask define neither hook.
-template <typename Language>
+/// and reports it as usual.
+template <SceneWriter Language>
 void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& language) {
-  if constexpr (requires { wantsRehearsal(language, run.options, SceneFacts{}); }) {
-    if (!wantsRehearsal(language, run.options, sceneFacts(state))) return;
-    Console silent;
-    SceneText nothing;
-    RunState quiet{run.options, silent, {}, nothing, {}, {}, {}, {}};
-    quiet.input.file = run.input.file;
-    AssemblyState rehearsalState;
-    rehearsalState.hasBlankLines = state.hasBlankLines;
-    rehearsalState.hasColours = state.hasColours;
-    try {
-      rereadToFirstDot(quiet, rehearsalState);
-      Assembly<Language>{quiet, rehearsalState, language, true}.writeScene();
-    } catch (const RunError&) {
-    }
-    endRehearsal(language);
-    rewindInput(run.input);  // the rehearsal moved the file under the reader
+  if (!wantsRehearsal(language, run.options, sceneFacts(state))) return;
+  Console silent;
+  SceneText nothing;
+  RunState quiet{run.options, silent, {}, nothing, {}, {}, {}, {}};
+  quiet.input.file = run.input.file;
+  AssemblyState rehearsalState;
+  rehearsalState.hasBlankLines = state.hasBlankLines;
+  rehearsalState.hasColours = state.hasColours;
+  try {
+    rereadToFirstDot(quiet, rehearsalState);
+    Assembly<Language>{quiet, rehearsalState, language, true}.writeScene();
+  } catch (const RunError&) {
   }
+  endRehearsal(language);
+  rewindInput(run.input);  // the rehearsal moved the file under the reader
 }
 
 }  // namespace

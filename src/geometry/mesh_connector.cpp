@@ -26,28 +26,20 @@ namespace zelk {
 
 namespace {
 
-MeshVector cross(const MeshVector& a, const MeshVector& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-MeshVector scaled(const MeshVector& v, double factor) {
-  return {v.x * factor, v.y * factor, v.z * factor};
-}
-
 /// The frame of a connector's circles: `axis` along the line, pointing to
 /// positive z (or, in the x-y plane, positive y, or else positive x), then
 /// `first` and `second` across it, right-handed.
 struct CircleFrame {
-  MeshVector axis, first, second;
+  Vector3 axis, first, second;
 };
 
-CircleFrame frameOfLine(MeshVector direction) {
+CircleFrame frameOfLine(Vector3 direction) {
   const bool flip = direction.z < 0 || (direction.z == 0 && (direction.y < 0 || (direction.y == 0 && direction.x < 0)));
   CircleFrame f;
-  f.axis = flip ? scaled(direction, -1) : direction;
-  const MeshVector helper = std::fabs(f.axis.y) < 0.9 ? MeshVector{0, 1, 0} : MeshVector{1, 0, 0};
-  MeshVector across = cross(helper, f.axis);
-  f.first = scaled(across, 1 / std::sqrt(across.x * across.x + across.y * across.y + across.z * across.z));
+  f.axis = flip ? direction * -1 : direction;
+  const Vector3 helper = std::fabs(f.axis.y) < 0.9 ? Vector3{0, 1, 0} : Vector3{1, 0, 0};
+  Vector3 across = cross(helper, f.axis);
+  f.first = across * (1 / length(across));
   f.second = cross(f.axis, f.first);
   return f;
 }
@@ -60,29 +52,24 @@ void clearShell(MeshShell& shell) {
   shell.sphere = false;
 }
 
-bool isFiniteVector(const MeshVector& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 /// The closed shell of the cone piece from the circle of `lowRim` about
 /// `low` to the circle of `highRim` about `high`, `high` lying further along
 /// the frame's axis; a rim of 0 is an apex, any other is capped. `lowEnd`
 /// (0 or 1) tells which of the connector's dots `low` belongs to.
 bool makeConeShell(MeshShell& shell, const MeshResolution& resolution, const CircleFrame& frame,
-                   MeshVector low, double lowRim, MeshVector high, double highRim, int turn,
+                   Vector3 low, double lowRim, Vector3 high, double highRim, int turn,
                    std::uint8_t lowEnd) {
   clearShell(shell);
-  const MeshVector gap{high.x - low.x, high.y - low.y, high.z - low.z};
-  const double height = std::sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z);
+  const double height = length(high - low);
   if (!(height > 0) || !std::isfinite(height) || !(lowRim >= 0) || !(highRim >= 0) ||
-      (lowRim == 0 && highRim == 0) || !isFiniteVector(low) || !isFiniteVector(high))
+      (lowRim == 0 && highRim == 0) || !isFinite(low) || !isFinite(high))
     return false;
 
   const int n = resolution.segments;
   const std::vector<double>& cosines = resolution.turnCos[turn];
   const std::vector<double>& sines = resolution.turnSin[turn];
   auto radial = [&](int j) {
-    return MeshVector{cosines[j] * frame.first.x + sines[j] * frame.second.x,
+    return Vector3{cosines[j] * frame.first.x + sines[j] * frame.second.x,
                       cosines[j] * frame.first.y + sines[j] * frame.second.y,
                       cosines[j] * frame.first.z + sines[j] * frame.second.z};
   };
@@ -91,25 +78,25 @@ bool makeConeShell(MeshShell& shell, const MeshResolution& resolution, const Cir
   // the cone's side), then the two axis directions.
   const double slant = std::sqrt(height * height + (highRim - lowRim) * (highRim - lowRim));
   for (int j = 0; j < n; ++j) {
-    const MeshVector r = radial(j);
+    const Vector3 r = radial(j);
     shell.normals.push_back({(height * r.x - (highRim - lowRim) * frame.axis.x) / slant,
                              (height * r.y - (highRim - lowRim) * frame.axis.y) / slant,
                              (height * r.z - (highRim - lowRim) * frame.axis.z) / slant});
   }
   const std::uint32_t down = static_cast<std::uint32_t>(n);
   const std::uint32_t up = down + 1;
-  shell.normals.push_back(scaled(frame.axis, -1));
+  shell.normals.push_back(frame.axis * -1);
   shell.normals.push_back(frame.axis);
 
   // The positions: each end's circle (or its apex), then each cap's centre.
-  auto addEnd = [&](const MeshVector& centre, double rim) {
+  auto addEnd = [&](const Vector3& centre, double rim) {
     const std::uint32_t first = static_cast<std::uint32_t>(shell.positions.size());
     if (rim == 0) {
       shell.positions.push_back(centre);
       return first;
     }
     for (int j = 0; j < n; ++j) {
-      const MeshVector r = radial(j);
+      const Vector3 r = radial(j);
       shell.positions.push_back({centre.x + rim * r.x, centre.y + rim * r.y, centre.z + rim * r.z});
     }
     return first;
@@ -151,8 +138,8 @@ bool makeConeShell(MeshShell& shell, const MeshResolution& resolution, const Cir
 
 /// Orders the two ends of a connector running from `start` to `end` along
 /// the frame's axis, and makes the shell.
-bool makeOrderedShell(MeshShell& shell, const MeshResolution& resolution, MeshVector direction,
-                      MeshVector start, double startRim, MeshVector end, double endRim,
+bool makeOrderedShell(MeshShell& shell, const MeshResolution& resolution, Vector3 direction,
+                      Vector3 start, double startRim, Vector3 end, double endRim,
                       int turn) {
   const CircleFrame frame = frameOfLine(direction);
   const bool reversed = frame.axis.x != direction.x || frame.axis.y != direction.y ||
@@ -162,7 +149,7 @@ bool makeOrderedShell(MeshShell& shell, const MeshResolution& resolution, MeshVe
   return makeConeShell(shell, resolution, frame, start, startRim, end, endRim, turn, 0);
 }
 
-MeshVector directionOf(const SegmentGeometry& geometry) {
+Vector3 directionOf(const SegmentGeometry& geometry) {
   return {geometry.dx / geometry.length, geometry.dy / geometry.length,
           geometry.dz / geometry.length};
 }

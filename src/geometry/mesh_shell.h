@@ -4,17 +4,11 @@
 #include <vector>
 
 #include "core/dot_point.h"
+#include "core/vector3.h"
 #include "geometry/segment_geometry.h"
 #include "geometry/tapered_shape.h"
 
 namespace zelk {
-
-/// A point or a direction of a mesh, in the dot file's axes.
-struct MeshVector {
-  double x = 0;
-  double y = 0;
-  double z = 0;
-};
 
 /// One triangle of a shell: three corners, counter-clockwise seen from
 /// outside, each with the index of its position and of its normal.
@@ -27,8 +21,8 @@ struct MeshTriangle {
 /// written. Reused from shell to shell, so that its storage depends on the
 /// mesh resolution only, never on the number of dots.
 struct MeshShell {
-  std::vector<MeshVector> positions;
-  std::vector<MeshVector> normals;  ///< unit vectors, smooth across the shell's faces
+  std::vector<Vector3> positions;
+  std::vector<Vector3> normals;  ///< unit vectors, smooth across the shell's faces
   std::vector<MeshTriangle> triangles;
   /// A sphere's normals depend on the resolution only, the same for every
   /// dot of a run, so a format may write them once and reuse the text.

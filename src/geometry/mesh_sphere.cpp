@@ -11,7 +11,7 @@ void makeSphereShell(MeshShell& shell, const MeshResolution& resolution, const D
   const int n = resolution.segments;
   const int rings = resolution.sphereBands - 1;
 
-  auto addVertex = [&](MeshVector unit) {
+  auto addVertex = [&](Vector3 unit) {
     shell.normals.push_back(unit);
     shell.positions.push_back(
         {dot.x + dot.radius * unit.x, dot.y + dot.radius * unit.y, dot.z + dot.radius * unit.z});

@@ -11,10 +11,6 @@ bool isFiniteShape(const TaperedShape& s) {
          std::isfinite(s.bigRim) && std::isfinite(s.smallRim) && std::isfinite(s.stretch);
 }
 
-bool isFinitePoint(const ScenePoint& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 }  // namespace
 
 TaperedShape computeTaperedShape(const DotPoint& currentDot, const DotPoint& nextDot,
@@ -46,7 +42,7 @@ TaperedShape computeTaperedShape(const DotPoint& currentDot, const DotPoint& nex
   return s;
 }
 
-ScenePoint moveOntoSegment(ScenePoint p, const DotPoint& currentDot,
+Vector3 moveOntoSegment(Vector3 p, const DotPoint& currentDot,
                            const SegmentGeometry& geometry) {
   if (geometry.rotateZ != 0) {
     double theta = geometry.rotateZ * degreesToRadians;
@@ -90,7 +86,7 @@ ConeEnds computeConeEnds(const TaperedShape& shape, const DotPoint& currentDot,
 }
 
 bool hasFiniteEnds(const ConeEnds& ends) {
-  return isFinitePoint(ends.basePoint) && isFinitePoint(ends.apexPoint);
+  return isFinite(ends.basePoint) && isFinite(ends.apexPoint);
 }
 
 }  // namespace zelk

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/dot_point.h"
+#include "core/vector3.h"
 #include "geometry/segment_geometry.h"
 
 namespace zelk {
@@ -36,26 +37,19 @@ struct TaperedShape {
 TaperedShape computeTaperedShape(const DotPoint& currentDot, const DotPoint& nextDot,
                                  double length);
 
-/// A point of the scene.
-struct ScenePoint {
-  double x = 0;
-  double y = 0;
-  double z = 0;
-};
-
 /// The two ends of a cone as cone statements take them: the base always at
 /// the current dot, the apex at the next one, each with the radius there.
 struct ConeEnds {
-  ScenePoint basePoint;
+  Vector3 basePoint;
   double baseRadius = 0;
-  ScenePoint apexPoint;
+  Vector3 apexPoint;
   double apexRadius = 0;
 };
 
 /// Carries a point given along the segment's own x axis onto the segment:
 /// about z, about y, then by `currentDot`, leaving out each step whose values
 /// are the identity.
-ScenePoint moveOntoSegment(ScenePoint p, const DotPoint& currentDot,
+Vector3 moveOntoSegment(Vector3 p, const DotPoint& currentDot,
                            const SegmentGeometry& geometry);
 
 /// The two circles of contact of the cone: placed on the x axis, then moved

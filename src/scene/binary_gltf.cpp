@@ -96,8 +96,8 @@ void writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
   format.bytes.resize(count * format.layout.vertexSize);
   char* at = format.bytes.data();
   for (std::uint64_t v = 0; v < count; ++v) {
-    const MeshVector& p = shell.positions[vertices.position[v]];
-    const MeshVector& n = shell.normals[vertices.normal[v]];
+    const Vector3& p = shell.positions[vertices.position[v]];
+    const Vector3& n = shell.normals[vertices.normal[v]];
     const float stored[3] = {storeFloat32(at, p.x), storeFloat32(at, p.y), storeFloat32(at, p.z)};
     for (int axis = 0; axis < 3; ++axis) {
       low[axis] = std::min(low[axis], stored[axis]);

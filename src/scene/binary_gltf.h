@@ -13,6 +13,7 @@
 #include "scene/mesh_scene.h"
 #include "scene/output_sink.h"
 #include "scene/scene_text.h"
+#include "scene/scene_writer.h"
 #include "scene/shell_vertices.h"
 
 namespace zelk {
@@ -60,5 +61,6 @@ static_assert(MeshFormat<BinaryGltfFormat>);
 
 /// The scene writer of `/g`.
 using BinaryGltfScene = MeshScene<BinaryGltfFormat>;
+static_assert(SceneWriter<BinaryGltfScene>);
 
 }  // namespace zelk

@@ -47,8 +47,8 @@ void writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
   format.bytes.resize(count * plyVertexSize(coloured) + faces * plyFaceSize);
   char* at = format.bytes.data();
   for (std::uint64_t v = 0; v < count; ++v) {
-    const MeshVector& p = shell.positions[vertices.position[v]];
-    const MeshVector& n = shell.normals[vertices.normal[v]];
+    const Vector3& p = shell.positions[vertices.position[v]];
+    const Vector3& n = shell.normals[vertices.normal[v]];
     storeFloat32(at, p.x);
     storeFloat32(at, p.y);
     storeFloat32(at, p.z);

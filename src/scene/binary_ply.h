@@ -13,6 +13,7 @@
 #include "scene/output_sink.h"
 #include "scene/ply_layout.h"
 #include "scene/scene_text.h"
+#include "scene/scene_writer.h"
 #include "scene/shell_vertices.h"
 
 namespace zelk {
@@ -56,5 +57,6 @@ static_assert(MeshFormat<BinaryPlyFormat>);
 
 /// The scene writer of `/y`.
 using BinaryPlyScene = MeshScene<BinaryPlyFormat>;
+static_assert(SceneWriter<BinaryPlyScene>);
 
 }  // namespace zelk

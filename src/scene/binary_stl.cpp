@@ -23,7 +23,7 @@ void appendFloat(char*& at, double value) {
   for (int b = 0; b < 4; ++b) *at++ = static_cast<char>((bits >> (8 * b)) & 0xFF);
 }
 
-void appendVector(char*& at, const MeshVector& v) {
+void appendVector(char*& at, const Vector3& v) {
   appendFloat(at, v.x);
   appendFloat(at, v.y);
   appendFloat(at, v.z);
@@ -32,13 +32,11 @@ void appendVector(char*& at, const MeshVector& v) {
 /// The unit normal of the triangle's plane, by its corners' order; a
 /// triangle too small for its normal to be found gets 0 0 0, which readers
 /// take as "work it out from the corners".
-MeshVector facetNormal(const MeshVector& a, const MeshVector& b, const MeshVector& c) {
-  const MeshVector u{b.x - a.x, b.y - a.y, b.z - a.z};
-  const MeshVector v{c.x - a.x, c.y - a.y, c.z - a.z};
-  const MeshVector n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-  const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-  if (!(length > 0) || !std::isfinite(length)) return {};
-  return {n.x / length, n.y / length, n.z / length};
+Vector3 facetNormal(const Vector3& a, const Vector3& b, const Vector3& c) {
+  const Vector3 n = cross(b - a, c - a);
+  const double size = length(n);
+  if (!(size > 0) || !std::isfinite(size)) return {};
+  return {n.x / size, n.y / size, n.z / size};
 }
 
 }  // namespace
@@ -63,9 +61,9 @@ void writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
   out.buffer.resize(start + shell.triangles.size() * stlTriangleSize);
   char* at = out.buffer.data() + start;
   for (const MeshTriangle& t : shell.triangles) {
-    const MeshVector& a = shell.positions[t.position[0]];
-    const MeshVector& b = shell.positions[t.position[1]];
-    const MeshVector& c = shell.positions[t.position[2]];
+    const Vector3& a = shell.positions[t.position[0]];
+    const Vector3& b = shell.positions[t.position[1]];
+    const Vector3& c = shell.positions[t.position[2]];
     appendVector(at, facetNormal(a, b, c));
     appendVector(at, a);
     appendVector(at, b);

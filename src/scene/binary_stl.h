@@ -12,6 +12,7 @@
 #include "scene/mesh_scene.h"
 #include "scene/output_sink.h"
 #include "scene/scene_text.h"
+#include "scene/scene_writer.h"
 
 namespace zelk {
 
@@ -52,5 +53,6 @@ static_assert(MeshFormat<BinaryStlFormat>);
 
 /// The scene writer of `/l`.
 using BinaryStlScene = MeshScene<BinaryStlFormat>;
+static_assert(SceneWriter<BinaryStlScene>);
 
 }  // namespace zelk

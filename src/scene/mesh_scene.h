@@ -7,11 +7,11 @@
 #include "core/run_options.h"
 #include "geometry/bounds.h"
 #include "geometry/mesh_shell.h"
-#include "geometry/segment_geometry.h"
-#include "geometry/tapered_shape.h"
+#include "geometry/connector_shape.h"
 #include "scene/dot_role.h"
 #include "scene/mesh_format.h"
 #include "scene/scene_text.h"
+#include "scene/connector_rules.h"
 
 namespace zelk {
 
@@ -93,20 +93,16 @@ void writeDot(MeshScene<F>& scene, SceneText& out, const RunOptions& options, co
   writeMadeShell(scene, out, options);
 }
 
+/// The cylinder or cone as decided, as a closed shell; a shell with
+/// nothing to draw (no height once made) writes nothing.
 template <MeshFormat F>
-void writeStraightConnector(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
-                            const DotPoint& from, const DotPoint& to,
-                            const SegmentGeometry& geometry) {
-  if (!makeStraightConnectorShell(scene.mesh, from, to, geometry)) return;
-  colourConnector(scene, from, to);
-  writeMadeShell(scene, out, options);
-}
-
-template <MeshFormat F>
-void writeTaperedConnector(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
-                           const DotPoint& from, const DotPoint& to,
-                           const SegmentGeometry& geometry, const TaperedShape& shape) {
-  if (!makeTaperedConnectorShell(scene.mesh, from, to, geometry, shape)) return;
+void writeConnector(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
+                    const DotPoint& from, const DotPoint& to, const ConnectorShape& connector) {
+  const bool made =
+      connector.kind == ConnectorKind::Cone
+          ? makeTaperedConnectorShell(scene.mesh, from, to, connector.geometry, connector.taper)
+          : makeStraightConnectorShell(scene.mesh, from, to, connector.geometry);
+  if (!made) return;
   colourConnector(scene, from, to);
   writeMadeShell(scene, out, options);
 }
@@ -117,15 +113,27 @@ bool drawsReadAheadFrames(const MeshScene<F>&) {
   return false;
 }
 
+/// A shell needs a radius above 0; cones beyond the range of doubles
+/// cannot be written.
+template <MeshFormat F>
+ConnectorRules connectorRules(const MeshScene<F>&) {
+  return {false, ConnectorRules::Radius::NonPositiveDrawsNothing, true, false};
+}
+
 template <MeshFormat F>
 std::string_view countsPatchedFormat(const MeshScene<F>& scene) {
   return countsPatchedFormat(scene.format);
 }
 
-/// A format that lays its file out from counts asks for a rehearsal.
+/// A format that lays its file out from counts asks for a rehearsal (its
+/// counting pass), which goes through the whole scene.
 template <MeshFormat F>
 bool wantsRehearsal(const MeshScene<F>& scene, const RunOptions&, const SceneFacts&) {
   return wantsCountingPass(scene.format);
+}
+template <MeshFormat F>
+bool isRehearsalSettled(const MeshScene<F>&) {
+  return false;
 }
 
 template <MeshFormat F>

@@ -72,18 +72,15 @@ void writeDot(PolyRayScene&, SceneText& out, const RunOptions& options, const Do
   writeText(out, " ZELK_Transform }\n");
 }
 
-void writeStraightConnector(PolyRayScene&, SceneText& out, const RunOptions& options,
-                            const DotPoint& from, const DotPoint& to, const SegmentGeometry&) {
-  // A straight cone carries each dot's own centre and radius.
-  emitPolyRayCone(out, options,
-                  {{from.x, from.y, from.z}, from.radius, {to.x, to.y, to.z}, to.radius});
-}
-
-void writeTaperedConnector(PolyRayScene&, SceneText& out, const RunOptions& options,
-                           const DotPoint& from, const DotPoint&,
-                           const SegmentGeometry& geometry, const TaperedShape& shape) {
-  ConeEnds ends = computeConeEnds(shape, from, geometry);
-  if (hasFiniteEnds(ends)) emitPolyRayCone(out, options, ends);
+void writeConnector(PolyRayScene&, SceneText& out, const RunOptions& options,
+                    const DotPoint& from, const DotPoint& to, const ConnectorShape& connector) {
+  // Kept on purpose: a straight cone carries each dot's own centre and
+  // radius, so under /c1 its apex has the second dot's radius.
+  if (connector.kind == ConnectorKind::Cylinder)
+    emitPolyRayCone(out, options,
+                    {{from.x, from.y, from.z}, from.radius, {to.x, to.y, to.z}, to.radius});
+  else
+    emitPolyRayCone(out, options, connector.ends);
 }
 
 }  // namespace zelk

@@ -7,6 +7,7 @@
 #include "geometry/tapered_shape.h"
 #include "scene/dot_role.h"
 #include "scene/scene_text.h"
+#include "scene/scene_writer.h"
 
 namespace zelk {
 
@@ -21,13 +22,17 @@ inline void writeStrandEnd(PolyRayScene&, SceneText&, const RunOptions&, const B
 inline void writeSceneEnd(PolyRayScene&, SceneText&, const RunOptions&, const BoundsBox&) {}
 void writeDot(PolyRayScene& scene, SceneText& out, const RunOptions& options,
               const DotPoint& dot, DotRole role);
-void writeStraightConnector(PolyRayScene& scene, SceneText& out, const RunOptions& options,
-                            const DotPoint& from, const DotPoint& to,
-                            const SegmentGeometry& geometry);
-void writeTaperedConnector(PolyRayScene& scene, SceneText& out, const RunOptions& options,
-                           const DotPoint& from, const DotPoint& to,
-                           const SegmentGeometry& geometry, const TaperedShape& shape);
+void writeConnector(PolyRayScene& scene, SceneText& out, const RunOptions& options,
+                    const DotPoint& from, const DotPoint& to, const ConnectorShape& connector);
 inline bool drawsReadAheadFrames(const PolyRayScene&) { return true; }
+/// Cones beyond the range of doubles cannot be written.
+inline ConnectorRules connectorRules(const PolyRayScene&) { return {false, ConnectorRules::Radius::AnyDraws, true, false}; }
+/// Written in one pass: no rehearsal.
+inline bool wantsRehearsal(const PolyRayScene&, const RunOptions&, const SceneFacts&) { return false; }
+inline bool isRehearsalSettled(const PolyRayScene&) { return true; }
+inline void endRehearsal(PolyRayScene&) {}
+
+static_assert(SceneWriter<PolyRayScene>);
 
 /// The header's second block, about older versions of the tracer, and the
 /// declarations: the default texture and the identity `ZELK_Transform`.

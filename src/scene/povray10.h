@@ -9,6 +9,7 @@
 #include "geometry/tapered_shape.h"
 #include "scene/dot_role.h"
 #include "scene/scene_text.h"
+#include "scene/scene_writer.h"
 
 namespace zelk {
 
@@ -30,13 +31,17 @@ void writeSceneEnd(PovRay10Scene& scene, SceneText& out, const RunOptions& optio
                    const BoundsBox& overall);
 void writeDot(PovRay10Scene& scene, SceneText& out, const RunOptions& options,
               const DotPoint& dot, DotRole role);
-void writeStraightConnector(PovRay10Scene& scene, SceneText& out, const RunOptions& options,
-                            const DotPoint& from, const DotPoint& to,
-                            const SegmentGeometry& geometry);
-void writeTaperedConnector(PovRay10Scene& scene, SceneText& out, const RunOptions& options,
-                           const DotPoint& from, const DotPoint& to,
-                           const SegmentGeometry& geometry, const TaperedShape& shape);
+void writeConnector(PovRay10Scene& scene, SceneText& out, const RunOptions& options,
+                    const DotPoint& from, const DotPoint& to, const ConnectorShape& connector);
 inline bool drawsReadAheadFrames(const PovRay10Scene&) { return true; }
+/// A cone whose printed numbers lose its slope is drawn as the cylinder.
+inline ConnectorRules connectorRules(const PovRay10Scene&) { return {true, ConnectorRules::Radius::AnyDraws, false, false}; }
+/// Written in one pass: no rehearsal.
+inline bool wantsRehearsal(const PovRay10Scene&, const RunOptions&, const SceneFacts&) { return false; }
+inline bool isRehearsalSettled(const PovRay10Scene&) { return true; }
+inline void endRehearsal(PovRay10Scene&) {}
+
+static_assert(SceneWriter<PovRay10Scene>);
 
 /// The declarations after the header: the default texture, the unit sphere
 /// `Dot`, the unit cylinder `Connector_1`, the unit double cone
@@ -54,12 +59,6 @@ void emitPovRay10Dot(SceneText& out, const RunOptions& options, const DotPoint& 
 /// current dot's radius, turned onto the segment and moved to the current dot.
 void emitPovRay10Cylinder(SceneText& out, const RunOptions& options, const DotPoint& currentDot,
                           const SegmentGeometry& geometry);
-
-/// True when the numbers as written (rounded to `precision` decimals) still
-/// describe this cone: the two rims differ and stretch times their difference
-/// is the frustum's length to within 1 %. Otherwise the written cone would be
-/// visibly wrong, so POV-Ray gets the plain cylinder instead.
-bool writtenShapeKeepsSlope(const TaperedShape& shape, int precision);
 
 /// A bounded_by block for `bounds`: a box, or with sphere bounds a sphere (a
 /// primitive or a scaled quadric `Dot`, as the dots themselves are),

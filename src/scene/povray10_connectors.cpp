@@ -1,20 +1,9 @@
-#include <charconv>
-
 #include "scene/povray10.h"
 #include "scene/primitives.h"
 
 namespace zelk {
 
 namespace {
-
-/// The value that the scene file will hold for `value`.
-double asWritten(int precision, double value) {
-  char text[400];
-  std::size_t length = formatFixed(text, precision, value);
-  double parsed = 0;
-  std::from_chars(text, text + length, parsed);
-  return parsed;
-}
 
 /// The lines that carry a connector modelled along +x from the origin onto
 /// its segment: the turn about z, the turn about y and the move to the
@@ -103,28 +92,12 @@ void emitPovRay10Cylinder(SceneText& out, const RunOptions& options, const DotPo
   emitTextureAndClose(out, options.preTextureTransforms, options.textureName);
 }
 
-bool writtenShapeKeepsSlope(const TaperedShape& shape, int precision) {
-  double bigRim = asWritten(precision, shape.bigRim);
-  double smallRim = asWritten(precision, shape.smallRim);
-  if (bigRim == smallRim) return false;
-  double stretch = asWritten(precision, shape.stretch);
-  return !(std::fabs(stretch * std::fabs(bigRim - smallRim) - shape.frustumLength) >
-           0.01 * shape.frustumLength);
-}
-
-void writeStraightConnector(PovRay10Scene&, SceneText& out, const RunOptions& options,
-                            const DotPoint& from, const DotPoint&,
-                            const SegmentGeometry& geometry) {
-  emitPovRay10Cylinder(out, options, from, geometry);
-}
-
-void writeTaperedConnector(PovRay10Scene&, SceneText& out, const RunOptions& options,
-                           const DotPoint& from, const DotPoint&,
-                           const SegmentGeometry& geometry, const TaperedShape& shape) {
-  if (writtenShapeKeepsSlope(shape, options.precision))
-    emitPovRay10Cone(out, options, from, geometry, shape);
+void writeConnector(PovRay10Scene&, SceneText& out, const RunOptions& options,
+                    const DotPoint& from, const DotPoint&, const ConnectorShape& connector) {
+  if (connector.kind == ConnectorKind::Cone)
+    emitPovRay10Cone(out, options, from, connector.geometry, connector.taper);
   else
-    emitPovRay10Cylinder(out, options, from, geometry);
+    emitPovRay10Cylinder(out, options, from, connector.geometry);
 }
 
 }  // namespace zelk

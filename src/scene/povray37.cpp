@@ -38,23 +38,17 @@ void addNumber(PovRay37Scene& scene, int precision, double value) {
 
 /// Starts the member's arguments with the two ends of a cylinder or cone,
 /// "<a>, <b>" for a cylinder or "<a>, ra, <b>, rb" for a cone (`radii`).
-/// False when the two ends are the same as written: POV-Ray stops on such a
-/// "degenerate" cylinder or cone, and it would draw nothing anyway.
-bool startEnds(PovRay37Scene& scene, int precision, const ScenePoint& a, double aRadius,
-               const ScenePoint& b, double bRadius, bool radii) {
-  char first[povRay37VectorRoom];
-  char second[povRay37VectorRoom];
-  const std::string_view firstText{first, formatPovRay37Vector(first, precision, a.x, a.y, a.z)};
-  const std::string_view secondText{second,
-                                    formatPovRay37Vector(second, precision, b.x, b.y, b.z)};
-  if (firstText == secondText) return false;
+/// (Ends that print alike never come here: connectorRules asks the assembly
+/// to leave such a piece out, as POV-Ray stops on it.)
+void startEnds(PovRay37Scene& scene, int precision, const ConeEnds& ends, bool radii) {
   scene.member.buffer.clear();
-  writeText(scene.member, firstText);
-  if (radii) addNumber(scene, precision, aRadius);
+  writePovRay37Vector(scene.member, precision, ends.basePoint.x, ends.basePoint.y,
+                      ends.basePoint.z);
+  if (radii) addNumber(scene, precision, ends.baseRadius);
   writeText(scene.member, ", ");
-  writeText(scene.member, secondText);
-  if (radii) addNumber(scene, precision, bRadius);
-  return true;
+  writePovRay37Vector(scene.member, precision, ends.apexPoint.x, ends.apexPoint.y,
+                      ends.apexPoint.z);
+  if (radii) addNumber(scene, precision, ends.apexRadius);
 }
 
 /// Sets up one pass: the answer of a rehearsal, if there was one, decides
@@ -130,28 +124,17 @@ void writeDot(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
   addPrimitive(scene, out, options, "sphere");
 }
 
-void writeStraightConnector(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
-                            const DotPoint& from, const DotPoint& to, const SegmentGeometry&) {
-  // Under /c1 a taper becomes a cylinder of the first dot's radius; a
-  // cylinder of no radius draws nothing, as a dot of no size does.
-  if (from.radius == 0) return;
-  if (!startEnds(scene, options.precision, {from.x, from.y, from.z}, 0, {to.x, to.y, to.z}, 0,
-                 false))
-    return;
-  addNumber(scene, options.precision, from.radius);
-  addPrimitive(scene, out, options, "cylinder");
-}
-
-void writeTaperedConnector(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
-                           const DotPoint& from, const DotPoint&, const SegmentGeometry& geometry,
-                           const TaperedShape& shape) {
-  // The cone between the two circles where it touches the spheres.
-  const ConeEnds ends = computeConeEnds(shape, from, geometry);
-  if (!hasFiniteEnds(ends)) return;
-  if (!startEnds(scene, options.precision, ends.basePoint, ends.baseRadius, ends.apexPoint,
-                 ends.apexRadius, true))
-    return;
-  addPrimitive(scene, out, options, "cone");
+void writeConnector(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
+                    const DotPoint&, const DotPoint&, const ConnectorShape& connector) {
+  if (connector.kind == ConnectorKind::Cylinder) {
+    startEnds(scene, options.precision, connector.ends, false);
+    addNumber(scene, options.precision, connector.ends.baseRadius);
+    addPrimitive(scene, out, options, "cylinder");
+  } else {
+    // The cone between the two circles where it touches the spheres.
+    startEnds(scene, options.precision, connector.ends, true);
+    addPrimitive(scene, out, options, "cone");
+  }
 }
 
 void endRehearsal(PovRay37Scene& scene) {

@@ -11,6 +11,7 @@
 #include "scene/dot_role.h"
 #include "scene/povray37_group.h"
 #include "scene/scene_text.h"
+#include "scene/scene_writer.h"
 
 namespace zelk {
 
@@ -42,13 +43,13 @@ void writeSceneEnd(PovRay37Scene& scene, SceneText& out, const RunOptions& optio
                    const BoundsBox& overall);
 void writeDot(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
               const DotPoint& dot, DotRole role);
-void writeStraightConnector(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
-                            const DotPoint& from, const DotPoint& to,
-                            const SegmentGeometry& geometry);
-void writeTaperedConnector(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
-                           const DotPoint& from, const DotPoint& to,
-                           const SegmentGeometry& geometry, const TaperedShape& shape);
+void writeConnector(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
+                    const DotPoint& from, const DotPoint& to, const ConnectorShape& connector);
 inline bool drawsReadAheadFrames(const PovRay37Scene&) { return true; }
+/// A cylinder of no radius draws nothing, as a dot of no size does; POV-Ray
+/// stops on a piece whose ends print alike; cones beyond the range of
+/// doubles cannot be written.
+inline ConnectorRules connectorRules(const PovRay37Scene&) { return {false, ConnectorRules::Radius::ZeroDrawsNothing, true, true}; }
 
 /// Only a file with blank lines may hold several strands, so only then must
 /// the whole scene be seen before the first line is written.
@@ -59,5 +60,7 @@ inline bool wantsRehearsal(const PovRay37Scene&, const RunOptions&, const SceneF
 inline bool isRehearsalSettled(const PovRay37Scene& scene) { return scene.filledStrands >= 2; }
 /// Keeps the rehearsal's answer for the real pass.
 void endRehearsal(PovRay37Scene& scene);
+
+static_assert(SceneWriter<PovRay37Scene>);
 
 }  // namespace zelk

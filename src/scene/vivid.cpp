@@ -30,18 +30,15 @@ void writeDot(VividScene&, SceneText& out, const RunOptions& options, const DotP
   writeText(out, "; }\n");
 }
 
-void writeStraightConnector(VividScene&, SceneText& out, const RunOptions& options,
-                            const DotPoint& from, const DotPoint& to, const SegmentGeometry&) {
-  // A straight cone carries each dot's own centre and radius.
-  emitVividCone(out, options.precision,
-                {{from.x, from.y, from.z}, from.radius, {to.x, to.y, to.z}, to.radius});
-}
-
-void writeTaperedConnector(VividScene&, SceneText& out, const RunOptions& options,
-                           const DotPoint& from, const DotPoint&, const SegmentGeometry& geometry,
-                           const TaperedShape& shape) {
-  ConeEnds ends = computeConeEnds(shape, from, geometry);
-  if (hasFiniteEnds(ends)) emitVividCone(out, options.precision, ends);
+void writeConnector(VividScene&, SceneText& out, const RunOptions& options, const DotPoint& from,
+                    const DotPoint& to, const ConnectorShape& connector) {
+  // Kept on purpose: a straight cone carries each dot's own centre and
+  // radius, so under /c1 its apex has the second dot's radius.
+  if (connector.kind == ConnectorKind::Cylinder)
+    emitVividCone(out, options.precision,
+                  {{from.x, from.y, from.z}, from.radius, {to.x, to.y, to.z}, to.radius});
+  else
+    emitVividCone(out, options.precision, connector.ends);
 }
 
 }  // namespace zelk

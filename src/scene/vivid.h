@@ -7,6 +7,7 @@
 #include "geometry/tapered_shape.h"
 #include "scene/dot_role.h"
 #include "scene/scene_text.h"
+#include "scene/scene_writer.h"
 
 namespace zelk {
 
@@ -22,14 +23,18 @@ inline void writeStrandEnd(VividScene&, SceneText&, const RunOptions&, const Bou
 inline void writeSceneEnd(VividScene&, SceneText&, const RunOptions&, const BoundsBox&) {}
 void writeDot(VividScene& scene, SceneText& out, const RunOptions& options, const DotPoint& dot,
               DotRole role);
-void writeStraightConnector(VividScene& scene, SceneText& out, const RunOptions& options,
-                            const DotPoint& from, const DotPoint& to,
-                            const SegmentGeometry& geometry);
-void writeTaperedConnector(VividScene& scene, SceneText& out, const RunOptions& options,
-                           const DotPoint& from, const DotPoint& to,
-                           const SegmentGeometry& geometry, const TaperedShape& shape);
+void writeConnector(VividScene& scene, SceneText& out, const RunOptions& options,
+                    const DotPoint& from, const DotPoint& to, const ConnectorShape& connector);
 /// Reading ahead to a new strand's first dot shows no spinner frames here.
 inline bool drawsReadAheadFrames(const VividScene&) { return false; }
+/// Cones beyond the range of doubles cannot be written.
+inline ConnectorRules connectorRules(const VividScene&) { return {false, ConnectorRules::Radius::AnyDraws, true, false}; }
+/// Written in one pass: no rehearsal.
+inline bool wantsRehearsal(const VividScene&, const RunOptions&, const SceneFacts&) { return false; }
+inline bool isRehearsalSettled(const VividScene&) { return true; }
+inline void endRehearsal(VividScene&) {}
+
+static_assert(SceneWriter<VividScene>);
 
 /// Vivid's cone statement, on one line.
 void emitVividCone(SceneText& out, int precision, const ConeEnds& ends);

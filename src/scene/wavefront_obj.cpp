@@ -16,7 +16,7 @@ void writeIndex(SceneText& out, std::uint64_t index) {
 }
 
 void writeVectorLine(SceneText& out, std::string_view keyword, int precision,
-                     const MeshVector& v) {
+                     const Vector3& v) {
   writeText(out, keyword);
   writeTrimmedNumber(out, precision, v.x);
   writeText(out, " ");
@@ -75,7 +75,7 @@ void writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions
     }
     writeText(out, "\n");
   }
-  for (const MeshVector& n : shell.normals) {
+  for (const Vector3& n : shell.normals) {
     writeVectorLine(out, "vn ", options.precision, n);
     writeText(out, "\n");
   }

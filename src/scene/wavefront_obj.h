@@ -10,6 +10,7 @@
 #include "scene/mesh_format.h"
 #include "scene/mesh_scene.h"
 #include "scene/scene_text.h"
+#include "scene/scene_writer.h"
 
 namespace zelk {
 
@@ -49,5 +50,6 @@ static_assert(MeshFormat<WavefrontObjFormat>);
 
 /// The scene writer of `/w`.
 using WavefrontObjScene = MeshScene<WavefrontObjFormat>;
+static_assert(SceneWriter<WavefrontObjScene>);
 
 }  // namespace zelk

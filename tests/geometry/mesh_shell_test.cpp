@@ -12,12 +12,12 @@
 namespace zelk {
 namespace {
 
-MeshVector minus(const MeshVector& a, const MeshVector& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-MeshVector crossOf(const MeshVector& a, const MeshVector& b) {
+Vector3 minus(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vector3 crossOf(const Vector3& a, const Vector3& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-double dot(const MeshVector& a, const MeshVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double norm(const MeshVector& a) { return std::sqrt(dot(a, a)); }
+double dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double norm(const Vector3& a) { return std::sqrt(dot(a, a)); }
 
 /// Checks what every shell must be: each directed edge once and its
 /// opposite once (closed, consistently turned), no two positions alike, no
@@ -32,13 +32,13 @@ double checkClosedShell(const MeshShell& shell, double scale) {
       EXPECT_LT(t.normal[c], shell.normals.size());
       ++directed[{t.position[c], t.position[(c + 1) % 3]}];
     }
-    const MeshVector& a = shell.positions[t.position[0]];
-    const MeshVector& b = shell.positions[t.position[1]];
-    const MeshVector& c = shell.positions[t.position[2]];
-    const MeshVector facet = crossOf(minus(b, a), minus(c, a));
+    const Vector3& a = shell.positions[t.position[0]];
+    const Vector3& b = shell.positions[t.position[1]];
+    const Vector3& c = shell.positions[t.position[2]];
+    const Vector3 facet = crossOf(minus(b, a), minus(c, a));
     EXPECT_GT(norm(facet), 1e-9 * scale * scale) << "a triangle of no area";
     for (int k = 0; k < 3; ++k) {
-      const MeshVector& n = shell.normals[t.normal[k]];
+      const Vector3& n = shell.normals[t.normal[k]];
       EXPECT_NEAR(norm(n), 1.0, 1e-12);
       EXPECT_GT(dot(n, facet), 0) << "a normal on the inner side of its face";
     }
@@ -51,7 +51,7 @@ double checkClosedShell(const MeshShell& shell, double scale) {
         << "edge " << edge.first << "-" << edge.second << " has no opposite";
   }
   std::map<std::tuple<double, double, double>, int> seen;
-  for (const MeshVector& p : shell.positions) {
+  for (const Vector3& p : shell.positions) {
     const int uses = ++seen[std::make_tuple(p.x, p.y, p.z)];
     EXPECT_EQ(uses, 1) << "a doubled position";
   }
@@ -76,7 +76,7 @@ TEST(MeshSphere, IsAClosedOutwardShellOfTheExpectedSize) {
     const double volume = checkClosedShell(shell, centre.radius);
     EXPECT_LT(volume, 4 * pi / 3 * 0.75 * 0.75 * 0.75);  // inscribed in the sphere
     for (std::size_t i = 0; i < shell.positions.size(); ++i) {
-      const MeshVector radius = minus(shell.positions[i], {centre.x, centre.y, centre.z});
+      const Vector3 radius = minus(shell.positions[i], {centre.x, centre.y, centre.z});
       EXPECT_NEAR(norm(radius), centre.radius, 1e-12);
       EXPECT_NEAR(dot(radius, shell.normals[i]), centre.radius, 1e-12) << "normal not radial";
     }
@@ -141,7 +141,7 @@ TEST(MeshConnector, ConeEndCirclesLieOnTheirSpheres) {
       ASSERT_TRUE(makeTaperedShell(shell, resolution, c.from, geometry, shape, parity));
       checkClosedShell(shell, std::max(c.from.radius, c.to.radius));
       int onFrom = 0, onTo = 0;
-      for (const MeshVector& p : shell.positions) {
+      for (const Vector3& p : shell.positions) {
         const double offFrom = norm(minus(p, {c.from.x, c.from.y, c.from.z})) - c.from.radius;
         const double offTo = norm(minus(p, {c.to.x, c.to.y, c.to.z})) - c.to.radius;
         if (std::fabs(offFrom) < 1e-9) ++onFrom;
@@ -178,7 +178,7 @@ TEST(MeshConnector, CylinderRunsCentreToCentreWithTheFirstRadius) {
     const double volume = checkClosedShell(shell, c.from.radius);
     const double prism = 0.5 * 12 * std::sin(2 * pi / 12) * c.from.radius * c.from.radius * geometry.length;
     EXPECT_NEAR(volume, prism, 1e-9 * prism);
-    for (const MeshVector& p : shell.positions) {
+    for (const Vector3& p : shell.positions) {
       const double a = norm(minus(p, {c.from.x, c.from.y, c.from.z}));
       const double b = norm(minus(p, {c.to.x, c.to.y, c.to.z}));
       EXPECT_TRUE(std::fabs(a - c.from.radius) < 1e-12 || std::fabs(b - c.from.radius) < 1e-12 ||
@@ -226,8 +226,8 @@ TEST(MeshConnector, ShellsMeetingOnOneLineShareNoEdge) {
       ++shellNumber;
       for (const MeshTriangle& t : shell.triangles) {
         for (int c = 0; c < 3; ++c) {
-          const MeshVector& p = shell.positions[t.position[c]];
-          const MeshVector& q = shell.positions[t.position[(c + 1) % 3]];
+          const Vector3& p = shell.positions[t.position[c]];
+          const Vector3& q = shell.positions[t.position[(c + 1) % 3]];
           Point a{p.x, p.y, p.z}, b{q.x, q.y, q.z};
           if (b < a) std::swap(a, b);
           auto [it, fresh] = owner.insert({{a, b}, shellNumber});

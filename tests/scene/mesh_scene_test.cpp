@@ -8,6 +8,7 @@
 
 #include "geometry/segment_geometry.h"
 #include "scene/wavefront_obj.h"
+#include "support/connector_writing.h"
 
 namespace zelk {
 namespace {
@@ -99,12 +100,7 @@ TEST(MeshScene, AConnectorsVerticesTakeTheColourOfTheirEnd) {
     WavefrontObjScene scene;
     SceneText out;
     writeSceneStart(scene, out, options, SceneFacts{false, true});
-    const SegmentGeometry geometry = computeSegmentGeometry(c.from, c.to);
-    if (c.from.radius == c.to.radius)
-      writeStraightConnector(scene, out, options, c.from, c.to, geometry);
-    else
-      writeTaperedConnector(scene, out, options, c.from, c.to, geometry,
-                            computeTaperedShape(c.from, c.to, geometry.length));
+    testing::writeChosenConnector(scene, out, options, c.from, c.to);
     const auto vertices = vertexFields(out.buffer);
     ASSERT_FALSE(vertices.empty()) << k;
     const double middle = (c.from.x + c.to.x) / 2;

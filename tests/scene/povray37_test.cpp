@@ -8,6 +8,7 @@
 #include "scene/povray37.h"
 #include "scene/povray37_group.h"
 #include "scene/povray37_text.h"
+#include "support/connector_writing.h"
 
 namespace zelk {
 namespace {
@@ -79,13 +80,7 @@ std::string connectorObject(const RunOptions& options, const DotPoint& from, con
   SceneText out;
   writeSceneStart(scene, out, options, SceneFacts{});
   out.buffer.clear();
-  const SegmentGeometry geometry = computeSegmentGeometry(from, to);
-  if (from.radius == to.radius || options.cylindersOnly) {
-    writeStraightConnector(scene, out, options, from, to, geometry);
-  } else {
-    const TaperedShape shape = computeTaperedShape(from, to, geometry.length);
-    if (shape.drawable) writeTaperedConnector(scene, out, options, from, to, geometry, shape);
-  }
+  testing::writeChosenConnector(scene, out, options, from, to);
   EXPECT_EQ(out.buffer, "") << "a lone member waits for the end";
   writeSceneEnd(scene, out, options, BoundsBox{});
   return out.buffer;

@@ -5,6 +5,7 @@
 
 #include "scene/scene_language.h"
 #include "support/conversion.h"
+#include "support/connector_writing.h"
 
 namespace zelk {
 namespace {
@@ -19,10 +20,12 @@ struct StraightCase {
   std::string expected;
 };
 
-std::string straightText(const RunOptions& options, const DotPoint& from, const DotPoint& to) {
+std::string straightText(RunOptions options, const DotPoint& from, const DotPoint& to) {
+  // Straight whatever the radii, as under /c1.
+  options.cylindersOnly = true;
   SceneText out;
   withLanguage(options, [&](auto& language) {
-    writeStraightConnector(language, out, options, from, to, computeSegmentGeometry(from, to));
+    testing::writeChosenConnector(language, out, options, from, to);
   });
   return out.buffer;
 }

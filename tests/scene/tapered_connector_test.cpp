@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scene/scene_language.h"
+#include "support/connector_writing.h"
 
 namespace zelk {
 namespace {
@@ -19,7 +20,7 @@ std::string taperedText(const RunOptions& options, const DotPoint& from, const D
   const TaperedShape shape = computeTaperedShape(from, to, geometry.length);
   if (!shape.drawable) return "";
   withLanguage(options, [&](auto& language) {
-    writeTaperedConnector(language, out, options, from, to, geometry, shape);
+    testing::writeChosenConnector(language, out, options, from, to);
   });
   return out.buffer;
 }

@@ -7,11 +7,11 @@
 
 #include <vector>
 
+#include "assembly/connector_choice.h"
 #include "core/dot_point.h"
 #include "core/run_options.h"
 #include "geometry/bounds.h"
-#include "geometry/segment_geometry.h"
-#include "geometry/tapered_shape.h"
+#include "geometry/connector_shape.h"
 #include "scene/dot_role.h"
 #include "scene/scene_text.h"
 
@@ -30,14 +30,10 @@ void writePass(Language& language, SceneText& out, const RunOptions& options,
     }
     for (const DotPoint& dot : strands[s]) {
       if (previous) {
-        const SegmentGeometry geometry = computeSegmentGeometry(*previous, dot);
-        if (previous->radius == dot.radius) {
-          writeStraightConnector(language, out, options, *previous, dot, geometry);
-        } else {
-          const TaperedShape shape = computeTaperedShape(*previous, dot, geometry.length);
-          if (shape.drawable)
-            writeTaperedConnector(language, out, options, *previous, dot, geometry, shape);
-        }
+        const ConnectorShape connector =
+            chooseConnector(*previous, dot, options, connectorRules(language));
+        if (connector.kind != ConnectorKind::None)
+          writeConnector(language, out, options, *previous, dot, connector);
       }
       writeDot(language, out, options, dot, previous ? DotRole::Following : DotRole::FirstOfFile);
       previous = &dot;

@@ -105,16 +105,40 @@ let chromiumProcess = null;
 let finished = false;
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zelk-chromium-'));
 
+function removeProfile() {
+  // Chromium's helpers may still be closing their files: try a few times,
+  // and never fail the picture over a leftover folder.
+  for (let attempt = 0; attempt < 10; ++attempt) {
+    try {
+      fs.rmSync(profile, { recursive: true, force: true });
+      return;
+    } catch (error) {
+      spawnSync('sleep', ['0.2']);
+    }
+  }
+}
+
 function finish(status, message) {
   if (finished) return;
   finished = true;
   if (message) console.log(message);
-  if (chromiumProcess && chromiumProcess.exitCode === null) chromiumProcess.kill('SIGKILL');
   server.close();
-  setTimeout(() => {
-    fs.rmSync(profile, { recursive: true, force: true });
+  const done = () => {
+    removeProfile();
     process.exit(status);
-  }, 200);
+  };
+  if (chromiumProcess && chromiumProcess.exitCode === null && chromiumProcess.signalCode === null) {
+    chromiumProcess.removeAllListeners('exit');
+    chromiumProcess.on('exit', () => setTimeout(done, 100));
+    // Chromium runs in a process group of its own: its helpers end with it.
+    try {
+      process.kill(-chromiumProcess.pid, 'SIGKILL');
+    } catch (error) {
+      chromiumProcess.kill('SIGKILL');
+    }
+  } else {
+    done();
+  }
 }
 
 function readBody(request, done) {
@@ -177,7 +201,7 @@ server.listen(0, '127.0.0.1', () => {
                  '--user-data-dir=' + profile, `--window-size=${job.width},${job.height}`];
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
   flags.push(`http://127.0.0.1:${port}/page.html`);
-  chromiumProcess = spawn(chromium, flags, { stdio: ['ignore', 'ignore', 'pipe'] });
+  chromiumProcess = spawn(chromium, flags, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   let errors = '';
   chromiumProcess.stderr.on('data', (part) => { errors = (errors + part).slice(-4000); });
   chromiumProcess.on('exit', (code) => finish(1, 'chromium ended (' + code + ') before the picture came: ' + errors));

@@ -1,0 +1,27 @@
+#include "geometry/connector_shape.h"
+
+namespace zelk {
+
+ConnectorShape cylinderShape(const DotPoint& from, const DotPoint& to,
+                             const SegmentGeometry& geometry) {
+  ConnectorShape shape;
+  shape.kind = ConnectorKind::Cylinder;
+  shape.geometry = geometry;
+  shape.ends = {{from.x, from.y, from.z}, from.radius, {to.x, to.y, to.z}, from.radius};
+  return shape;
+}
+
+ConnectorShape shapeConnector(const DotPoint& from, const DotPoint& to,
+                              const SegmentGeometry& geometry, bool cylindersOnly) {
+  if (geometry.length == 0) return {};  // no direction to draw along
+  if (from.radius == to.radius || cylindersOnly) return cylinderShape(from, to, geometry);
+  ConnectorShape shape;
+  shape.geometry = geometry;
+  shape.taper = computeTaperedShape(from, to, geometry.length);
+  if (!shape.taper.drawable) return shape;
+  shape.kind = ConnectorKind::Cone;
+  shape.ends = computeConeEnds(shape.taper, from, geometry);
+  return shape;
+}
+
+}  // namespace zelk
