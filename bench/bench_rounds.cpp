@@ -7,13 +7,18 @@
 namespace zelk {
 
 ConversionTiming timeConversion(const BenchOptions& bench, const std::filesystem::path& dots,
-                                const std::vector<std::string>& options, ConsoleSink sink) {
+                                const std::vector<std::string>& options, ConsoleSink sink,
+                                const std::vector<std::string>& environment) {
   std::filesystem::path scene = bench.work / "scene.pov";
   std::filesystem::path copy = bench.work / "copy.pov";
   std::filesystem::path console = bench.work / "console.txt";
   std::filesystem::remove(scene);
   std::filesystem::remove(copy);
   std::vector<std::string> arguments{bench.zelk, "/i" + dots.string(), "/o" + scene.string()};
+  if (!environment.empty()) {
+    arguments.insert(arguments.begin(), environment.begin(), environment.end());
+    arguments.insert(arguments.begin(), "env");
+  }
   arguments.insert(arguments.end(), options.begin(), options.end());
   ChildRun conversion = runChild(arguments, sink, console);
   if (conversion.status != 0) {
@@ -29,6 +34,37 @@ ConversionTiming timeConversion(const BenchOptions& bench, const std::filesystem
   timing.maxRssKb = conversion.maxRssKb;
   timing.outputBytes = fileSize(scene);
   timing.consoleBytes = sink == ConsoleSink::File ? fileSize(console) : conversion.consoleBytes;
+  std::filesystem::remove(copy);
+  return timing;
+}
+
+DdTiming timeAgainstDd(const BenchOptions& bench, const std::filesystem::path& dots,
+                       const std::vector<std::string>& options) {
+  const std::filesystem::path scene = bench.work / "scene.pov";
+  const std::filesystem::path copy = bench.work / "copy.pov";
+  // Both write a new file: neither pays for freeing an old one.
+  std::filesystem::remove(scene);
+  std::filesystem::remove(copy);
+  std::vector<std::string> arguments{bench.zelk, "/i" + dots.string(), "/o" + scene.string()};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  const ChildRun conversion = runChild(arguments, ConsoleSink::DevNull, {});
+  if (conversion.status != 0) {
+    std::fprintf(stderr, "zelk_bench: conversion failed (status %d)\n", conversion.status);
+    std::exit(1);
+  }
+  DdTiming timing;
+  timing.bytes = fileSize(scene);
+  const ChildRun dd = runChild({"dd", "if=/dev/zero", "of=" + copy.string(), "bs=1M",
+                                "count=" + std::to_string(timing.bytes), "iflag=count_bytes",
+                                "status=none"},
+                               ConsoleSink::DevNull, {});
+  if (dd.status != 0 || fileSize(copy) != timing.bytes) {
+    std::fprintf(stderr, "zelk_bench: dd failed\n");
+    std::exit(1);
+  }
+  timing.seconds = conversion.seconds;
+  timing.ddSeconds = dd.seconds;
+  timing.ratio = conversion.seconds / dd.seconds;
   std::filesystem::remove(copy);
   return timing;
 }
@@ -61,7 +97,7 @@ void runRounds(const BenchOptions& bench, std::vector<Job>& jobs) {
     std::fprintf(stderr, "zelk_bench: round %d of %d\n", round + 1, bench.repeat);
     for (std::size_t i = 0; i < jobs.size(); ++i) {
       Job& job = jobs[round % 2 == 0 ? i : jobs.size() - 1 - i];
-      job.runs.push_back(timeConversion(bench, job.dots, job.options, job.sink));
+      job.runs.push_back(timeConversion(bench, job.dots, job.options, job.sink, job.environment));
     }
   }
 }

@@ -12,6 +12,9 @@
 #ifndef ZELK_DOTGEN
 #define ZELK_DOTGEN "zelk_dotgen"
 #endif
+#ifndef ZELK_NO_DISK_FLUSH
+#define ZELK_NO_DISK_FLUSH "libzelk_no_disk_flush.so"
+#endif
 
 namespace zelk {
 
@@ -19,6 +22,7 @@ namespace zelk {
 struct BenchOptions {
   std::string zelk = ZELK_BINARY;
   std::string dotgen = ZELK_DOTGEN;
+  std::string noDiskFlush = ZELK_NO_DISK_FLUSH;  ///< the library that makes fsync do nothing
   std::filesystem::path work = std::filesystem::temp_directory_path() / "zelk-bench";
   std::vector<long long> sizes{100000, 1000000};
   int repeat = 5;
@@ -43,6 +47,8 @@ struct Job {
   std::vector<std::string> options;
   ConsoleSink sink = ConsoleSink::File;
   std::vector<ConversionTiming> runs;
+  /// NAME=value entries zelk runs with, through env; none: zelk runs as it is.
+  std::vector<std::string> environment = {};
 };
 
 /// What the runs of a job come to. The machine's speed may vary from run to
@@ -61,9 +67,23 @@ struct JobSummary {
 };
 
 /// Converts `dots` to a scene with `options`, then copies the scene with cp
-/// and times both.
+/// and times both. With an `environment`, zelk runs through env with it.
 ConversionTiming timeConversion(const BenchOptions& bench, const std::filesystem::path& dots,
-                                const std::vector<std::string>& options, ConsoleSink sink);
+                                const std::vector<std::string>& options, ConsoleSink sink,
+                                const std::vector<std::string>& environment = {});
+
+/// One conversion and dd writing as many bytes, right after it.
+struct DdTiming {
+  double seconds = 0;
+  double ddSeconds = 0;
+  double ratio = 0;  ///< of the two, in this round
+  long long bytes = 0;
+};
+
+/// Converts `dots` with `options` (the console to /dev/null), then has dd
+/// write as many bytes from /dev/zero into the work folder, timing both.
+DdTiming timeAgainstDd(const BenchOptions& bench, const std::filesystem::path& dots,
+                       const std::vector<std::string>& options);
 
 /// The best and median figures of a job's runs.
 JobSummary summarize(const Job& job);

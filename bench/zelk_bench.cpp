@@ -34,17 +34,42 @@ const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 void printUsage() {
   std::fputs(
       "usage: zelk_bench [--zelk PATH] [--dotgen PATH] [--work DIR] [--sizes N,M,...]\n"
-      "                  [--repeat R] [--keep] [--mesh]\n"
+      "                  [--repeat R] [--keep] [--mesh | --fsync]\n"
       "  Converts generated dot files of each size (default 100000,1000000) with\n"
       "  default options and with /s, /bs and /b, in R rounds (default 5; the best\n"
       "  round counts), and prints the figures against their targets.\n"
       "  --mesh times the mesh languages instead: /l, /w, /g and /y at 12 and 24 segments\n"
-      "  (default sizes 10000,100000).\n",
+      "  (default sizes 10000,100000).\n"
+      "  --fsync times what the flush to the disk before the rename costs: the\n"
+      "  defaults with and without it (default size 1000000; the disk is that of\n"
+      "  --work, by default the temporary folder).\n"
+      "  --dd-ratios [--languages /l,/w,...] times each mesh language (default /l,/w)\n"
+      "  at 12 segments on the first size (default 100000 dots in strands of 100)\n"
+      "  against dd writing as many bytes, rounds alternating the two, and prints\n"
+      "  the median ratio of each against its target. Give --work a folder on\n"
+      "  tmpfs (default /dev/shm/zelk-bench where /dev/shm exists).\n",
       stderr);
 }
 
-bool parseOptions(int argc, char** argv, BenchOptions& bench, bool& mesh) {
+/// Which figures the benchmark makes.
+enum class BenchKind { Speed, Mesh, DiskFlush, DdRatios };
+
+/// The languages of --languages, split at commas.
+std::vector<std::string> splitList(const std::string& list) {
+  std::vector<std::string> items;
+  for (std::size_t pos = 0; pos <= list.size();) {
+    std::size_t comma = list.find(',', pos);
+    if (comma == std::string::npos) comma = list.size();
+    if (comma > pos) items.push_back(list.substr(pos, comma - pos));
+    pos = comma + 1;
+  }
+  return items;
+}
+
+bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchKind& kind,
+                  std::vector<std::string>& languages) {
   bool sizesGiven = false;
+  bool workGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -54,12 +79,19 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, bool& mesh) {
       bench.dotgen = argv[++i];
     } else if (arg == "--work" && hasValue) {
       bench.work = argv[++i];
+      workGiven = true;
     } else if (arg == "--repeat" && hasValue) {
       bench.repeat = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--keep") {
       bench.keep = true;
     } else if (arg == "--mesh") {
-      mesh = true;
+      kind = BenchKind::Mesh;
+    } else if (arg == "--fsync") {
+      kind = BenchKind::DiskFlush;
+    } else if (arg == "--dd-ratios") {
+      kind = BenchKind::DdRatios;
+    } else if (arg == "--languages" && hasValue) {
+      languages = splitList(argv[++i]);
     } else if (arg == "--sizes" && hasValue) {
       sizesGiven = true;
       bench.sizes.clear();
@@ -76,7 +108,12 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, bool& mesh) {
       return false;
     }
   }
-  if (mesh && !sizesGiven) bench.sizes = {10000, 100000};
+  if (kind == BenchKind::Mesh && !sizesGiven) bench.sizes = {10000, 100000};
+  if (kind == BenchKind::DiskFlush && !sizesGiven) bench.sizes = {1000000};
+  if (kind == BenchKind::DdRatios && !sizesGiven) bench.sizes = {100000};
+  if (kind == BenchKind::DdRatios && !workGiven && std::filesystem::is_directory("/dev/shm"))
+    bench.work = "/dev/shm/zelk-bench";
+  if (languages.empty()) languages = {"/l", "/w"};
   std::sort(bench.sizes.begin(), bench.sizes.end());
   return !bench.sizes.empty();
 }
@@ -109,6 +146,87 @@ int runMeshBenchmark(const BenchOptions& bench) {
                 static_cast<double>(t.outputBytes) / 1e6,
                 static_cast<double>(t.outputBytes) / 1e6 / t.bestSeconds, t.maxRssKb);
   }
+  return 0;
+}
+
+/// The flush to the disk before the rename: the same conversion with it and
+/// with an fsync that does nothing (preloaded), side by side in every round;
+/// both run through env, so that only the flush differs.
+int runDiskFlushBenchmark(const BenchOptions& bench) {
+  std::filesystem::create_directories(bench.work);
+  std::vector<Job> jobs;
+  for (long long size : bench.sizes) {
+    const std::filesystem::path dots = generateDots(bench, size, 100);
+    jobs.push_back({dots, {}, ConsoleSink::File, {}, {"LD_PRELOAD="}});
+    jobs.push_back({dots, {}, ConsoleSink::File, {}, {"LD_PRELOAD=" + bench.noDiskFlush}});
+  }
+  runRounds(bench, jobs);
+  std::printf("## Flush to the disk before the rename (%d rounds; scene files in %s)\n\n",
+              bench.repeat, bench.work.c_str());
+  std::printf("cost: the time with the flush less the time without, within each round; the\n"
+              "median of the rounds.\n\n");
+  std::printf("| dots | output MB | with fsync s | median s | without s | median s | cost s "
+              "| cost %% |\n|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  for (std::size_t j = 0; j < jobs.size(); j += 2) {
+    const JobSummary with = summarize(jobs[j]);
+    const JobSummary without = summarize(jobs[j + 1]);
+    std::vector<double> costs;
+    for (int round = 0; round < bench.repeat; ++round)
+      costs.push_back(jobs[j].runs[round].seconds - jobs[j + 1].runs[round].seconds);
+    std::sort(costs.begin(), costs.end());
+    const double cost = costs[costs.size() / 2];
+    std::printf("| %lld | %.1f | %.3f | %.3f | %.3f | %.3f | %+.3f | %+.1f |\n",
+                bench.sizes[j / 2], static_cast<double>(with.outputBytes) / 1e6, with.bestSeconds,
+                with.medianSeconds, without.bestSeconds, without.medianSeconds, cost,
+                cost / without.medianSeconds * 100.0);
+  }
+  return 0;
+}
+
+/// The most a mesh language may take against dd writing as many bytes; 0
+/// where no target is set.
+double ddTarget(const std::string& language) {
+  if (language == "/w") return 2.5;  // text: every number formatted
+  if (language == "/l" || language == "/g" || language == "/y") return 1.5;
+  return 0;
+}
+
+/// Each mesh language at 12 segments against dd of the same number of
+/// bytes, the two alternating in every round: the median of the rounds'
+/// ratios against the language's target.
+int runDdRatios(const BenchOptions& bench, const std::vector<std::string>& languages) {
+  std::filesystem::create_directories(bench.work);
+  const long long dots = bench.sizes.front();
+  const std::filesystem::path dotFile = generateDots(bench, dots, 100);
+  std::printf("## Mesh languages against dd (%lld dots in strands of 100, /r12, %d rounds, "
+              "work folder %s)\n\n",
+              dots, bench.repeat, bench.work.c_str());
+  std::printf("| language | bytes | median s | dd median s | median ratio | target |\n"
+              "|---|---:|---:|---:|---:|---|\n");
+  bool allMet = true;
+  for (const std::string& language : languages) {
+    std::vector<DdTiming> rounds;
+    for (int round = 0; round < bench.repeat; ++round)
+      rounds.push_back(timeAgainstDd(bench, dotFile, {language, "/r12", "/^"}));
+    auto median = [&rounds](double DdTiming::*field) {
+      std::vector<double> values;
+      for (const DdTiming& r : rounds) values.push_back(r.*field);
+      std::sort(values.begin(), values.end());
+      return values[values.size() / 2];
+    };
+    const double ratio = median(&DdTiming::ratio);
+    const double target = ddTarget(language);
+    const bool met = target == 0 || ratio <= target;
+    allMet = allMet && met;
+    std::printf("| %s | %lld | %.3f | %.3f | %.2f | %s |\n", language.c_str(),
+                rounds.front().bytes, median(&DdTiming::seconds), median(&DdTiming::ddSeconds),
+                ratio,
+                target == 0 ? "-"
+                            : (std::string("at most ") + std::to_string(target).substr(0, 3) +
+                               ": " + verdict(met))
+                                  .c_str());
+  }
+  std::printf("\n- every mesh language within its target against dd: %s\n", verdict(allMet));
   return 0;
 }
 
@@ -253,12 +371,16 @@ int runBenchmark(const BenchOptions& bench) {
 
 int main(int argc, char** argv) {
   zelk::BenchOptions bench;
-  bool mesh = false;
-  if (!zelk::parseOptions(argc, argv, bench, mesh)) {
+  zelk::BenchKind kind = zelk::BenchKind::Speed;
+  std::vector<std::string> languages;
+  if (!zelk::parseOptions(argc, argv, bench, kind, languages)) {
     zelk::printUsage();
     return 2;
   }
-  int status = mesh ? zelk::runMeshBenchmark(bench) : zelk::runBenchmark(bench);
+  int status = kind == zelk::BenchKind::Mesh        ? zelk::runMeshBenchmark(bench)
+               : kind == zelk::BenchKind::DiskFlush ? zelk::runDiskFlushBenchmark(bench)
+               : kind == zelk::BenchKind::DdRatios  ? zelk::runDdRatios(bench, languages)
+                                                    : zelk::runBenchmark(bench);
   if (!bench.keep) zelk::removeWorkFiles(bench);
   return status;
 }

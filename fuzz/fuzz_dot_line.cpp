@@ -2,7 +2,9 @@
 // are one line of a dot file, and also one field handed to the evaluator.
 // A RunError is the normal end of a bad line; anything else escaping is a
 // bug. Each is run twice from the same variables, which must give the same
-// result, and every value that comes out must be finite.
+// result, and every value that comes out must be finite. Looking for
+// misreadings must not change what is read, and what it notes must lie in
+// the text.
 
 #include <cmath>
 #include <cstddef>
@@ -56,13 +58,36 @@ void checkMessage(const std::string& message) {
     reportFinding("an error message of the wrong form", message);
 }
 
-std::string classifyOnce(std::string_view line) {
+/// Checks that a noted misreading is whole: a kind with what its message
+/// shows, the texts inside `text`.
+void checkFound(const zelk::MisreadingFound& found, std::string_view text) {
+  const auto inside = [&](std::string_view piece) {
+    return piece.empty() || (piece.data() >= text.data() &&
+                             piece.data() + piece.size() <= text.data() + text.size());
+  };
+  if (found.field < 0 || found.field > 4 || !inside(found.text) || !inside(found.read) ||
+      found.read.size() > found.text.size())
+    reportFinding("a misreading noted outside its line", text);
+  if (found.kind == zelk::Misreading::None) return;
+  const bool needsText = found.kind == zelk::Misreading::TextAfterNumber ||
+                         found.kind == zelk::Misreading::TextAfterExpression ||
+                         found.kind == zelk::Misreading::TextAfterFourthField ||
+                         found.kind == zelk::Misreading::LongName ||
+                         found.kind == zelk::Misreading::NumberWithText;
+  if (needsText && found.text.empty()) reportFinding("a misreading without its text", text);
+}
+
+std::string classifyOnce(std::string_view line, bool noting) {
   zelk::VariableTable variables = startingVariables();
   zelk::DotPoint dot{};
   std::string error;
   const char* kind = "?";
+  zelk::MisreadingFound found;
   try {
-    switch (zelk::parseDotLine(line, dot, variables)) {
+    const zelk::LineKind read = noting ? zelk::parseDotLine(line, dot, variables, found)
+                                       : zelk::parseDotLine(line, dot, variables);
+    checkFound(found, line);
+    switch (read) {
       case zelk::LineKind::Dot: kind = "dot"; break;
       case zelk::LineKind::Comment: kind = "comment"; break;
       case zelk::LineKind::Blank: kind = "blank"; break;
@@ -77,13 +102,16 @@ std::string classifyOnce(std::string_view line) {
   return state;
 }
 
-std::string evaluateOnce(std::string_view field) {
+std::string evaluateOnce(std::string_view field, bool noting) {
   zelk::VariableTable variables = startingVariables();
   zelk::DotPoint result{};
   std::string error;
   const char* kind = "value";
+  zelk::MisreadingFound found;
   try {
-    zelk::ExpressionResult r = zelk::evaluateExpression(field, variables);
+    zelk::ExpressionResult r = noting ? zelk::evaluateExpression(field, variables, found, false)
+                                      : zelk::evaluateExpression(field, variables);
+    checkFound(found, field);
     result.x = r.value;
     if (r.assignment) kind = "assignment";
   } catch (const zelk::RunError& e) {
@@ -100,7 +128,9 @@ std::string evaluateOnce(std::string_view field) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string_view text = bytes;
-  if (classifyOnce(text) != classifyOnce(text)) reportFinding("two classifications differ", bytes);
-  if (evaluateOnce(text) != evaluateOnce(text)) reportFinding("two evaluations differ", bytes);
+  if (classifyOnce(text, false) != classifyOnce(text, true))
+    reportFinding("two classifications differ", bytes);
+  if (evaluateOnce(text, false) != evaluateOnce(text, true))
+    reportFinding("two evaluations differ", bytes);
   return 0;
 }

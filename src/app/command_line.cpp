@@ -155,19 +155,25 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
 }
 
 /// A value option at the end of the line: the help screen, then the option's
-/// message, which has no line feed of its own.
+/// message.
 [[noreturn]] void rejectMissingValue(std::string_view message) {
-  throw RunError{helpScreenText() + std::string(message)};
+  throw RunError{helpScreenText() + std::string(message) + "\n"};
 }
 
 }  // namespace
 
-RunOptions parseCommandLine(const std::vector<std::string>& arguments) {
-  RunOptions options;
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine commandLine;
+  RunOptions& options = commandLine.options;
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     // An argument ends at its first NUL, as it does when it comes from the
     // process's argument vector.
     const std::string_view argument(arguments[index].c_str());
+    // The long forms people try first; spelled exactly so.
+    if (argument == "--help" || argument == "--version") {
+      commandLine.request = argument == "--help" ? CommandRequest::Help : CommandRequest::Version;
+      return commandLine;
+    }
     std::string_view option = argument;
     if (!option.empty() && (option.front() == '-' || option.front() == '/')) {
       option.remove_prefix(1);
@@ -178,6 +184,10 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments) {
     const char first = foldToUpper(option[0]);
     const bool hasSecond = option.size() > 1;
     const char second = hasSecond ? foldToUpper(option[1]) : '\0';
+    if ((first == 'H' || first == '?') && !hasSecond) {
+      commandLine.request = CommandRequest::Help;
+      return commandLine;
+    }
 
     // A value option takes the rest of its argument, or else the whole next
     // argument, unexamined.
@@ -222,12 +232,12 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments) {
     throw RunError{"\nZELK ERR: /m and /c parameters cannot be combined\n"};
   }
   if (options.connectorsOnly && options.spheresOnly) {
-    throw RunError{"\nZELK ERR: /s and /t parameters cannot be combined\n"};
+    throw RunError{"\nZELK ERR: /so and /co parameters cannot be combined\n"};
   }
   if (options.meshResolution < 3 || options.meshResolution > 1000) {
     throw RunError{"\nZELK ERR: mesh resolution must be 3 to 1000\n"};
   }
-  return options;
+  return commandLine;
 }
 
 }  // namespace zelk

@@ -62,4 +62,12 @@ std::string helpScreenText() {
   return text;
 }
 
+std::string versionText() {
+  std::string text(programAndVersion);
+  text += "  ";
+  text += makersNotice;
+  text += "\n";
+  return text;
+}
+
 }  // namespace zelk

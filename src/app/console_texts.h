@@ -12,4 +12,8 @@ std::string bannerText();
 /// command-line error shows it before its own message.
 std::string helpScreenText();
 
+/// The answer to --version: the program and its version, two blanks, the
+/// maker's notice and a line feed.
+std::string versionText();
+
 }  // namespace zelk

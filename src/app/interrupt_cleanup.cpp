@@ -1,5 +1,6 @@
 #include "app/interrupt_cleanup.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,18 +10,21 @@ namespace zelk {
 
 namespace {
 
-/// The signals that end a run from outside.
-constexpr int interruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
+/// The signals whose default action ends the process and that come from
+/// outside the run: a user, a timer, a resource limit. (SIGPIPE and SIGXFSZ
+/// are ignored instead; the faults of the program itself are left alone.)
+constexpr int interruptSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGALRM,
+                                    SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF};
 
-/// The armed path, in storage the handler can read without allocating.
-/// Longer paths than the system takes cannot name a created file anyway.
-char armedPath[4096 + 1];
+/// The armed entry, in storage the handler can read without allocating.
+char armedName[255 + 1];
+int armedFolder = AT_FDCWD;
 volatile sig_atomic_t armed = 0;
 
-/// Async-signal-safe only: unlink, then the default action again, and the
+/// Async-signal-safe only: unlinkat, then the default action again, and the
 /// signal once more, which ends the process once the handler returns.
 extern "C" void removeArmedFileAndEnd(int signalNumber) {
-  if (armed) unlink(armedPath);
+  if (armed) unlinkat(armedFolder, armedName, 0);
   armed = 0;
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
@@ -38,7 +42,9 @@ sigset_t interruptSet() {
 void installInterruptCleanup() {
   for (int number : interruptSignals) {
     struct sigaction previous {};
-    if (sigaction(number, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
+    // Ignored stays ignored (nohup); a handler of a runtime (a profiler's
+    // SIGPROF) stays too.
+    if (sigaction(number, nullptr, &previous) != 0 || previous.sa_handler != SIG_DFL) continue;
     struct sigaction action {};
     action.sa_handler = removeArmedFileAndEnd;
     action.sa_mask = interruptSet();  // one cleanup at a time
@@ -53,10 +59,11 @@ InterruptsHeld::InterruptsHeld() {
 
 InterruptsHeld::~InterruptsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
 
-bool armInterruptCleanup(const char* path) {
-  const std::size_t length = std::strlen(path);
-  if (length >= sizeof armedPath) return false;
-  std::memcpy(armedPath, path, length + 1);
+bool armInterruptCleanup(int folder, const char* name) {
+  const std::size_t length = std::strlen(name);
+  if (length >= sizeof armedName) return false;
+  std::memcpy(armedName, name, length + 1);
+  armedFolder = folder;
   armed = 1;
   return true;
 }

@@ -4,13 +4,16 @@
 
 namespace zelk {
 
-/// Makes SIGINT, SIGTERM and SIGHUP remove the hidden file the run is
-/// writing (the one armed below, if any) and then end the process by that
-/// same signal, so that the shell reports it as usual (130, 143). A signal
-/// that was ignored when the program started stays ignored.
+/// Makes every signal that ends a run from outside (SIGINT, SIGTERM, SIGHUP,
+/// SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF) remove the
+/// hidden file the run is writing (the one armed below, if any) and then end
+/// the process by that same signal, so that the shell reports it as usual
+/// (130, 143). A signal that was ignored when the program started stays
+/// ignored. SIGPIPE and SIGXFSZ are not among them: they are ignored, so
+/// that a failed write is an error the run reports.
 void installInterruptCleanup();
 
-/// While alive, the three signals are held back; they arrive when it ends.
+/// While alive, those signals are held back; they arrive when it ends.
 /// Creating, renaming or removing the hidden file happens under it, so that
 /// the file the handler would remove is always exactly the armed one.
 struct InterruptsHeld {
@@ -21,10 +24,11 @@ struct InterruptsHeld {
   InterruptsHeld& operator=(const InterruptsHeld&) = delete;
 };
 
-/// Names the file a signal must remove. False, with nothing armed, when
-/// the path does not fit the handler's fixed storage. Call it while the
-/// signals are held.
-bool armInterruptCleanup(const char* path);
+/// Names the file a signal must remove: the entry `name` of the folder open
+/// as `folder`, so that a path of any length the system takes is removed
+/// alike. False, with nothing armed, when the name is longer than a folder
+/// entry can be. Call it while the signals are held.
+bool armInterruptCleanup(int folder, const char* name);
 
 /// Forgets the armed file: it has been renamed or removed. Call it while
 /// the signals are held.

@@ -1,18 +1,31 @@
 #include "app/output_checks.h"
 
+#include <fcntl.h>
+
 #include <string>
+#include <string_view>
 
 #include "core/run_error.h"
+#include "scene/scene_language.h"
 
 namespace zelk {
 
+namespace {
+
+/// True when every write to `output` goes to its end (O_APPEND, as `>>`
+/// opens it), so that nothing written can be overwritten later.
+bool opensForAppending(std::FILE* output) {
+  const int flags = ::fcntl(::fileno(output), F_GETFL);
+  return flags != -1 && (flags & O_APPEND) != 0;
+}
+
+}  // namespace
+
 void checkOutputSuitsLanguage(const RunOptions& options, std::FILE* output) {
-  const char* format = options.dialect == OutputDialect::BinaryStl    ? "STL"
-                       : options.dialect == OutputDialect::BinaryGltf ? "glTF"
-                       : options.dialect == OutputDialect::BinaryPly  ? "PLY"
-                                                                       : nullptr;
-  if (format == nullptr) return;
-  if (std::fseek(output, 0, SEEK_CUR) != 0)
+  const std::string_view format =
+      withLanguage(options, [](const auto& language) { return countsPatchedFormat(language); });
+  if (format.empty()) return;
+  if (std::fseek(output, 0, SEEK_CUR) != 0 || opensForAppending(output))
     throw RunError{"\nZELK ERR: " + std::string(format) + " output must be a file\n"};
 }
 

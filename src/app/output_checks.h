@@ -7,10 +7,11 @@
 namespace zelk {
 
 /// Refuses, right after it is opened and before anything is read, an output
-/// that the run's scene language cannot be written to: binary STL writes its
-/// triangle count over a placeholder at the end, so its output must be a
-/// file whose position can be set (not a pipe, a FIFO or a terminal).
-/// Throws RunError.
+/// that the run's scene language cannot be written to: a language that
+/// writes its counts over placeholders at the end (binary STL's triangle
+/// count) needs a file whose position can be set (not a pipe, a FIFO or a
+/// terminal) and that is not opened for appending, where every write lands
+/// at the end whatever the position. Throws RunError.
 void checkOutputSuitsLanguage(const RunOptions& options, std::FILE* output);
 
 }  // namespace zelk

@@ -18,7 +18,7 @@ namespace zelk {
 
 namespace {
 
-const char* const writeErrorText = "\nZELK ERR: unable to write output file\n";
+const std::string writeErrorText = "\nZELK ERR: unable to write output file\n";
 const char* const readErrorText = "\nError reading input file\nProgram aborting\n";
 const char* const inputChangedText = "\nZELK ERR: input file changed while being read\n";
 
@@ -47,17 +47,28 @@ int convert(const RunOptions& options, Console& console) {
     throw RunError{"ZELK ERR: input and output are the same file\n"};
   // From here on a failure leaves an existing scene file as it was.
   SceneDestination destination;
-  if (int failure = openSceneDestination(options.outputName, destination))
-    throw RunError{"ZELK ERR: unable to open output file\n" + reasonLine(options.outputName, failure) +
+  if (int failure = openSceneDestination(options.outputName, destination)) {
+    const std::string& refused =
+        destination.refusedName.empty() ? options.outputName : destination.refusedName;
+    throw RunError{"ZELK ERR: unable to open output file\n" + reasonLine(refused, failure) +
                    helpScreenText()};
+  }
   checkOutputSuitsLanguage(options, destination.file);
 
   if (!options.quiet) say(console, "\n  Generating output file: " + options.outputName + "\n");
   if (!prepareForRereading(input)) throw RunError{readErrorText};
   SceneText output{destination.file, {}, false};
-  convertDots(options, console, input.file, output);
+  try {
+    convertDots(options, console, input.file, output);
+  } catch (RunError& error) {
+    // A scene that could not be written says why.
+    if (output.failed && error.message == writeErrorText)
+      error.message += reasonLine(options.outputName, output.failure);
+    throw;
+  }
   if (inputChangedSinceOpened(input)) throw RunError{inputChangedText};
-  if (!commitSceneDestination(destination)) throw RunError{writeErrorText};
+  if (int failure = commitSceneDestination(destination))
+    throw RunError{writeErrorText + reasonLine(options.outputName, failure)};
   if (!options.quiet) say(console, "\n  Done. Thank you for using ZELK!\n");
   return 0;
 }
@@ -70,7 +81,13 @@ int runZelk(const std::vector<std::string>& arguments, Console& console) {
       say(console, helpScreenText());
       return 0;
     }
-    return convert(parseCommandLine(arguments), console);
+    const CommandLine commandLine = parseCommandLine(arguments);
+    switch (commandLine.request) {
+      case CommandRequest::Help: say(console, helpScreenText()); return 0;
+      case CommandRequest::Version: say(console, versionText()); return 0;
+      case CommandRequest::Run: break;
+    }
+    return convert(commandLine.options, console);
   } catch (const RunError& error) {
     say(console, error.message);
   } catch (const std::bad_alloc&) {

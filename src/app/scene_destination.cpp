@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -14,8 +16,6 @@ namespace zelk {
 
 namespace {
 
-/// The longest name a folder entry can have.
-constexpr std::size_t longestEntryName = 255;
 constexpr std::string_view patternEnd = ".zelk-XXXXXX";
 
 /// The folder part of `path` with no trailing slash: "" for the current
@@ -25,6 +25,12 @@ std::string folderOf(const std::string& path) {
   if (slash == std::string::npos) return "";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+/// The last part of `path`, its name in its folder.
+std::string entryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return path.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
 /// The text of the symbolic link at `path`, or "" with errno set.
@@ -57,6 +63,68 @@ int openDirect(const std::string& name, SceneDestination& destination) {
   return destination.file ? 0 : errno;
 }
 
+/// Opens a folder for the *at calls only: no read permission is needed to
+/// create, rename and remove entries in it.
+int openFolder(const std::string& folder) {
+#ifdef O_PATH
+  return open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#else
+  return open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#endif
+}
+
+/// The longest entry name the open folder takes.
+std::size_t longestEntryIn(int folder) {
+  const long longest = fpathconf(folder, _PC_NAME_MAX);
+  return longest > static_cast<long>(patternEnd.size()) + 1 ? static_cast<std::size_t>(longest)
+                                                            : 255;
+}
+
+/// A source of the hidden names' random letters, seeded differently in
+/// every run.
+std::minstd_rand nameLetters() {
+  std::uint_fast32_t seed =
+      static_cast<std::uint_fast32_t>(getpid()) ^
+      static_cast<std::uint_fast32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  try {
+    seed ^= std::random_device{}();
+  } catch (...) {
+    // The clock and the process id alone: names are tried until one is free.
+  }
+  return std::minstd_rand(seed);
+}
+
+/// Creates the hidden file of `pattern` in `folder` exclusively, its last
+/// six letters chosen at random until a name is free, and arms the cleanup
+/// for it. Returns the descriptor (read and write, mode 0600) with the name
+/// made in `pattern`, or -1 with errno set.
+int createHiddenFile(int folder, std::string& pattern) {
+  static constexpr char letters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::minstd_rand random = nameLetters();
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    for (std::size_t at = pattern.size() - 6; at < pattern.size(); ++at)
+      pattern[at] = letters[pick(random)];
+    InterruptsHeld held;
+    const int descriptor =
+        openat(folder, pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    if (!armInterruptCleanup(folder, pattern.c_str())) {
+      unlinkat(folder, pattern.c_str(), 0);
+      close(descriptor);
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    return descriptor;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 /// Gives the new file the owner of the one it replaces where the system
 /// allows it (always for root, so that a file of another user stays theirs),
 /// else at least its group; where neither is allowed the file stays the
@@ -75,14 +143,86 @@ void keepOwner(int descriptor, const struct stat& replaced) {
 void removeTemporary(SceneDestination& destination) {
   if (destination.temporary.empty()) return;
   InterruptsHeld held;
-  unlink(destination.temporary.c_str());
+  unlinkat(destination.folder, destination.temporary.c_str(), 0);
   disarmInterruptCleanup();
   destination.temporary.clear();
+}
+
+/// Closes the target's folder, once nothing armed refers to it.
+void releaseFolder(SceneDestination& destination) {
+  if (destination.folder >= 0) close(destination.folder);
+  destination.folder = -1;
+}
+
+/// True for the answers of a file system that keeps no data to flush
+/// (a pipe-like or special file system): nothing is lost by going on.
+bool flushNotSupported(int failure) { return failure == EINVAL || failure == ENOTSUP; }
+
+/// Flushes `descriptor` to the disk through `calls`. Returns 0 or the errno.
+int flushToDisk(int descriptor, const SceneCommitCalls& calls) {
+  if (calls.flushToDisk(descriptor) == 0 || flushNotSupported(errno)) return 0;
+  return errno;
+}
+
+/// Writes all of `size` bytes of `text` to `descriptor`. Returns 0 or the errno.
+int writeAll(int descriptor, const char* text, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(descriptor, text, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    text += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+/// Copies the finished hidden file over the target in place, for a target
+/// that cannot be renamed over (a file mounted on its own): the old bytes
+/// are overwritten first and the rest cut off, which needs no more room on
+/// the disk than the longer of the two scenes; then the target is flushed to
+/// the disk. Returns 0 or the errno.
+int copyOverTarget(const SceneDestination& destination, const SceneCommitCalls& calls) {
+  const int source =
+      openat(destination.folder, destination.temporary.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source < 0) return errno;
+  const int target = openat(destination.folder, destination.entry.c_str(), O_WRONLY | O_CLOEXEC);
+  if (target < 0) {
+    const int failure = errno;
+    close(source);
+    return failure;
+  }
+  int failure = 0;
+  off_t copied = 0;
+  std::vector<char> chunk(1 << 16);
+  while (!failure) {
+    const ssize_t got = read(source, chunk.data(), chunk.size());
+    if (got < 0) {
+      if (errno != EINTR) failure = errno;
+      continue;
+    }
+    if (got == 0) break;
+    failure = writeAll(target, chunk.data(), static_cast<std::size_t>(got));
+    copied += got;
+  }
+  if (!failure && ftruncate(target, copied) != 0) failure = errno;
+  if (!failure) failure = flushToDisk(target, calls);
+  if (close(target) != 0 && !failure) failure = errno;
+  close(source);
+  return failure;
 }
 
 }  // namespace
 
 SceneDestination::~SceneDestination() { abandonSceneDestination(*this); }
+
+SceneCommitCalls systemCommitCalls() {
+  return {[](int descriptor) { return fsync(descriptor); },
+          [](int fromFolder, const char* from, int toFolder, const char* to) {
+            return renameat(fromFolder, from, toFolder, to);
+          }};
+}
 
 bool namesStandardOutput(const std::string& name) {
   if (name == "-") return true;
@@ -109,19 +249,16 @@ int resolveLinks(const std::string& name, std::string& resolved) {
   }
 }
 
-std::string temporaryPatternFor(const std::string& target) {
-  const std::string folder = folderOf(target);
-  const std::size_t slash = target.rfind('/');
-  std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
-  const std::size_t room = longestEntryName - 1 - patternEnd.size();
+std::string hiddenNamePattern(const std::string& entry, std::size_t longestEntry) {
+  std::string name = entry;
+  const std::size_t room = longestEntry - 1 - patternEnd.size();
   if (name.size() > room) {
     std::size_t cut = room;
     // Not in the middle of a UTF-8 sequence.
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
     name.resize(cut);
   }
-  std::string pattern = folder.empty() ? "" : (folder == "/" ? "/" : folder + "/");
-  pattern += '.';
+  std::string pattern = ".";
   pattern += name;
   pattern += patternEnd;
   return pattern;
@@ -144,30 +281,38 @@ int openSceneDestination(const std::string& name, SceneDestination& destination)
   if (exists && !S_ISREG(existing.st_mode)) return openDirect(name, destination);
   std::string target;
   if (int failure = resolveLinks(name, target)) return failure;
+  const std::string folderName = folderOf(target);
+  const int folder = openFolder(folderName);
+  if (folder < 0) return errno;
+  destination.route = SceneRoute::Replace;
+  destination.target = target;
+  destination.folder = folder;
+  destination.entry = entryOf(target);
   if (exists) {
     // A link whose text names no longer that file (one to a removed file,
     // say) cannot be replaced by name: the file is written as it is.
     struct stat reached {};
-    if (stat(target.c_str(), &reached) != 0 || !sameIdentity(reached, existing))
+    if (fstatat(folder, destination.entry.c_str(), &reached, 0) != 0 ||
+        !sameIdentity(reached, existing)) {
+      releaseFolder(destination);
       return openDirect(name, destination);
-    if (access(target.c_str(), W_OK) != 0) return errno;
-  }
-
-  std::string pattern = temporaryPatternFor(target);
-  int descriptor = -1;
-  {
-    InterruptsHeld held;
-    descriptor = mkstemp(pattern.data());
-    if (descriptor < 0) return errno;
-    if (!armInterruptCleanup(pattern.c_str())) {
-      unlink(pattern.c_str());
-      close(descriptor);
-      return ENAMETOOLONG;
+    }
+    if (faccessat(folder, destination.entry.c_str(), W_OK, 0) != 0) {
+      const int failure = errno;
+      releaseFolder(destination);
+      return failure;
     }
   }
-  destination.route = SceneRoute::Replace;
-  destination.target = target;
-  destination.temporary = pattern;
+
+  std::string hidden = hiddenNamePattern(destination.entry, longestEntryIn(folder));
+  const int descriptor = createHiddenFile(folder, hidden);
+  if (descriptor < 0) {
+    const int failure = errno;
+    destination.refusedName = folderName.empty() ? "." : folderName;
+    releaseFolder(destination);
+    return failure;
+  }
+  destination.temporary = hidden;
 
   if (exists) keepOwner(descriptor, existing);
   int failure = 0;
@@ -180,31 +325,53 @@ int openSceneDestination(const std::string& name, SceneDestination& destination)
   if (failure) {
     close(descriptor);
     removeTemporary(destination);
+    releaseFolder(destination);
   }
   return failure;
 }
 
-bool commitSceneDestination(SceneDestination& destination) {
+int commitSceneDestination(SceneDestination& destination, const SceneCommitCalls& calls) {
   std::FILE* file = destination.file;
   destination.file = nullptr;
+  errno = 0;
   switch (destination.route) {
     case SceneRoute::StandardOutput:
-      return std::fflush(file) == 0 && !std::ferror(file);
+      if (std::fflush(file) == 0 && !std::ferror(file)) return 0;
+      return errno ? errno : EIO;
     case SceneRoute::Direct:
-      return file && std::fclose(file) == 0;
+      if (!file) return EBADF;
+      if (std::fclose(file) == 0) return 0;
+      return errno ? errno : EIO;
     case SceneRoute::Replace:
       break;
   }
-  if (!file || std::fclose(file) != 0) {
-    removeTemporary(destination);
-    return false;
+  // The whole scene is on the disk before its name is.
+  int failure = 0;
+  if (!file) {
+    failure = EBADF;
+  } else if (std::fflush(file) != 0 || std::ferror(file)) {
+    failure = errno ? errno : EIO;
+  } else {
+    failure = flushToDisk(fileno(file), calls);
   }
-  InterruptsHeld held;
-  const bool renamed = std::rename(destination.temporary.c_str(), destination.target.c_str()) == 0;
-  if (!renamed) unlink(destination.temporary.c_str());
-  disarmInterruptCleanup();
-  destination.temporary.clear();
-  return renamed;
+  if (file && std::fclose(file) != 0 && !failure) failure = errno ? errno : EIO;
+  if (!failure) {
+    InterruptsHeld held;
+    if (calls.renameEntry(destination.folder, destination.temporary.c_str(), destination.folder,
+                          destination.entry.c_str()) == 0) {
+      disarmInterruptCleanup();
+      destination.temporary.clear();
+    } else {
+      failure = errno;
+      // A target mounted on its own takes no rename: the scene is copied over
+      // it, with the signals still held, so that no interruption leaves it
+      // half copied.
+      if (failure == EBUSY || failure == EXDEV) failure = copyOverTarget(destination, calls);
+    }
+  }
+  removeTemporary(destination);
+  releaseFolder(destination);
+  return failure;
 }
 
 void abandonSceneDestination(SceneDestination& destination) {
@@ -212,6 +379,7 @@ void abandonSceneDestination(SceneDestination& destination) {
     std::fclose(destination.file);
   destination.file = nullptr;
   removeTemporary(destination);
+  releaseFolder(destination);
 }
 
 }  // namespace zelk

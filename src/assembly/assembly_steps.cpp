@@ -1,5 +1,7 @@
 #include "assembly/assembly_steps.h"
 
+#include "assembly/misreading_warning.h"
+#include "assembly/run_warnings.h"
 #include "core/run_error.h"
 #include "input/dot_line.h"
 
@@ -16,11 +18,19 @@ bool readNextLine(RunState& run, AssemblyState& state) {
 
 LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
   LineKind kind;
+  MisreadingFound found;
   try {
-    kind = parseDotLine(state.line, target, run.variables);
+    kind = parseDotLine(state.line, target, run.variables, found);
   } catch (RunError& error) {
     error.message += describeLineLocation(run.options.inputName, currentLine(state));
     throw;
+  }
+  // A line warns the first time a reading that writes reaches it: a line
+  // read again after a look-ahead has had its turn.
+  if (state.warnsOfMisreadings && !run.warnings.silent &&
+      state.lineNumber > run.warnings.linesChecked) {
+    run.warnings.linesChecked = state.lineNumber;
+    if (found.kind != Misreading::None) [[unlikely]] warnAt(run, describeMisreading(found), currentLine(state));
   }
   if (kind == LineKind::Dot) {
     state.lastDotLine.assign(state.line);

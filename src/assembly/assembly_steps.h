@@ -30,6 +30,9 @@ struct AssemblyState {
   /// before it is a strand break at once: the look-ahead has already read
   /// every line up to it, so no look-ahead of its own runs.
   long long dotLineAhead = 0;
+  /// The reading writes the scene (it is no first pass), so its lines warn
+  /// where they misread.
+  bool warnsOfMisreadings = false;
 };
 
 /// The line read last, for a message.
@@ -47,7 +50,8 @@ inline LineInFile lastDotLine(const AssemblyState& state) {
 bool readNextLine(RunState& run, AssemblyState& state);
 
 /// Parses `state.line` into `target`, noting the text of a dot line. An error
-/// in the line throws RunError with the line's location after its message.
+/// in the line throws RunError with the line's location after its message;
+/// a misreading warns, once per line and run, when `warnsOfMisreadings`.
 LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target);
 
 /// True when the blank line just read lies before the dot line that a

@@ -12,7 +12,6 @@ bool radiusDraws(ConnectorRules::Radius rule, double radius) {
   switch (rule) {
     case ConnectorRules::Radius::AnyDraws: return true;
     case ConnectorRules::Radius::ZeroDrawsNothing: return radius != 0;
-    case ConnectorRules::Radius::NonPositiveDrawsNothing: return radius > 0;
   }
   return true;
 }

@@ -1,21 +1,15 @@
 #include "assembly/line_location.h"
 
+#include "core/shown_text.h"
+
 namespace zelk {
 
 std::string describeLineLocation(std::string_view inputName, const LineInFile& line) {
-  std::string_view text = line.text.substr(0, line.text.find('\0'));
-  const bool cut = text.size() > maxShownLineBytes;
-  if (cut) text = text.substr(0, maxShownLineBytes);
-
   std::string shown(inputName);
   shown += ':';
   shown += std::to_string(line.number);
   shown += ": ";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    shown += (byte < 0x20 && byte != '\t') || byte == 0x7F ? '?' : c;
-  }
-  if (cut) shown += "...";
+  shown += showInputText(line.text);
   shown += '\n';
   return shown;
 }

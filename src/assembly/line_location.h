@@ -12,15 +12,10 @@ struct LineInFile {
   std::string_view text;  ///< the line as read, without its line end
 };
 
-/// The longest part of a line that a location shows; a longer line is cut
-/// there and "..." follows.
-inline constexpr std::size_t maxShownLineBytes = 200;
-
 /// The console line that follows an error found in a line of the dot file,
 /// in the form editors read as a location: "dots.zlk:200: 1, 2, 3 +\n". The
-/// text is cut at its first NUL, then after `maxShownLineBytes`; every byte
-/// below 0x20 but the tab, and 0x7F, shows as "?", so that no line of the
-/// file ever reaches a terminal raw.
+/// line shows as `showInputText` makes it safe: cut at a NUL or after
+/// `maxShownLineBytes`, control bytes as "?".
 std::string describeLineLocation(std::string_view inputName, const LineInFile& line);
 
 }  // namespace zelk

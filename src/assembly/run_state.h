@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/dot_point.h"
 #include "core/run_options.h"
+#include "core/warnings.h"
 #include "input/line_reader.h"
 #include "input/variable_table.h"
 #include "scene/scene_text.h"
@@ -11,12 +12,13 @@ namespace zelk {
 
 /// Everything one run works on, owned by the entry and handed on by
 /// reference: the settings, the two files, the console, the variables and
-/// the three dots.
+/// the three dots, and the run's warnings.
 struct RunState {
   RunOptions options;
   Console& console;
   LineReader input;
   SceneText& output;
+  Warnings& warnings;  ///< shared by every reading of the file
   VariableTable variables{};
   DotPoint currentDot;  ///< start of the segment being written
   DotPoint nextDot;     ///< the dot read last, end of the segment

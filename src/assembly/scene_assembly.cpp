@@ -5,7 +5,9 @@
 
 #include "assembly/assembly_steps.h"
 #include "assembly/connector_choice.h"
+#include "assembly/run_warnings.h"
 #include "core/run_error.h"
+#include "core/shown_text.h"
 #include "geometry/segment_geometry.h"
 #include "geometry/tapered_shape.h"
 #include "scene/scene_language.h"
@@ -48,6 +50,7 @@ void rereadToFirstDot(RunState& run, AssemblyState& state) {
   seekToLine(run.input, 0);
   state.lineNumber = 0;
   state.dotLineAhead = 0;
+  state.warnsOfMisreadings = true;
   run.variables = VariableTable{};
   state.spinner.step = 1;
   for (;;) {
@@ -81,6 +84,17 @@ struct Assembly {
     if (connector.kind != ConnectorKind::None)
       zelk::writeConnector(language, run.output, run.options, run.currentDot, run.nextDot,
                            connector);
+  }
+
+  /// Takes the dot just read, and the connector that joins it, into the
+  /// bounds of the strand and of the whole. A straight connector under /c1
+  /// keeps the first dot's radius all the way, so it may reach beyond both
+  /// dots: its far end is taken in too, or POV-Ray would clip it away.
+  void extendBoundsBySegment() {
+    extendBounds(state.strandBounds, run.nextDot);
+    if (run.options.cylindersOnly && !run.options.spheresOnly)
+      extendBoundsByCylinderEnd(state.strandBounds, run.currentDot, run.nextDot);
+    mergeBounds(state.overallBounds, state.strandBounds);
   }
 
   void startScene() {
@@ -135,8 +149,7 @@ struct Assembly {
         run.currentDot.z == run.firstDot.z)
       return;
     run.nextDot = run.firstDot;
-    extendBounds(state.strandBounds, run.nextDot);
-    mergeBounds(state.overallBounds, state.strandBounds);
+    extendBoundsBySegment();
     writeConnector();
   }
 
@@ -159,7 +172,7 @@ struct Assembly {
       // The line is shown as the parser holds it, without its leading blanks.
       std::string_view line = state.lastDotLine;
       line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
-      throw RunError{"\nZELK ERR: Ooops, number out of range: [" + std::string(line) + "]\n" +
+      throw RunError{"\nZELK ERR: Ooops, number out of range: [" + showInputText(line) + "]\n" +
                      describeLineLocation(run.options.inputName, handled)};
     }
     if (rehearsal) {
@@ -201,8 +214,7 @@ struct Assembly {
         writeGuarded({state.lineNumber, state.blankLine}, [&] { strandBreak = handleBlankLine(); });
         if (!strandBreak) break;
       } else {
-        extendBounds(state.strandBounds, run.nextDot);
-        mergeBounds(state.overallBounds, state.strandBounds);
+        extendBoundsBySegment();
         writeGuarded(currentLine(state), [&] { writeSegment(); });
       }
       if (!options.quiet) say(run.console, "\r  ");
@@ -224,7 +236,9 @@ void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& langua
   if (!wantsRehearsal(language, run.options, sceneFacts(state))) return;
   Console silent;
   SceneText nothing;
-  RunState quiet{run.options, silent, {}, nothing, {}, {}, {}, {}};
+  Warnings unseen;
+  unseen.silent = true;  // the real pass warns
+  RunState quiet{run.options, silent, {}, nothing, unseen, {}, {}, {}, {}};
   quiet.input.file = run.input.file;
   AssemblyState rehearsalState;
   rehearsalState.hasBlankLines = state.hasBlankLines;
@@ -257,15 +271,18 @@ void assembleScene(RunState& run) {
 
 void convertDots(const RunOptions& options, Console& console, std::FILE* input,
                  SceneText& output) {
-  RunState run{options, console, {}, output, {}, {}, {}, {}};
+  Warnings warnings;
+  RunState run{options, console, {}, output, warnings, {}, {}, {}, {}};
   run.input.file = input;
   try {
     startReading(run.input);
     assembleScene(run);
   } catch (...) {
+    finishWarnings(run);  // the count of the unshown ones comes before the error
     flushSceneText(output);  // keep what was written before the error
     throw;
   }
+  finishWarnings(run);
   if (!flushSceneText(output)) throw RunError{"\nZELK ERR: unable to write output file\n"};
 }
 

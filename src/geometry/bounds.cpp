@@ -23,6 +23,12 @@ void extendBounds(BoundsBox& box, const DotPoint& dot) {
   if (dot.z - dot.radius < box.minZ) box.minZ = dot.z - dot.radius;
 }
 
+void extendBoundsByCylinderEnd(BoundsBox& box, const DotPoint& from, const DotPoint& to) {
+  DotPoint end = to;
+  end.radius = from.radius;
+  extendBounds(box, end);
+}
+
 void mergeBounds(BoundsBox& overall, const BoundsBox& strand) {
   if (strand.maxX > overall.maxX) overall.maxX = strand.maxX;
   if (strand.maxY > overall.maxY) overall.maxY = strand.maxY;

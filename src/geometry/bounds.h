@@ -17,6 +17,12 @@ void startBounds(BoundsBox& box, const DotPoint& dot);
 /// Widens the box, where strictly needed, to take in the dot.
 void extendBounds(BoundsBox& box, const DotPoint& dot);
 
+/// Widens the box, where strictly needed, to take in the straight connector
+/// that /c1 draws from `from` to `to` with `from`'s radius all the way. That
+/// cylinder lies in the hull of two spheres of `from`'s radius, one at each
+/// end; the one at `from` is `from` itself, so the one at `to` is taken in.
+void extendBoundsByCylinderEnd(BoundsBox& box, const DotPoint& from, const DotPoint& to);
+
 /// Widens the overall box, where strictly needed, to take in a strand's box.
 void mergeBounds(BoundsBox& overall, const BoundsBox& strand);
 

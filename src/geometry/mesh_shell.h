@@ -91,15 +91,19 @@ int nextConnectorTurn(ConnectorTurns& turns, const DotPoint& from, const DotPoin
 /// turns of the connectors so far.
 struct MeshMaker {
   MeshResolution resolution;
-  MeshShell shell;
+  MeshShell sphere;      ///< the last sphere: its normals and triangles serve every dot
+  MeshShell connector;   ///< the last connector
+  const MeshShell* shell = nullptr;  ///< the shell made last
   ConnectorTurns turns;
 };
 
 /// Sets the maker up for `segments` around every circle.
 void startMeshMaker(MeshMaker& maker, int segments);
 
-/// Makes the sphere shell of `dot` in `maker.shell`; false for a dot of
-/// radius 0 or less, which draws nothing.
+/// Makes the sphere shell of `dot` (`maker.shell` then points to it); false
+/// for a dot of radius 0 or less, which draws nothing. Every sphere of a run
+/// has the same normals and triangles, so after the first only the
+/// positions are made again, each from its normal as makeSphereShell does.
 bool makeDotShell(MeshMaker& maker, const DotPoint& dot);
 
 /// Makes the shell of the straight connector from `from` to `to`, turned

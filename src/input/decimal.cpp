@@ -130,7 +130,13 @@ bool convertShortDecimal(const MantissaDigits& mantissa, std::string_view expone
 }  // namespace
 
 double convertDecimal(std::string_view text, bool& outOfRange) {
+  std::size_t used = 0;
+  return convertDecimal(text, outOfRange, used);
+}
+
+double convertDecimal(std::string_view text, bool& outOfRange, std::size_t& used) {
   outOfRange = false;
+  used = 0;
   std::size_t pos = 0;
   while (pos < text.size() && isSpace(text[pos])) ++pos;
   bool negative = false;
@@ -159,6 +165,7 @@ double convertDecimal(std::string_view text, bool& outOfRange) {
       pos = after;
     }
   }
+  used = pos;
   double value = 0.0;
   if (convertShortDecimal(mantissa, exponent, value))
     return negative ? -value : value;

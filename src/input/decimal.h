@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace zelk {
@@ -14,5 +15,11 @@ namespace zelk {
 /// its sign; a value too small is just the nearest tiny value or zero.
 /// Locale-independent; never allocates.
 double convertDecimal(std::string_view text, bool& outOfRange);
+
+/// The same conversion, also giving in `used` the length of the text that
+/// made the number, leading white space included: 0 when the text has no
+/// number at its start, and an exponent mark without digits is not counted
+/// ("2.5e" uses 3), so that what follows `used` is what was ignored.
+double convertDecimal(std::string_view text, bool& outOfRange, std::size_t& used);
 
 }  // namespace zelk

@@ -22,33 +22,94 @@ void storeCoordinate(DotPoint& target, int index, double value) {
   }
 }
 
+bool isSeparator(char c) { return c == ',' || isBlankOrTab(c); }
+
+/// Notes a radius below 0 (-0 is none).
+void noteRadius(double radius, MisreadingFound& found) {
+  if (!(radius < 0.0)) [[likely]] return;
+  MisreadingFound candidate;
+  candidate.kind = Misreading::NegativeRadius;
+  candidate.field = 4;
+  noteMisreading(found, candidate);
+}
+
+/// Notes text after the fourth field of a comma line, which ends at the ","
+/// at `end`: separators at the end of the line and a ";" comment are no
+/// text.
+[[gnu::noinline]] void noteTextAfterFourthField(std::string_view text, std::size_t end, MisreadingFound& found) {
+  std::size_t pos = end;
+  while (pos < text.size() && isSeparator(text[pos])) ++pos;
+  if (pos == text.size() || text[pos] == ';') return;
+  std::string_view left = text.substr(pos);
+  left = left.substr(0, left.find(';'));
+  left = left.substr(0, left.find_last_not_of(" \t") + 1);
+  MisreadingFound candidate;
+  candidate.kind = Misreading::TextAfterFourthField;
+  candidate.text = left;
+  noteMisreading(found, candidate);
+}
+
 /// Four expressions split by commas; runs of commas, blanks and tabs between
 /// fields count as one separator, and a ";" also ends the fourth field. An
 /// assignment in a field ends the line: the fields before it are stored, the
-/// ones after it are not looked at.
-LineKind parseCommaForm(std::string_view text, DotPoint& target, VariableTable& variables) {
+/// ones after it are not looked at. A line without a comma is one
+/// assignment, after which a ";" starts a comment.
+LineKind parseCommaForm(std::string_view text, DotPoint& target, VariableTable& variables,
+                        MisreadingFound& found, bool assignmentLine) {
   std::size_t pos = 0;
   for (int index = 0; index < 4; ++index) {
     if (index > 0) {
-      while (pos < text.size() && (text[pos] == ',' || isBlankOrTab(text[pos]))) ++pos;
+      while (pos < text.size() && isSeparator(text[pos])) ++pos;
     }
     const bool last = index == 3;
     std::size_t end = pos;
     while (end < text.size() && text[end] != ',' && !(last && text[end] == ';')) ++end;
-    const ExpressionResult result = evaluateExpression(text.substr(pos, end - pos), variables);
+    MisreadingFound inField;
+    const ExpressionResult result =
+        evaluateExpression(text.substr(pos, end - pos), variables, inField, assignmentLine);
+    if (inField.kind != Misreading::None) [[unlikely]] {
+      inField.field = assignmentLine ? 0 : index + 1;
+      noteMisreading(found, inField);
+    }
     if (result.assignment) return LineKind::Assignment;
     storeCoordinate(target, index, result.value);
     pos = end;
   }
+  if (pos < text.size() && text[pos] == ',') [[unlikely]] noteTextAfterFourthField(text, pos, found);
+  noteRadius(target.radius, found);
   return LineKind::Dot;
+}
+
+/// Notes a plain-number field that is not just its number: one with no
+/// number at all, or with text after it (shown without the blanks and tabs
+/// around it). Blanks and tabs alone are no text, and neither is a ";"
+/// comment after the radius. Kept out of line, so that the clean path of
+/// a field stays as short as it was without it.
+[[gnu::noinline]] void noteFieldText(std::string_view field, std::size_t used, int index, MisreadingFound& found) {
+  MisreadingFound candidate;
+  candidate.field = index + 1;
+  if (used == 0) {
+    candidate.kind = Misreading::FieldWithoutNumber;
+  } else {
+    std::string_view left = field.substr(used);
+    if (index == 3) left = left.substr(0, left.find(';'));
+    const std::size_t first = left.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return;
+    candidate.kind = Misreading::TextAfterNumber;
+    candidate.text = left.substr(first, left.find_last_not_of(" \t") + 1 - first);
+  }
+  noteMisreading(found, candidate);
 }
 
 /// Converts one plain-number field; a number no double can hold ends the run
 /// showing the whole line.
-double convertField(std::string_view field, std::string_view line) {
+double convertField(std::string_view field, std::string_view line, int index,
+                    MisreadingFound& found) {
   bool outOfRange = false;
-  const double value = convertDecimal(field, outOfRange);
+  std::size_t used = 0;
+  const double value = convertDecimal(field, outOfRange, used);
   if (outOfRange) reportExpressionError(ExpressionError::NumberOutOfRange, line);
+  if (used != field.size() || used == 0) [[unlikely]] noteFieldText(field, used, index, found);
   return value;
 }
 
@@ -56,17 +117,18 @@ double convertField(std::string_view field, std::string_view line) {
 /// tab does not), and the spaces and tabs after it are skipped; the fourth
 /// field is the rest of the line. A field converts by its leading number, so
 /// anything after that number is ignored.
-LineKind parseWhitespaceForm(std::string_view text, DotPoint& target) {
+LineKind parseWhitespaceForm(std::string_view text, DotPoint& target, MisreadingFound& found) {
   std::array<double, 4> values{};
   std::size_t pos = 0;
   for (int index = 0; index < 3; ++index) {
     const std::size_t end = text.find(' ', pos);
     if (end == std::string_view::npos) reportExpressionError(ExpressionError::FourNumbersNeeded, text);
-    values[index] = convertField(text.substr(pos, end - pos), text);
+    values[index] = convertField(text.substr(pos, end - pos), text, index, found);
     pos = end;
     while (pos < text.size() && isBlankOrTab(text[pos])) ++pos;
   }
-  values[3] = convertField(text.substr(pos), text);
+  values[3] = convertField(text.substr(pos), text, 3, found);
+  noteRadius(values[3], found);
   target.x = values[0];
   target.y = values[1];
   target.z = values[2];
@@ -86,16 +148,21 @@ bool isAssignmentLine(std::string_view text) {
 }  // namespace
 
 LineKind parseDotLine(std::string_view line, DotPoint& target, VariableTable& variables) {
+  MisreadingFound unused;
+  return parseDotLine(line, target, variables, unused);
+}
+
+LineKind parseDotLine(std::string_view line, DotPoint& target, VariableTable& variables,
+                      MisreadingFound& found) {
   std::size_t start = 0;
   while (start < line.size() && isBlankOrTab(line[start])) ++start;
   if (start == line.size()) return LineKind::Blank;
   if (line[start] == ';') return LineKind::Comment;
   const std::string_view text = line.substr(start);
   // An assignment line has no comma, so it is its own first field.
-  if (text.find(',') != std::string_view::npos || isAssignmentLine(text)) {
-    return parseCommaForm(text, target, variables);
-  }
-  return parseWhitespaceForm(text, target);
+  if (text.find(',') != std::string_view::npos) return parseCommaForm(text, target, variables, found, false);
+  if (isAssignmentLine(text)) return parseCommaForm(text, target, variables, found, true);
+  return parseWhitespaceForm(text, target, found);
 }
 
 }  // namespace zelk

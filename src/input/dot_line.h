@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/dot_point.h"
+#include "input/misreading.h"
 #include "input/variable_table.h"
 
 namespace zelk {
@@ -17,5 +18,11 @@ namespace zelk {
 /// Errors throw RunError. The plain-number form and a comma line without
 /// errors never allocate: files of millions of lines pass through here.
 LineKind parseDotLine(std::string_view line, DotPoint& target, VariableTable& variables);
+
+/// Parses as above and notes in `found` the first misreading of the line, in
+/// the order of `Misreading`, for the run to warn of. A line read exactly as
+/// written leaves it untouched, and costs no more than without it.
+LineKind parseDotLine(std::string_view line, DotPoint& target, VariableTable& variables,
+                      MisreadingFound& found);
 
 }  // namespace zelk

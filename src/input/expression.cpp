@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/run_error.h"
+#include "core/shown_text.h"
 #include "input/decimal.h"
 
 namespace zelk {
@@ -24,6 +25,7 @@ struct ExpressionState {
   TokenKind kind = TokenKind::None;
   VariableTable& variables;
   int nesting = 0;  ///< open parentheses and pending exponents
+  MisreadingFound* found = nullptr;  ///< where misreadings are noted, if anywhere
 };
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -101,14 +103,77 @@ void enterNesting(ExpressionState& s) {
 
 void parseSum(ExpressionState& s, double& value);
 
+// Misreadings: what the language reads otherwise than a person would. Each
+// is noted where it is met, only when the caller looks for them.
+
+void noteFound(ExpressionState& s, Misreading kind, std::string_view text) {
+  MisreadingFound candidate;
+  candidate.kind = kind;
+  candidate.text = text;
+  noteMisreading(*s.found, candidate);
+}
+
+/// A variable token of more than one letter, when looked for.
+void noteLongName(ExpressionState& s, std::string_view name) {
+  if (s.found && name.size() > 1) [[unlikely]] noteFound(s, Misreading::LongName, name);
+}
+
+/// A number token that is more than its number ("2.5e", "1..5", "0x10").
+void noteNumberWithText(ExpressionState& s, std::size_t used) {
+  if (!s.found || used == s.token.size()) [[likely]] return;
+  MisreadingFound candidate;
+  candidate.kind = Misreading::NumberWithText;
+  candidate.text = s.token;
+  candidate.read = s.token.substr(0, used);
+  noteMisreading(*s.found, candidate);
+}
+
+/// An exponent of "^" that the repeated multiplication does not honour:
+/// below 1 (not 0) it leaves the base, a fraction above 1 is cut off.
+void noteExponent(ExpressionState& s, double exponent) {
+  if (!s.found || (exponent >= 0.0 && exponent == std::trunc(exponent))) [[likely]] return;
+  MisreadingFound candidate;
+  candidate.kind = Misreading::InexactPower;
+  candidate.belowOne = exponent < 1.0;
+  noteMisreading(*s.found, candidate);
+}
+
+/// The text after a complete expression, which the evaluation ignores;
+/// trailing blanks and tabs are no text, and neither is a ";" comment where
+/// one may follow.
+void noteTextAfterExpression(ExpressionState& s, bool commentMayFollow) {
+  if (s.kind == TokenKind::None && s.rest.empty()) [[likely]] return;
+  std::string_view left = s.rest;
+  if (s.kind != TokenKind::None)
+    left = s.field.substr(static_cast<std::size_t>(s.token.data() - s.field.data()));
+  const std::size_t last = left.find_last_not_of(" \t");
+  if (last == std::string_view::npos) return;
+  left = left.substr(0, last + 1);
+  if (commentMayFollow && left[0] == ';') return;
+  MisreadingFound candidate;
+  candidate.kind = Misreading::TextAfterExpression;
+  candidate.text = left;
+  // "sin(30)": a name and "(" at once, as a call is written elsewhere.
+  const std::size_t at = static_cast<std::size_t>(left.data() - s.field.data());
+  if (left[0] == '(' && at > 0 && !isDelimiter(s.field[at - 1])) {
+    std::size_t start = at - 1;
+    while (start > 0 && !isDelimiter(s.field[start - 1])) --start;
+    candidate.afterName = isLetter(s.field[start]);
+  }
+  noteMisreading(*s.found, candidate);
+}
+
 /// A variable or number token.
 void parsePrimary(ExpressionState& s, double& value) {
   if (s.kind == TokenKind::Variable) {
     value = s.variables[variableIndex(s.token)];
+    noteLongName(s, s.token);
   } else if (s.kind == TokenKind::Number) {
     bool outOfRange = false;
-    value = convertDecimal(s.token, outOfRange);
+    std::size_t used = 0;
+    value = convertDecimal(s.token, outOfRange, used);
     if (outOfRange) reportExpressionError(ExpressionError::NumberOutOfRange, s.field);
+    noteNumberWithText(s, used);
   } else {
     reportExpressionError(ExpressionError::SyntaxError, s.rest);
   }
@@ -165,6 +230,7 @@ void parsePower(ExpressionState& s, double& value) {
   double exponent = 0.0;
   parsePower(s, exponent);
   --s.nesting;
+  noteExponent(s, exponent);
   if (exponent == 0.0) {
     value = 1.0;
     return;
@@ -173,6 +239,14 @@ void parsePower(ExpressionState& s, double& value) {
   const std::int64_t repeats = truncatedRepeats(exponent);
   if (repeats <= maxMultipliedRepeats) {
     for (std::int64_t i = 0; i < repeats; ++i) {
+      // From a product of ±0, or ±1 from a base of ±1, each further step can
+      // only turn the sign, once for each step with a negative base: finish
+      // by the parity of the steps left, to the same bits. (A product that
+      // is not finite has ended the run already.)
+      if (value == 0.0 || std::fabs(base) == 1.0) {
+        if (std::signbit(base) && (repeats - i) % 2 != 0) value = -value;
+        break;
+      }
       value = value * base;
       checkFinite(s, value);
     }
@@ -231,6 +305,7 @@ bool parseAssignment(ExpressionState& s, double& value) {
     const std::size_t index = variableIndex(s.token);
     nextToken(s);
     if (isOperatorToken(s, '=')) {
+      noteLongName(s, savedToken);
       nextToken(s);
       parseSum(s, value);
       s.variables[index] = value;
@@ -263,17 +338,25 @@ void reportExpressionError(ExpressionError code, std::string_view text) {
   std::string message = "\nZELK ERR: Ooops, ";
   message += messageOf(code);
   message += ": [";
-  message += text;
+  message += showInputText(text);  // never raw, never huge, on the terminal
   message += "]\n";
   throw RunError{std::move(message)};
 }
 
 ExpressionResult evaluateExpression(std::string_view text, VariableTable& variables) {
+  MisreadingFound unused;
+  return evaluateExpression(text, variables, unused, false);
+}
+
+ExpressionResult evaluateExpression(std::string_view text, VariableTable& variables,
+                                    MisreadingFound& found, bool commentMayFollow) {
   ExpressionState s{text, text, {}, TokenKind::None, variables, 0};
+  s.found = &found;
   nextToken(s);
   if (s.kind == TokenKind::None) reportExpressionError(ExpressionError::NoExpression, text);
   ExpressionResult result{0.0, false};
   result.assignment = parseAssignment(s, result.value);
+  noteTextAfterExpression(s, commentMayFollow);
   return result;
 }
 

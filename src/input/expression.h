@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/dot_point.h"
+#include "input/misreading.h"
 #include "input/variable_table.h"
 
 namespace zelk {
@@ -33,7 +34,8 @@ enum class ExpressionError {
 inline constexpr int maxExpressionNesting = 1000;
 
 /// Ends the run for `code`: throws RunError with the console text
-/// "\nZELK ERR: Ooops, <message>: [<text>]\n".
+/// "\nZELK ERR: Ooops, <message>: [<text>]\n", the text as showInputText
+/// makes it safe for the console.
 [[noreturn]] void reportExpressionError(ExpressionError code, std::string_view text);
 
 /// Evaluates one field of a dot line (or a whole assignment line): an
@@ -43,5 +45,13 @@ inline constexpr int maxExpressionNesting = 1000;
 /// token no rule can use. Every error, a non-finite number or result among
 /// them, throws RunError. Never allocates unless it throws.
 ExpressionResult evaluateExpression(std::string_view text, VariableTable& variables);
+
+/// Evaluates as above and notes in `found` the first misreading of the text
+/// (with field 0): text after the expression, a longer name, a number token
+/// with text after its number, an exponent of "^" that is not a whole number
+/// of at least 0. Where `commentMayFollow` (a line that is one assignment),
+/// a ";" after the expression starts a comment and is no ignored text.
+ExpressionResult evaluateExpression(std::string_view text, VariableTable& variables,
+                                    MisreadingFound& found, bool commentMayFollow);
 
 }  // namespace zelk

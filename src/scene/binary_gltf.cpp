@@ -59,7 +59,7 @@ void startMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions&
     ++format.totals.strands;
     return;
   }
-  if (++format.written.strands > format.totals.strands) out.failed = true;
+  if (++format.written.strands > format.totals.strands) markSceneTextFailed(out);
   GltfStrandRecord& strand = format.strand;
   strand = {};
   strand.firstVertex = format.written.vertices;
@@ -83,7 +83,7 @@ void writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
   }
   if (format.written.vertices + count > format.totals.vertices ||
       format.written.indices + corners > format.totals.indices) {
-    out.failed = true;  // more than the counting pass found: the file changed
+    markSceneTextFailed(out);  // more than the counting pass found: the file changed
     return;
   }
 
@@ -150,7 +150,7 @@ void endMesh(BinaryGltfFormat& format, SceneText& out, const RunOptions&, const 
   if (format.written.strands != format.totals.strands ||
       format.written.vertices != format.totals.vertices ||
       format.written.indices != format.totals.indices)
-    out.failed = true;
+    markSceneTextFailed(out);
 }
 
 }  // namespace zelk

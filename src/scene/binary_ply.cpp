@@ -37,7 +37,7 @@ void writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
   }
   if (format.written.vertices + count > format.totals.vertices ||
       format.written.faces + faces > format.totals.faces) {
-    out.failed = true;  // more than the counting pass found: the file changed
+    markSceneTextFailed(out);  // more than the counting pass found: the file changed
     return;
   }
 
@@ -83,7 +83,7 @@ void endMesh(BinaryPlyFormat& format, SceneText& out, const RunOptions&, const B
   finishFilling(out, format.vertexRegion);
   if (format.written.vertices != format.totals.vertices ||
       format.written.faces != format.totals.faces)
-    out.failed = true;
+    markSceneTextFailed(out);
 }
 
 }  // namespace zelk

@@ -1,5 +1,6 @@
 #include "scene/binary_stl.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -12,21 +13,25 @@ namespace zelk {
 
 namespace {
 
-/// Appends `value` as a little-endian float32. A value beyond the float32
-/// range (or not finite) cannot be written: the check is made on the double,
-/// so that no conversion ever overflows.
-void appendFloat(char*& at, double value) {
+/// `value` as a float32. A value beyond the float32 range (or not finite)
+/// cannot be written: the check is made on the double, so that no conversion
+/// ever overflows.
+float toFloat(double value) {
   if (!(std::fabs(value) <= FLT_MAX)) throw NumberOutOfRange{};
-  const float single = static_cast<float>(value);
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &single, sizeof bits);
-  for (int b = 0; b < 4; ++b) *at++ = static_cast<char>((bits >> (8 * b)) & 0xFF);
+  return static_cast<float>(value);
 }
 
-void appendVector(char*& at, const Vector3& v) {
-  appendFloat(at, v.x);
-  appendFloat(at, v.y);
-  appendFloat(at, v.z);
+/// Stores `count` floats little-endian at `at`: whole on a little-endian
+/// machine, byte by byte elsewhere.
+void putFloats(char* at, const float* values, std::size_t count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, values, count * sizeof(float));
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto bits = std::bit_cast<std::uint32_t>(values[i]);
+      for (int b = 0; b < 4; ++b) *at++ = static_cast<char>((bits >> (8 * b)) & 0xFF);
+    }
+  }
 }
 
 /// The unit normal of the triangle's plane, by its corners' order; a
@@ -57,20 +62,29 @@ void writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
                     const MeshShell& shell, ShellColours) {
   if (shell.triangles.size() > std::numeric_limits<std::uint32_t>::max() - format.triangles)
     throw NumberOutOfRange{};  // more triangles than the count can hold
-  const std::size_t start = out.buffer.size();
-  out.buffer.resize(start + shell.triangles.size() * stlTriangleSize);
-  char* at = out.buffer.data() + start;
-  for (const MeshTriangle& t : shell.triangles) {
-    const Vector3& a = shell.positions[t.position[0]];
-    const Vector3& b = shell.positions[t.position[1]];
-    const Vector3& c = shell.positions[t.position[2]];
-    appendVector(at, facetNormal(a, b, c));
-    appendVector(at, a);
-    appendVector(at, b);
-    appendVector(at, c);
-    *at++ = 0;
-    *at++ = 0;
+  // Each position as a float32 once, though it is a corner of several triangles.
+  format.corners.resize(shell.positions.size());
+  for (std::size_t i = 0; i < shell.positions.size(); ++i) {
+    const Vector3& p = shell.positions[i];
+    format.corners[i] = {toFloat(p.x), toFloat(p.y), toFloat(p.z)};
   }
+  const std::size_t bytes = shell.triangles.size() * stlTriangleSize;
+  if (format.text.size() < bytes) format.text.resize(bytes);
+  char* at = format.text.data();
+  for (const MeshTriangle& t : shell.triangles) {
+    const Vector3 n = facetNormal(shell.positions[t.position[0]], shell.positions[t.position[1]],
+                                  shell.positions[t.position[2]]);
+    // The normal, the three corners, then the attribute word of 0, each
+    // stored straight into place.
+    const float normal[3] = {static_cast<float>(n.x), static_cast<float>(n.y),
+                             static_cast<float>(n.z)};
+    putFloats(at, normal, 3);
+    for (int c = 0; c < 3; ++c) putFloats(at + 12 + 12 * c, format.corners[t.position[c]].data(), 3);
+    at[48] = 0;
+    at[49] = 0;
+    at += stlTriangleSize;
+  }
+  out.buffer.append(format.text.data(), bytes);
   format.triangles += shell.triangles.size();
 }
 

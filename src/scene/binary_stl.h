@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/run_options.h"
 #include "geometry/bounds.h"
@@ -25,6 +27,9 @@ namespace zelk {
 struct BinaryStlFormat {
   std::uint64_t triangles = 0;  ///< written so far
   ReservedSpace count;          ///< where the triangle count goes
+  // Reused from shell to shell, so that nothing is cleared or zero-filled:
+  std::vector<std::array<float, 3>> corners;  ///< the shell's positions as float32
+  std::vector<char> text;                     ///< the shell's triangles, passed on whole
 };
 
 /// Bytes of the header and of one triangle.

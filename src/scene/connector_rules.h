@@ -13,9 +13,9 @@ struct ConnectorRules {
   /// POV-Ray 1.0: a cone whose numbers, as printed, no longer describe it
   /// (see writtenShapeKeepsSlope) is drawn as the cylinder instead.
   bool printedConeKeepsSlope = false;
-  /// Which cylinders draw nothing: none, those of radius exactly 0 (POV-Ray
-  /// 3.7, as for its dots), or those of radius 0 or less (the meshes).
-  enum class Radius { AnyDraws, ZeroDrawsNothing, NonPositiveDrawsNothing };
+  /// Which cylinders draw nothing: none, or those of radius exactly 0
+  /// (POV-Ray 3.7, as for its dots).
+  enum class Radius { AnyDraws, ZeroDrawsNothing };
   Radius cylinderRadius = Radius::AnyDraws;
   /// A cone whose ends lie beyond the range of doubles draws nothing.
   bool coneEndsFinite = false;

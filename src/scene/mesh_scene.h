@@ -6,12 +6,12 @@
 #include "core/dot_point.h"
 #include "core/run_options.h"
 #include "geometry/bounds.h"
-#include "geometry/mesh_shell.h"
 #include "geometry/connector_shape.h"
+#include "geometry/mesh_shell.h"
 #include "scene/dot_role.h"
 #include "scene/mesh_format.h"
-#include "scene/scene_text.h"
 #include "scene/connector_rules.h"
+#include "scene/scene_text.h"
 
 namespace zelk {
 
@@ -39,7 +39,7 @@ inline DotColour vertexColourOf(const DotPoint& dot) {
 /// strand's first. The strand counts as drawn only once the shell is written.
 template <MeshFormat F>
 void writeMadeShell(MeshScene<F>& scene, SceneText& out, const RunOptions& options) {
-  const MeshShell& shell = scene.mesh.shell;
+  const MeshShell& shell = *scene.mesh.shell;
   if (shell.triangles.empty()) return;
   if (!scene.strand.drawn) startMeshStrand(scene.format, out, options, scene.strand);
   writeMeshShell(scene.format, out, options, shell,
@@ -54,7 +54,7 @@ void colourConnector(MeshScene<F>& scene, const DotPoint& from, const DotPoint& 
   if (!scene.coloured) return;
   const DotColour ends[2] = {vertexColourOf(from.coloured ? from : to), vertexColourOf(to)};
   scene.colours.clear();
-  for (const std::uint8_t end : scene.mesh.shell.ends) scene.colours.push_back(ends[end]);
+  for (const std::uint8_t end : scene.mesh.shell->ends) scene.colours.push_back(ends[end]);
 }
 
 template <MeshFormat F>
@@ -89,12 +89,12 @@ template <MeshFormat F>
 void writeDot(MeshScene<F>& scene, SceneText& out, const RunOptions& options, const DotPoint& dot,
               DotRole) {
   if (!makeDotShell(scene.mesh, dot)) return;
-  if (scene.coloured) scene.colours.assign(scene.mesh.shell.positions.size(), vertexColourOf(dot));
+  if (scene.coloured) scene.colours.assign(scene.mesh.shell->positions.size(), vertexColourOf(dot));
   writeMadeShell(scene, out, options);
 }
 
-/// The cylinder or cone as decided, as a closed shell; a shell with
-/// nothing to draw (no height once made) writes nothing.
+/// The cylinder or cone as decided, as a closed shell; a connector with
+/// no shell to draw writes nothing.
 template <MeshFormat F>
 void writeConnector(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
                     const DotPoint& from, const DotPoint& to, const ConnectorShape& connector) {
@@ -113,11 +113,13 @@ bool drawsReadAheadFrames(const MeshScene<F>&) {
   return false;
 }
 
-/// A shell needs a radius above 0; cones beyond the range of doubles
-/// cannot be written.
+/// Every connector reaches the mesh, so that each one counts in the turns
+/// of the connector circles (nextConnectorTurn); the shell maker finds
+/// where there is nothing to draw (a radius of 0 or less, ends beyond the
+/// range of doubles), by the same geometry for every mesh format.
 template <MeshFormat F>
 ConnectorRules connectorRules(const MeshScene<F>&) {
-  return {false, ConnectorRules::Radius::NonPositiveDrawsNothing, true, false};
+  return {};
 }
 
 template <MeshFormat F>

@@ -21,7 +21,7 @@ ReservedSpace reserveSpaceAhead(SceneText& out, std::size_t size) {
   if (!flushSceneText(out)) return space;
   const long position = std::ftell(out.file);
   if (position < 0 || std::fseek(out.file, static_cast<long>(size), SEEK_CUR) != 0) {
-    out.failed = true;
+    markSceneTextFailed(out);
     return space;
   }
   space.offset = position;
@@ -35,7 +35,7 @@ void patchSpace(SceneText& out, const ReservedSpace& space, std::string_view byt
 void patchSpaceAt(SceneText& out, const ReservedSpace& space, std::size_t at,
                   std::string_view bytes) {
   if (space.offset < 0 || at > space.size || bytes.size() > space.size - at) {
-    out.failed = true;
+    markSceneTextFailed(out);
     return;
   }
   const long long offset = space.offset + static_cast<long long>(at);
@@ -51,7 +51,7 @@ void patchSpaceAt(SceneText& out, const ReservedSpace& space, std::size_t at,
     return;
   }
   if (!out.file || !flushSceneText(out)) {
-    out.failed = true;
+    markSceneTextFailed(out);
     return;
   }
   // Back to where the text goes on, which a region held ahead may leave
@@ -60,7 +60,7 @@ void patchSpaceAt(SceneText& out, const ReservedSpace& space, std::size_t at,
   if (back < 0 || std::fseek(out.file, static_cast<long>(offset), SEEK_SET) != 0 ||
       std::fwrite(bytes.data(), 1, bytes.size(), out.file) != bytes.size() ||
       std::fseek(out.file, back, SEEK_SET) != 0)
-    out.failed = true;
+    markSceneTextFailed(out);
 }
 
 void fillSpace(SceneText& out, FilledSpace& region, std::string_view bytes) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "core/dot_point.h"
 #include "core/run_options.h"
 #include "geometry/bounds.h"
@@ -31,6 +33,8 @@ inline ConnectorRules connectorRules(const PolyRayScene&) { return {false, Conne
 inline bool wantsRehearsal(const PolyRayScene&, const RunOptions&, const SceneFacts&) { return false; }
 inline bool isRehearsalSettled(const PolyRayScene&) { return true; }
 inline void endRehearsal(PolyRayScene&) {}
+/// Written straight through: nothing is patched.
+inline std::string_view countsPatchedFormat(const PolyRayScene&) { return {}; }
 
 static_assert(SceneWriter<PolyRayScene>);
 

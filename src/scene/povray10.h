@@ -40,6 +40,8 @@ inline ConnectorRules connectorRules(const PovRay10Scene&) { return {true, Conne
 inline bool wantsRehearsal(const PovRay10Scene&, const RunOptions&, const SceneFacts&) { return false; }
 inline bool isRehearsalSettled(const PovRay10Scene&) { return true; }
 inline void endRehearsal(PovRay10Scene&) {}
+/// Written straight through: nothing is patched.
+inline std::string_view countsPatchedFormat(const PovRay10Scene&) { return {}; }
 
 static_assert(SceneWriter<PovRay10Scene>);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <cstddef>
 #include <string>
 
@@ -50,6 +52,8 @@ inline bool drawsReadAheadFrames(const PovRay37Scene&) { return true; }
 /// stops on a piece whose ends print alike; cones beyond the range of
 /// doubles cannot be written.
 inline ConnectorRules connectorRules(const PovRay37Scene&) { return {false, ConnectorRules::Radius::ZeroDrawsNothing, true, true}; }
+/// Written straight through: nothing is patched.
+inline std::string_view countsPatchedFormat(const PovRay37Scene&) { return {}; }
 
 /// Only a file with blank lines may hold several strands, so only then must
 /// the whole scene be seen before the first line is written.

@@ -1,5 +1,6 @@
 #include "scene/scene_text.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include "scene/fixed_format.h"
@@ -48,10 +49,16 @@ void writeTrimmedNumber(SceneText& out, int precision, double value) {
   out.buffer.append(text, formatTrimmedFixed(text, precision, value));
 }
 
+void markSceneTextFailed(SceneText& out) {
+  if (!out.failed) out.failure = errno ? errno : EIO;
+  out.failed = true;
+}
+
 bool flushSceneText(SceneText& out) {
   if (out.file && !out.buffer.empty()) {
+    errno = 0;  // so that the reason kept is this write's
     if (std::fwrite(out.buffer.data(), 1, out.buffer.size(), out.file) != out.buffer.size())
-      out.failed = true;
+      markSceneTextFailed(out);
     out.buffer.clear();
   }
   return !out.failed;

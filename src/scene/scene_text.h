@@ -14,7 +14,12 @@ struct SceneText {
   std::FILE* file = nullptr;
   std::string buffer;
   bool failed = false;  ///< a write to `file` failed
+  int failure = 0;      ///< the system's errno of the first failed write
 };
+
+/// Marks `out` as failed, keeping the system's reason of the first failure
+/// (errno, or EIO where the system left none).
+void markSceneTextFailed(SceneText& out);
 
 /// Thrown by the number formats for a value that is not finite: no scene file
 /// may hold "nan" or "inf". The scene assembly turns it into a run error.

@@ -21,6 +21,11 @@
 //       the language's own limits, which the assembly applies to each connector
 //   drawsReadAheadFrames(const L&) -> bool
 //       whether reading ahead to a new strand's first dot turns the spinner
+//   countsPatchedFormat(const L&) -> std::string_view
+//       the format's name where the writer goes back at the end to write
+//       counts over their placeholders, so that its output must be a file
+//       whose position can be set and that is not opened for appending;
+//       empty for a language written straight through
 //   wantsRehearsal(const L&, const RunOptions&, const SceneFacts&) -> bool
 //   isRehearsalSettled(const L&) -> bool
 //   endRehearsal(L&)
@@ -34,6 +39,7 @@
 // a missing or misspelt function is a compile error, never a step skipped.
 
 #include <concepts>
+#include <string_view>
 
 #include "core/dot_point.h"
 #include "core/run_options.h"
@@ -58,6 +64,7 @@ concept SceneWriter = requires(L& writer, const L& constWriter, SceneText& out,
   { writeConnector(writer, out, options, dot, dot, connector) } -> std::same_as<void>;
   { connectorRules(constWriter) } -> std::same_as<ConnectorRules>;
   { drawsReadAheadFrames(constWriter) } -> std::same_as<bool>;
+  { countsPatchedFormat(constWriter) } -> std::same_as<std::string_view>;
   { wantsRehearsal(constWriter, options, facts) } -> std::same_as<bool>;
   { isRehearsalSettled(constWriter) } -> std::same_as<bool>;
   { endRehearsal(writer) } -> std::same_as<void>;

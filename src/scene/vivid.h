@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "core/dot_point.h"
 #include "core/run_options.h"
 #include "geometry/bounds.h"
@@ -33,6 +35,8 @@ inline ConnectorRules connectorRules(const VividScene&) { return {false, Connect
 inline bool wantsRehearsal(const VividScene&, const RunOptions&, const SceneFacts&) { return false; }
 inline bool isRehearsalSettled(const VividScene&) { return true; }
 inline void endRehearsal(VividScene&) {}
+/// Written straight through: nothing is patched.
+inline std::string_view countsPatchedFormat(const VividScene&) { return {}; }
 
 static_assert(SceneWriter<VividScene>);
 

@@ -1,6 +1,7 @@
 #include "scene/wavefront_obj.h"
 
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "scene/bounding_summary.h"
@@ -15,18 +16,45 @@ void writeIndex(SceneText& out, std::uint64_t index) {
   out.buffer.append(text, std::to_chars(text, text + sizeof text, index).ptr);
 }
 
-void writeVectorLine(SceneText& out, std::string_view keyword, int precision,
-                     const Vector3& v) {
-  writeText(out, keyword);
-  writeTrimmedNumber(out, precision, v.x);
-  writeText(out, " ");
-  writeTrimmedNumber(out, precision, v.y);
-  writeText(out, " ");
-  writeTrimmedNumber(out, precision, v.z);
-}
-
 /// Colours have four decimals whatever the precision of the coordinates.
 constexpr int colourPrecision = 4;
+
+/// Room for one number of any size, as formatTrimmedFixed needs it, and for
+/// the text of one colour component (0 to 1, at most "0.1234") with its blank.
+constexpr std::size_t numberRoom = 401;
+constexpr std::size_t colourRoom = 8;
+
+char* putText(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+/// "x y z" in trimmed numbers.
+char* putVector(char* at, int precision, const Vector3& v) {
+  at += formatTrimmedFixed(at, precision, v.x);
+  *at++ = ' ';
+  at += formatTrimmedFixed(at, precision, v.y);
+  *at++ = ' ';
+  at += formatTrimmedFixed(at, precision, v.z);
+  return at;
+}
+
+/// The texts of the `count` indices from `first` on.
+void formatIndices(std::vector<ObjIndexText>& texts, std::uint64_t first, std::size_t count) {
+  if (texts.size() < count) texts.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    ObjIndexText& t = texts[i];
+    t.length = static_cast<std::size_t>(
+        std::to_chars(t.digits, t.digits + sizeof t.digits, first + i).ptr - t.digits);
+  }
+}
+
+/// Copies the index text whole (a fixed size copies fastest; the room
+/// allows for it) and moves on by its length.
+char* putIndex(char* at, const ObjIndexText& index) {
+  std::memcpy(at, index.digits, sizeof index.digits);
+  return at + index.length;
+}
 
 void writeSummary(SceneText& out, int precision, const std::string& title,
                   const BoundsBox& bounds) {
@@ -62,35 +90,69 @@ void startMeshStrand(WavefrontObjFormat&, SceneText& out, const RunOptions& opti
 
 void writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
                     const MeshShell& shell, ShellColours colours) {
+  const int precision = options.precision;
+  // The most the shell's text can take: every number at its widest.
+  const std::size_t bound = shell.positions.size() * (4 * numberRoom + 3 * colourRoom) +
+                            shell.normals.size() * 4 * numberRoom +
+                            shell.triangles.size() * (4 + 3 * (2 * sizeof(ObjIndexText) + 3));
+  if (format.text.size() < bound) format.text.resize(bound);
+  char* const begin = format.text.data();
+  char* at = begin;
+
+  // The colour text of a vertex, formatted again only where it changes.
+  char colourText[3 * colourRoom + numberRoom];  // room for the formatter's scratch
+  std::size_t colourLength = 0;
+  const DotColour* lastColour = nullptr;
   for (std::size_t i = 0; i < shell.positions.size(); ++i) {
-    writeVectorLine(out, "v ", options.precision, shell.positions[i]);
+    at = putText(at, "v ");
+    at = putVector(at, precision, shell.positions[i]);
     if (!colours.empty()) {
       const DotColour& c = colours[i];
-      writeText(out, " ");
-      writeTrimmedNumber(out, colourPrecision, c.red);
-      writeText(out, " ");
-      writeTrimmedNumber(out, colourPrecision, c.green);
-      writeText(out, " ");
-      writeTrimmedNumber(out, colourPrecision, c.blue);
+      if (!lastColour || c.red != lastColour->red || c.green != lastColour->green ||
+          c.blue != lastColour->blue) {
+        char* p = colourText;
+        for (double component : {c.red, c.green, c.blue}) {
+          *p++ = ' ';
+          p += formatTrimmedFixed(p, colourPrecision, component);
+        }
+        colourLength = static_cast<std::size_t>(p - colourText);
+        lastColour = &c;
+      }
+      std::memcpy(at, colourText, colourLength);
+      at += colourLength;
     }
-    writeText(out, "\n");
+    *at++ = '\n';
   }
-  for (const Vector3& n : shell.normals) {
-    writeVectorLine(out, "vn ", options.precision, n);
-    writeText(out, "\n");
+
+  if (shell.sphere && !format.sphereNormals.empty()) {
+    // Every sphere of the run has these normals: their text is kept.
+    std::memcpy(at, format.sphereNormals.data(), format.sphereNormals.size());
+    at += format.sphereNormals.size();
+  } else {
+    char* const normalsBegin = at;
+    for (const Vector3& n : shell.normals) {
+      at = putText(at, "vn ");
+      at = putVector(at, precision, n);
+      *at++ = '\n';
+    }
+    if (shell.sphere) format.sphereNormals.assign(normalsBegin, at);
   }
-  const std::uint64_t positionBase = format.positionsWritten + 1;
-  const std::uint64_t normalBase = format.normalsWritten + 1;
+
+  formatIndices(format.positionIndices, format.positionsWritten + 1, shell.positions.size());
+  formatIndices(format.normalIndices, format.normalsWritten + 1, shell.normals.size());
   for (const MeshTriangle& t : shell.triangles) {
-    writeText(out, "f");
+    *at++ = 'f';
     for (int c = 0; c < 3; ++c) {
-      writeText(out, " ");
-      writeIndex(out, positionBase + t.position[c]);
-      writeText(out, "//");
-      writeIndex(out, normalBase + t.normal[c]);
+      *at++ = ' ';
+      at = putIndex(at, format.positionIndices[t.position[c]]);
+      *at++ = '/';
+      *at++ = '/';
+      at = putIndex(at, format.normalIndices[t.normal[c]]);
     }
-    writeText(out, "\n");
+    *at++ = '\n';
   }
+
+  out.buffer.append(begin, static_cast<std::size_t>(at - begin));
   format.positionsWritten += shell.positions.size();
   format.normalsWritten += shell.normals.size();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/run_options.h"
 #include "geometry/bounds.h"
@@ -14,6 +17,12 @@
 
 namespace zelk {
 
+/// The decimal text of one index of a face, room for any 64-bit number.
+struct ObjIndexText {
+  char digits[24];
+  std::size_t length;
+};
+
 /// The Wavefront OBJ mesh: a comment header, then one object
 /// `o <name>_<strand>` for each strand that draws anything, its `o` line
 /// written before its first shell, so that a strand with nothing to draw
@@ -24,6 +33,12 @@ namespace zelk {
 struct WavefrontObjFormat {
   std::uint64_t positionsWritten = 0;  ///< `v` lines so far: the next shell's index base
   std::uint64_t normalsWritten = 0;    ///< `vn` lines so far
+  // What makes writing fast, reused over the run:
+  std::string sphereNormals;  ///< every sphere's `vn` lines, the same text for all
+  std::vector<char> text;     ///< the shell's text, built in place, then passed on whole
+  /// The index texts of the shell's positions and normals, each formatted
+  /// once and copied into every face that uses it.
+  std::vector<ObjIndexText> positionIndices, normalIndices;
 };
 
 void startMesh(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,

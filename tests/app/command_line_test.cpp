@@ -43,8 +43,10 @@ std::string describe(const RunOptions& o) {
 /// returned instead.
 std::string errorOf(const Arguments& arguments) {
   try {
-    const RunOptions options = parseCommandLine(arguments);
-    return "accepted: " + describe(options);
+    const CommandLine commandLine = parseCommandLine(arguments);
+    if (commandLine.request == CommandRequest::Help) return "help";
+    if (commandLine.request == CommandRequest::Version) return "version";
+    return "accepted: " + describe(commandLine.options);
   } catch (const RunError& error) {
     return error.message;
   }
@@ -57,7 +59,9 @@ std::string join(const Arguments& arguments) {
 }
 
 TEST(CommandLine, NoOptionsGiveTheDefaults) {
-  const RunOptions o = parseCommandLine({});
+  const CommandLine commandLine = parseCommandLine({});
+  EXPECT_EQ(commandLine.request, CommandRequest::Run);
+  const RunOptions& o = commandLine.options;
   EXPECT_EQ(o.inputName, "ZELK.ZLK");
   EXPECT_EQ(o.outputName, "ZELK.POV");
   EXPECT_EQ(o.objectName, "YourThing");
@@ -210,12 +214,49 @@ std::string invalid(const std::string& argument) {
 }
 
 std::string missing(const std::string& what) {
-  return helpScreenText() + "ZELK ERR: Missing " + what;
+  return helpScreenText() + "ZELK ERR: Missing " + what + "\n";
 }
 
 const std::string closeWithMultiple = "\nZELK ERR: /m and /c parameters cannot be combined\n";
-const std::string connectorsWithSpheres = "\nZELK ERR: /s and /t parameters cannot be combined\n";
+const std::string connectorsWithSpheres = "\nZELK ERR: /so and /co parameters cannot be combined\n";
 const std::string badResolution = "\nZELK ERR: mesh resolution must be 3 to 1000\n";
+
+TEST(CommandLine, HelpAndVersionAnswerWhereTheyStand) {
+  const std::vector<std::pair<Arguments, std::string>> cases = {
+      // Every spelling of /h and /?, alone: the help screen.
+      {{"/h"}, "help"}, {{"-h"}, "help"}, {{"h"}, "help"}, {{"/H"}, "help"}, {{"-H"}, "help"},
+      {{"/?"}, "help"}, {{"-?"}, "help"}, {{"?"}, "help"}, {{"--help"}, "help"},
+      {{"--version"}, "version"},
+      // Where they stand: what follows is not looked at, not even a conflict.
+      {{"/c", "/m", "/h"}, "help"},
+      {{"/so", "/co", "--version"}, "version"},
+      {{"/h", "/q"}, "help"},
+      {{"--version", "--help"}, "version"},
+      {{"/v", "/iDOTS", "-?", "/dx"}, "help"},
+      // A value option takes the next argument unexamined, a request too.
+      {{"/i", "/h"}, "accepted: " + describe([] {
+         RunOptions o;
+         o.inputName = "/h";
+         return o;
+       }())},
+      {{"/t--version"}, "accepted: " + describe([] {
+         RunOptions o;
+         o.textureName = "--version";
+         return o;
+       }())},
+  };
+  for (const auto& [arguments, expected] : cases) {
+    SCOPED_TRACE(join(arguments));
+    EXPECT_EQ(errorOf(arguments), expected);
+  }
+  // A second character, another case of the long forms, or a long form with
+  // one dash makes them invalid, as any other unknown option.
+  for (const std::string bad : {"/h1", "/hh", "-?x", "/??", "--HELP", "-help", "--h", "---version",
+                                "--versio", "/help"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(errorOf({bad}), helpScreenText() + "ZELK ERR: Invalid option: " + bad + "\n");
+  }
+}
 
 TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
   const std::vector<RefusedCase> cases = {
@@ -250,7 +291,7 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/q", "/t"}, invalid("/q")},
       {{"/c", "/m", "/q"}, invalid("/q")},
       {{"/t", "/q", "/dx"}, invalid("/dx")},
-      // A value option at the end: no line feed after its message.
+      // A value option at the end: its message on a line of its own.
       {{"/i"}, missing("input filename")},
       {{"-O"}, missing("output filename")},
       {{"n"}, missing("object name")},
@@ -275,6 +316,11 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/r-99999999999999999999"}, badResolution},
       {{"/r0", "/c", "/m"}, closeWithMultiple},
       {{"/r0", "/so", "/co"}, connectorsWithSpheres},
+      // A help or version request after a bad argument comes too late.
+      {{"/q", "/h"}, invalid("/q")},
+      {{"--bs", "--help"}, invalid("--bs")},
+      // ... and a value option takes it as its value.
+      {{"/w", "/r", "--version"}, badResolution},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(join(c.arguments));

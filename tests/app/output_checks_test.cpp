@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/run_error.h"
@@ -39,6 +42,26 @@ TEST(OutputChecks, StlNeedsAnOutputWhosePositionCanBeSet) {
   }
   ::pclose(pipe);
   std::fclose(file);
+}
+
+TEST(OutputChecks, StlRefusesAFileOpenedForAppending) {
+  char name[] = "/tmp/zelk-append-XXXXXX";
+  const int made = ::mkstemp(name);
+  ASSERT_NE(made, -1);
+  ::close(made);
+  std::FILE* appending = std::fopen(name, "ab");
+  std::FILE* updating = std::fopen(name, "r+b");
+  ASSERT_NE(appending, nullptr);
+  ASSERT_NE(updating, nullptr);
+  EXPECT_EQ(verdict(OutputDialect::BinaryStl, appending), "\nZELK ERR: STL output must be a file\n");
+  EXPECT_EQ(verdict(OutputDialect::BinaryStl, updating), "accepted");
+  for (OutputDialect dialect : {OutputDialect::PovRay, OutputDialect::Vivid, OutputDialect::PolyRay,
+                                OutputDialect::PovRay37, OutputDialect::WavefrontObj}) {
+    EXPECT_EQ(verdict(dialect, appending), "accepted");
+  }
+  std::fclose(appending);
+  std::fclose(updating);
+  std::remove(name);
 }
 
 }  // namespace

@@ -41,9 +41,30 @@ TEST(ErrorLocation, EveryParseErrorNamesItsLine) {
       {"NUL", std::string("0 0 0 1\n1, 2\0, 3, 4\n", 20), dotsRun(),
        oops + "no expression present: []\ndots.zlk:2: 1, 2\n"},
       {"control bytes", "0 0 0 1\n1 2\x1b[0m\t3\r\n", dotsRun(),
-       oops + "four numbers needed: [1 2\x1b[0m\t3]\ndots.zlk:2: 1 2?[0m\t3\n"},
+       oops + "four numbers needed: [1 2?[0m\t3]\ndots.zlk:2: 1 2?[0m\t3\n"},
       {"long line", "1, 2, 3" + std::string(300, ' ') + "\n", dotsRun(),
        oops + "no expression present: []\ndots.zlk:1: 1, 2, 3" + std::string(193, ' ') + "...\n"},
+  });
+}
+
+// The text in brackets is made safe exactly as the location line is: it
+// never clears the terminal or retitles its window, and a huge line does not
+// flood it.
+TEST(ErrorLocation, TheBracketedTextIsShownSafelyLikeTheLine) {
+  const std::string threes(300, '3');
+  const std::string shownThrees = std::string(196, '3') + "...";
+  expectEachEnding({
+      {"terminal codes", "0 0 0 1\n1 2\x1b]0;title\x07\x1b[2J 3\n", dotsRun(),
+       oops + "four numbers needed: [1 2?]0;title??[2J 3]\ndots.zlk:2: 1 2?]0;title??[2J 3\n"},
+      {"long line", "0 0 0 1\n1 2 " + threes + "\n", dotsRun(),
+       oops + "four numbers needed: [1 2 " + shownThrees + "]\ndots.zlk:2: 1 2 " + shownThrees +
+           "\n"},
+      // A value too large to write: the bracket shows the dot line, whose
+      // return before the line end's own is part of it.
+      {"number out of range", "0 0 0 1\n1e200, 0, 0, 1 \r\r\n", dotsRun(),
+       oops + "number out of range: [1e200, 0, 0, 1 ?]\ndots.zlk:2: 1e200, 0, 0, 1 ?\n"},
+      {"delete", "0 0 0 1\n1 2\x7f 3\n", dotsRun(),
+       oops + "four numbers needed: [1 2? 3]\ndots.zlk:2: 1 2? 3\n"},
   });
 }
 

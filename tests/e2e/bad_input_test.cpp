@@ -77,7 +77,9 @@ std::vector<BadInputCase> badInputCases() {
       {"CRLF line ends", quietRun(), "0 0 0 1\r\n1 0 0 1\r\n", 0, "", false, twoDotScene()},
       // A lone return is an ordinary character: one line whose radius field
       // is '1', a return and the rest.
-      {"lone CR", quietRun(), "0 0 0 1\r1 0 0 1\r", 0, "", false, oneDotScene()},
+      {"lone CR", quietRun(), "0 0 0 1\r1 0 0 1\r", 0,
+       "\nZELK WARN: field 4 has \"?1 0 0 1\" after its number, ignored\nin.zlk:1: 0 0 0 1?1 0 0 1\n",
+       false, oneDotScene()},
       {"no final line feed", quietRun(), "0 0 0 1\n1 0 0 1", 0, "", false, twoDotScene()},
       {"10 MB line", quietRun(), "0 0 0 1" + tenMegabytes + "\n1 0 0 1\n", 0, "", false,
        twoDotScene()},
@@ -85,12 +87,20 @@ std::vector<BadInputCase> badInputCases() {
       // that field no expression.
       {"byte order mark", quietRun(), "\xEF\xBB\xBF" "0, 0, 0, 1\n1 0 0 1\n", 0, "", false,
        twoDotScene()},
-      // Plain numbers are decimal: no hexadecimal, no NaN, no infinity.
-      {"words as plain numbers", quietRun(), "0x1p3 NaN infinity 1\n1 nan INF 1\n", 0, "", false,
-       twoDotScene()},
-      // In an expression such words are variables, all 0.
-      {"words in expressions", quietRun(), "nan, inf, 0x10, 1\n1, NaN, Infinity, 1\n", 0, "", false,
-       twoDotScene()},
+      // Plain numbers are decimal: no hexadecimal, no NaN, no infinity. Each
+      // line warns of its first field without a number.
+      {"words as plain numbers", quietRun(), "0x1p3 NaN infinity 1\n1 nan INF 1\n", 0,
+       "\nZELK WARN: field 2 has no number, read as 0\nin.zlk:1: 0x1p3 NaN infinity 1\n"
+       "\nZELK WARN: field 2 has no number, read as 0\nin.zlk:2: 1 nan INF 1\n",
+       false, twoDotScene()},
+      // In an expression such words are variables, all 0: a longer name
+      // warns before a number with text after it.
+      {"words in expressions", quietRun(), "nan, inf, 0x10, 1\n1, NaN, Infinity, 1\n", 0,
+       "\nZELK WARN: field 1 has the name \"nan\", read as N: only a name's first letter counts\n"
+       "in.zlk:1: nan, inf, 0x10, 1\n"
+       "\nZELK WARN: field 2 has the name \"NaN\", read as N: only a name's first letter counts\n"
+       "in.zlk:2: 1, NaN, Infinity, 1\n",
+       false, twoDotScene()},
       {"empty file", {"/iin.zlk", "/oout.pov"}, "", 0,
        bannerText() + "\n  Generating output file: out.pov\n\n     No data found!\n" +
            "\n  Done. Thank you for using ZELK!\n",
@@ -133,7 +143,8 @@ std::vector<BadInputCase> badInputCases() {
       {"output in a missing folder", {"/^", "/iin.zlk", "/onowhere/out.pov"}, reference, 1,
        openOutput("nowhere/out.pov: No such file or directory"), false, std::nullopt, true},
       {"output to a full device", {"/^", "/iin.zlk", "/o/dev/full"}, reference, 1,
-       "\nZELK ERR: unable to write output file\n", false, std::nullopt, true},
+       "\nZELK ERR: unable to write output file\n/dev/full: No space left on device\n", false,
+       std::nullopt, true},
       {"same file", {"/^", "/iin.zlk", "/oin.zlk"}, reference, 1, sameFile, false, std::nullopt,
        true},
       {"same file through a link", {"/^", "/iin.zlk", "/olink.zlk"}, reference, 1, sameFile, false,
@@ -159,9 +170,9 @@ std::vector<BadInputCase> badInputCases() {
       {"two-digit precision", {"/iin.zlk", "/12"}, reference, 1,
        help + "ZELK ERR: Invalid option: /12\n", false, std::nullopt, true},
       {"missing value", {"/iin.zlk", "/oout.pov", "/n"}, reference, 1,
-       help + "ZELK ERR: Missing object name", false, std::nullopt, true},
+       help + "ZELK ERR: Missing object name\n", false, std::nullopt, true},
       {"conflict", {"/iin.zlk", "/oout.pov", "/co", "/so"}, reference, 1,
-       "\nZELK ERR: /s and /t parameters cannot be combined\n", false, std::nullopt, true},
+       "\nZELK ERR: /so and /co parameters cannot be combined\n", false, std::nullopt, true},
   };
 }
 

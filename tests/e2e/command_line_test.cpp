@@ -49,6 +49,27 @@ TEST(CommandLineRun, NoArgumentsShowTheHelpScreenAndSucceed) {
   EXPECT_TRUE(std::filesystem::is_empty(folder.path)) << "no file may be opened";
 }
 
+TEST(CommandLineRun, HelpAndVersionRequestsAnswerAndSucceed) {
+  TempFolder folder;
+  writeFile(folder / "ZELK.ZLK", std::string(twoDotFile));
+  const std::vector<std::vector<std::string>> helpRequests = {
+      {"--help"}, {"/h"}, {"-H"}, {"?"}, {"/c", "/m", "-?"}, {"/^", "/iin.zlk", "/h", "/dx"}};
+  for (const auto& arguments : helpRequests) {
+    const ProgramRun run = runZelk(folder.path, arguments);
+    EXPECT_EQ(run.status, 0) << arguments.back();
+    EXPECT_EQ(run.console, helpScreenText()) << arguments.back();
+  }
+  const ProgramRun version = runZelk(folder.path, {"/v", "--version", "/q"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.console, "ZELK 2.3  (c) 2026 the ZELK developers\n");
+  // Nothing was converted.
+  EXPECT_FALSE(std::filesystem::exists(folder / "ZELK.POV"));
+  // A bad argument before a request still fails first.
+  const ProgramRun refused = runZelk(folder.path, {"/q", "--help"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.console, helpScreenText() + "ZELK ERR: Invalid option: /q\n");
+}
+
 struct BadCommandLine {
   std::vector<std::string> arguments;
   bool helpScreenFirst;  ///< the help screen comes before the message
@@ -73,17 +94,17 @@ TEST(CommandLineRun, BadCommandLinesAreRefusedWithTheirMessages) {
       {{"/c", "/m", "/q"}, true, "ZELK ERR: Invalid option: /q\n"},
       {{"/dx", "/t"}, true, "ZELK ERR: Invalid option: /dx\n"},
       {{"/^", "/dx"}, true, "ZELK ERR: Invalid option: /dx\n"},
-      {{"/i"}, true, "ZELK ERR: Missing input filename"},
-      {{"/v", "/o"}, true, "ZELK ERR: Missing output filename"},
-      {{"/N"}, true, "ZELK ERR: Missing object name"},
-      {{"/iDOTS", "/t"}, true, "ZELK ERR: Missing texture name"},
-      {{"-f"}, true, "ZELK ERR: Missing fudge value"},
-      {{"/l", "/r"}, true, "ZELK ERR: Missing mesh resolution"},
+      {{"/i"}, true, "ZELK ERR: Missing input filename\n"},
+      {{"/v", "/o"}, true, "ZELK ERR: Missing output filename\n"},
+      {{"/N"}, true, "ZELK ERR: Missing object name\n"},
+      {{"/iDOTS", "/t"}, true, "ZELK ERR: Missing texture name\n"},
+      {{"-f"}, true, "ZELK ERR: Missing fudge value\n"},
+      {{"/l", "/r"}, true, "ZELK ERR: Missing mesh resolution\n"},
       // A bad resolution stops the run before the banner, without the help screen.
       {{"/w", "/r-5"}, false, "\nZELK ERR: mesh resolution must be 3 to 1000\n"},
       {{"/r1001"}, false, "\nZELK ERR: mesh resolution must be 3 to 1000\n"},
       {{"/c", "/m"}, false, "\nZELK ERR: /m and /c parameters cannot be combined\n"},
-      {{"/so", "/co"}, false, "\nZELK ERR: /s and /t parameters cannot be combined\n"},
+      {{"/so", "/co"}, false, "\nZELK ERR: /so and /co parameters cannot be combined\n"},
       {{"/co", "/so", "/m", "/c"}, false, "\nZELK ERR: /m and /c parameters cannot be combined\n"},
   };
   const std::string help = helpScreenText();

@@ -100,7 +100,8 @@ TEST(ConversionRun, FullDeviceEndsWithTheWriteErrorAndNoClosingLine) {
     const ProgramRun run = runZelk(folder.path, {"/iin.zlk", "/o/dev/full"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.console.starts_with(bannerText() + "\n  Generating output file: /dev/full\n"));
-    EXPECT_TRUE(run.console.ends_with("\nZELK ERR: unable to write output file\n")) << run.console;
+    EXPECT_TRUE(run.console.ends_with("\nZELK ERR: unable to write output file\n"
+                                       "/dev/full: No space left on device\n")) << run.console;
     EXPECT_EQ(run.console.find("Done"), std::string::npos);
     EXPECT_EQ(readFile(folder / "in.zlk"), dots);
   }

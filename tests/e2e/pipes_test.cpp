@@ -143,7 +143,8 @@ TEST(Pipes, SceneIntoAClosedPipeIsAWriteError) {
   const ChildRun run = runChild(zelkBinary, folder.path, {"/iin.zlk", "/o-"}, closed);
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(run.errors.ends_with("\nZELK ERR: unable to write output file\n")) << run.errors;
+  EXPECT_TRUE(run.errors.ends_with("\nZELK ERR: unable to write output file\n-: Broken pipe\n"))
+      << run.errors;
   EXPECT_EQ(run.errors.find("Done"), std::string::npos);
 }
 

@@ -75,7 +75,10 @@ HeldRun startHeldRun(const fs::path& folder, const ChildSetup& setup) {
 }
 
 TEST(SafeOutput, SignalWhileTheRunIsHeldEndsItByThatSignalAndLeavesNoTrace) {
-  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+  // Every signal whose default action ends the process and that comes from
+  // outside: a user, a timer, a resource limit.
+  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
+                           SIGVTALRM, SIGPROF}) {
     TempFolder folder;
     writeFile(folder / "out.pov", previousScene);
     ChildSetup setup;
@@ -95,22 +98,30 @@ TEST(SafeOutput, SignalWhileTheRunIsHeldEndsItByThatSignalAndLeavesNoTrace) {
   }
 }
 
-TEST(SafeOutput, IgnoredHangupStaysIgnored) {
-  TempFolder folder;
-  writeFile(folder / "out.pov", previousScene);
-  ChildSetup setup;
-  setup.ignoredSignals = {SIGHUP};
-  HeldRun held = startHeldRun(folder.path, setup);
-  ASSERT_GE(held.writer, 0);
-  ASSERT_TRUE(waitFor([&] { return hiddenSize(folder.path) >= 0; }));
-  kill(held.child, SIGHUP);
-  const std::string dots(twoDotFile);
-  ASSERT_EQ(write(held.writer, dots.data(), dots.size()), static_cast<ssize_t>(dots.size()));
-  close(held.writer);
-  const ChildRun run = awaitChild(held.child);
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(readFile(folder / "out.pov"), twoDotScene());
+TEST(SafeOutput, IgnoredSignalsStayIgnored) {
+  // A hangup ignored as nohup does it, and the two write signals, which the
+  // run always ignores so that a failed write is an error it reports.
+  struct Case {
+    int number;
+    bool ignoredAtStart;
+  };
+  for (const Case c : {Case{SIGHUP, true}, Case{SIGPIPE, false}, Case{SIGXFSZ, false}}) {
+    TempFolder folder;
+    writeFile(folder / "out.pov", previousScene);
+    ChildSetup setup;
+    if (c.ignoredAtStart) setup.ignoredSignals = {c.number};
+    HeldRun held = startHeldRun(folder.path, setup);
+    ASSERT_GE(held.writer, 0) << strsignal(c.number);
+    ASSERT_TRUE(waitFor([&] { return hiddenSize(folder.path) >= 0; })) << strsignal(c.number);
+    kill(held.child, c.number);
+    const std::string dots(twoDotFile);
+    ASSERT_EQ(write(held.writer, dots.data(), dots.size()), static_cast<ssize_t>(dots.size()));
+    close(held.writer);
+    const ChildRun run = awaitChild(held.child);
+    EXPECT_EQ(run.signal, 0) << strsignal(c.number);
+    EXPECT_EQ(run.status, 0) << strsignal(c.number);
+    EXPECT_EQ(readFile(folder / "out.pov"), twoDotScene()) << strsignal(c.number);
+  }
 }
 
 /// Starts a conversion of 100,000 dots over the previous scene and stops it
@@ -177,10 +188,37 @@ TEST(SafeOutput, WriteErrorInTheHiddenFileLeavesThePreviousScene) {
     const ChildRun run = runChild(zelkBinary, folder.path, {"/iin.zlk", "/oout.pov"}, setup);
     EXPECT_EQ(run.signal, 0) << dots;
     EXPECT_EQ(run.status, 1) << dots;
-    EXPECT_TRUE(run.output.ends_with("\nZELK ERR: unable to write output file\n")) << dots;
+    EXPECT_TRUE(run.output.ends_with("\nZELK ERR: unable to write output file\n"
+                                     "out.pov: File too large\n")) << dots;
     EXPECT_EQ(readFile(folder / "out.pov"), previousScene) << dots;
     EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty()) << dots;
   }
+}
+
+TEST(SafeOutput, RenameThatFailsSaysWhyAndLeavesNoHiddenFile) {
+  // While the run is held, the scene file becomes a folder with a file in
+  // it: the rename at the end cannot put the scene there.
+  TempFolder folder;
+  writeFile(folder / "out.pov", previousScene);
+  ChildSetup setup;
+  setup.outputTo = folder / "console.txt";
+  HeldRun held = startHeldRun(folder.path, setup);
+  ASSERT_GE(held.writer, 0);
+  ASSERT_TRUE(waitFor([&] { return hiddenSize(folder.path) >= 0; }));
+  fs::remove(folder / "out.pov");
+  fs::create_directory(folder / "out.pov");
+  writeFile(folder / "out.pov" / "kept", "kept");
+  const std::string dots(twoDotFile);
+  ASSERT_EQ(write(held.writer, dots.data(), dots.size()), static_cast<ssize_t>(dots.size()));
+  close(held.writer);
+  const ChildRun run = awaitChild(held.child);
+  EXPECT_EQ(run.status, 1);
+  const std::string console = readFile(folder / "console.txt");
+  EXPECT_TRUE(
+      console.ends_with("\nZELK ERR: unable to write output file\nout.pov: Is a directory\n"))
+      << console;
+  EXPECT_EQ(readFile(folder / "out.pov" / "kept"), "kept");
+  EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
 }
 
 mode_t modeOf(const fs::path& path) {
@@ -243,16 +281,56 @@ TEST(SafeOutput, OutputTheUserMayNotWriteIsRefusedWithItsReason) {
     chmod((folder / "locked.pov").c_str(), 0444);
   }
   if (!root) chmod(folder.path.c_str(), 0555);
-  for (const std::string name : {"locked.pov", "open.pov"}) {
-    const ChildRun run = runChild(zelkBinary, folder.path, {"/iin.zlk", "/o" + name}, setup);
-    EXPECT_EQ(run.status, 1) << name;
-    EXPECT_EQ(run.output, bannerText() + "ZELK ERR: unable to open output file\n" + name +
+  // A file that may not be written is named as given; a folder that takes
+  // no hidden file is named as the folder.
+  struct Case {
+    std::string name;
+    std::string refused;
+    std::string file;
+  };
+  const std::vector<Case> cases = {
+      {"locked.pov", "locked.pov", "locked.pov"},
+      {"open.pov", ".", "open.pov"},
+      {(folder / "open.pov").string(), folder.path.string(), "open.pov"},
+  };
+  for (const Case& c : cases) {
+    const ChildRun run = runChild(zelkBinary, folder.path, {"/iin.zlk", "/o" + c.name}, setup);
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(run.output, bannerText() + "ZELK ERR: unable to open output file\n" + c.refused +
                               ": Permission denied\n" + helpScreenText())
-        << name;
-    EXPECT_EQ(readFile(folder / name), previousScene) << name;
+        << c.name;
+    EXPECT_EQ(readFile(folder / c.file), previousScene) << c.name;
   }
   chmod(folder.path.c_str(), 0755);
   EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
+}
+
+TEST(SafeOutput, LongestPathTheSystemTakesIsReplaced) {
+  // 4,095 bytes through folders of 200 bytes, ending in a 255-byte name:
+  // the hidden file beside it needs no longer path, and no longer name.
+  TempFolder folder;
+  writeFile(folder / "in.zlk", std::string(twoDotFile));
+  const std::size_t length = 4095;
+  const std::string name(255, 'z');
+  std::string path = folder.path.string();
+  for (char letter = 'a'; path.size() + 1 + name.size() < length; ++letter) {
+    std::size_t left = length - name.size() - 1 - path.size();  // folders with their slashes
+    std::size_t part = std::min<std::size_t>(left, 201);
+    if (left - part == 1) --part;  // no slash without a name after it
+    path.append("/").append(part - 1, letter);
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path.size();
+  }
+  const std::string target = path + "/" + name;
+  ASSERT_EQ(target.size(), length);
+  std::string outputOption = "/o";
+  outputOption += target;
+  for (const bool existing : {false, true}) {
+    if (existing) writeFile(target, previousScene);
+    const ChildRun run = runChild(zelkBinary, folder.path, {"/^", "/iin.zlk", outputOption});
+    EXPECT_EQ(run.status, 0) << run.output.substr(0, 300);
+    EXPECT_EQ(readFile(target), twoDotScene()) << existing;
+    EXPECT_TRUE(entriesStartingWith(path, ".").empty()) << existing;
+  }
 }
 
 }  // namespace

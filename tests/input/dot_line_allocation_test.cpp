@@ -46,4 +46,27 @@ TEST(DotLineAllocation, CommonLinesAllocateNothing) {
   EXPECT_EQ(allocations, 0);
 }
 
+// Looking for misreadings allocates nothing either, on clean lines and on
+// lines that misread: what it notes are views into the line.
+TEST(DotLineAllocation, NotingMisreadingsAllocatesNothing) {
+  const std::string lines[] = {
+      "  1.50000000000000000 -2.0000000000000000 3e2 0.250000000000000000",
+      "1.5, -2, (3 + 4) * 2 + 1.00000000000000000, B ^ 2 ; tip",
+      "A = 2 * 3 ; a comment",
+      "1 O 0 1.00000000000000000 and some words after it",
+      "sin(T), cos(T), 2.5e-3, 2^0.5, and a fifth field",
+      "Apple = 1 2",
+  };
+  zelk::VariableTable variables{};
+  zelk::DotPoint target;
+  allocations = 0;
+  counting = true;
+  for (const std::string& line : lines) {
+    zelk::MisreadingFound found;
+    zelk::parseDotLine(line, target, variables, found);
+  }
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+}
+
 }  // namespace

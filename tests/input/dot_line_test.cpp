@@ -190,10 +190,11 @@ TEST_F(DotLineTest, WhitespaceErrorsShowTheLine) {
       {"1 2 3\t4", ooops(four, "1 2 3\t4")},
       {"abc", ooops(four, "abc")},
       {"a = 2", ooops(four, "a = 2")},
-      {"\r", ooops(four, "\r")},
+      {"\r", ooops(four, "?")},  // a control byte shows as "?"
       {"1e999 2 3 4", ooops(range, "1e999 2 3 4")},
       {"  1 2 3 -1e999", ooops(range, "1 2 3 -1e999")},
-      {"1 2 1" + std::string(400, '0') + " 4", ooops(range, "1 2 1" + std::string(400, '0') + " 4")},
+      // A long line shows its first 200 bytes.
+      {"1 2 1" + std::string(400, '0') + " 4", ooops(range, "1 2 1" + std::string(195, '0') + "...")},
   };
   for (const auto& [line, message] : cases) EXPECT_EQ(errorOf(line), message) << "'" << line << "'";
 }

@@ -1,6 +1,7 @@
 #include "input/expression.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,43 @@ TEST_F(ExpressionTest, PowerMultipliesStepByStep) {
   double longer = 1.0001;
   for (int i = 0; i < 32767; ++i) longer = longer * 1.0001;
   expectValues({{"1.0001 ^ 32768", longer}, {"1.0001 ^ 32768.9", longer}});
+}
+
+// A power stops multiplying once only the sign can still change, and
+// finishes by the parity of the steps left: every bit, the sign of a zero
+// included, must be that of multiplying all the way, and a result that is
+// not finite must still end the run.
+TEST(ExpressionPower, StoppingEarlyKeepsEveryBitOfThePlainLoop) {
+  // The base comes in through the variable B, so that any double can be one.
+  const std::vector<double> bases = {0.0,     -0.0,    1.0,     -1.0,    2.0,    -2.0,
+                                     0.5,     -0.5,    1e-200,  -1e-200, 1e-310, -1e-310,
+                                     1e300,   -1e300,  1.0001,  -0.9999, 3.0,    -1e-5,
+                                     std::nextafter(1.0, 2.0), -std::nextafter(1.0, 0.0)};
+  const std::vector<std::string> exponents = {"1",     "1.5",   "2",     "3",     "4",
+                                              "5",     "64",    "65",    "1000",  "1001",
+                                              "32766", "32767", "32768", "32768.9"};
+  for (const double base : bases) {
+    for (const std::string& exponentText : exponents) {
+      const std::string text = "B ^ " + exponentText;
+      SCOPED_TRACE(std::to_string(base) + " ^ " + exponentText);
+      VariableTable variables{};
+      variables[1] = base;
+      // The plain loop: one multiplication for each repeat, each checked.
+      const auto repeats = static_cast<long long>(std::trunc(std::stod(exponentText) - 1.0));
+      double expected = base;
+      bool finite = true;
+      for (long long i = 0; i < repeats && finite; ++i) {
+        expected = expected * base;
+        finite = std::isfinite(expected);
+      }
+      if (!finite) {
+        EXPECT_NE(errorOf(text, variables).find("number out of range"), std::string::npos);
+        continue;
+      }
+      const double value = evaluateExpression(text, variables).value;
+      EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << value << " vs " << expected;
+    }
+  }
 }
 
 TEST_F(ExpressionTest, RemainderOfTheIntegerParts) {
@@ -308,7 +346,8 @@ TEST(ExpressionNesting, RefusesTheLevelAfterAThousand) {
   manyPowers += "2";
   for (const std::string& field :
        {parentheses, powers, mixed, std::string(1000000, '('), manyPowers}) {
-    EXPECT_EQ(errorOf(field), ooops(nested, field)) << field.substr(0, 40);
+    // The message shows the first 200 bytes of the field.
+    EXPECT_EQ(errorOf(field), ooops(nested, field.substr(0, 200) + "...")) << field.substr(0, 40);
   }
   // A thousand open parentheses that never close are merely unbalanced.
   const std::string open = std::string(1000, '(') + "1";
@@ -317,10 +356,11 @@ TEST(ExpressionNesting, RefusesTheLevelAfterAThousand) {
 
 TEST(ExpressionText, NulEndsATokenAndStartsNone) {
   // Lines reach the evaluator already cut at their first NUL by the reader;
-  // a NUL handed in directly still reads nothing after it.
+  // a NUL handed in directly still reads nothing after it, and the message
+  // shows nothing after it either.
   VariableTable variables{};
   EXPECT_EQ(evaluateExpression(std::string("1\0+5", 4), variables).value, 1.0);
-  EXPECT_EQ(errorOf(std::string("\0 5", 3)), ooops("no expression present", std::string("\0 5", 3)));
+  EXPECT_EQ(errorOf(std::string("\0 5", 3)), ooops("no expression present", ""));
 }
 
 }  // namespace

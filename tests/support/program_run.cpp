@@ -114,7 +114,12 @@ void placeDescriptor(int from, int to) {
 [[noreturn]] void becomeProgram(const std::filesystem::path& folder, const ChildSetup& setup,
                                 int input, int output, int errors, char** argv) {
   if (chdir(folder.c_str()) != 0) _exit(126);
-  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(number, SIG_DFL);
+  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
+                     SIGVTALRM, SIGPROF, SIGPIPE, SIGXFSZ})
+    signal(number, SIG_DFL);
+  // A signal that dumps core (SIGQUIT, SIGXCPU) leaves no core file in the folder.
+  rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
   for (int number : setup.ignoredSignals) signal(number, SIG_IGN);
   sigset_t none;
   sigemptyset(&none);

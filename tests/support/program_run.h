@@ -55,7 +55,8 @@ struct ChildRun {
 
 /// Runs `binary` in `folder` with `arguments` as `setup` says and waits for
 /// it, feeding standard input and collecting standard output and error.
-/// The three interrupt signals start at their default action.
+/// The signals that end a run from outside start at their default action,
+/// and no core file is written.
 ChildRun runChild(const std::string& binary, const std::filesystem::path& folder,
                   const std::vector<std::string>& arguments, const ChildSetup& setup = {});
 
