@@ -9,6 +9,7 @@
 // the two times is the headline figure.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,12 +48,14 @@ void printUsage() {
       "  at 12 segments on the first size (default 100000 dots in strands of 100)\n"
       "  against dd writing as many bytes, rounds alternating the two, and prints\n"
       "  the median ratio of each against its target. Give --work a folder on\n"
-      "  tmpfs (default /dev/shm/zelk-bench where /dev/shm exists).\n",
+      "  tmpfs (default /dev/shm/zelk-bench where /dev/shm exists).\n"
+      "  --zelk2 times a ZELK 2 loop that makes the largest size of dots, in strands\n"
+      "  of 100, against the same dots as plain lines (default size 1000000).\n",
       stderr);
 }
 
 /// Which figures the benchmark makes.
-enum class BenchKind { Speed, Mesh, DiskFlush, DdRatios };
+enum class BenchKind { Speed, Mesh, DiskFlush, DdRatios, Zelk2 };
 
 /// The languages of --languages, split at commas.
 std::vector<std::string> splitList(const std::string& list) {
@@ -92,6 +95,8 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchKind& kind,
       kind = BenchKind::DdRatios;
     } else if (arg == "--languages" && hasValue) {
       languages = splitList(argv[++i]);
+    } else if (arg == "--zelk2") {
+      kind = BenchKind::Zelk2;
     } else if (arg == "--sizes" && hasValue) {
       sizesGiven = true;
       bench.sizes.clear();
@@ -114,6 +119,7 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchKind& kind,
   if (kind == BenchKind::DdRatios && !workGiven && std::filesystem::is_directory("/dev/shm"))
     bench.work = "/dev/shm/zelk-bench";
   if (languages.empty()) languages = {"/l", "/w"};
+  if (kind == BenchKind::Zelk2 && !sizesGiven) bench.sizes = {1000000};
   std::sort(bench.sizes.begin(), bench.sizes.end());
   return !bench.sizes.empty();
 }
@@ -227,6 +233,56 @@ int runDdRatios(const BenchOptions& bench, const std::vector<std::string>& langu
                                   .c_str());
   }
   std::printf("\n- every mesh language within its target against dd: %s\n", verdict(allMet));
+  return 0;
+}
+
+/// A ZELK 2 file whose nested loops make `count` dots in strands of 100,
+/// and the same dots as plain lines, each computed as the loop's lines say.
+void writeZelk2Pair(long long count, const std::filesystem::path& loop,
+                    const std::filesystem::path& plain) {
+  const long long strands = (count + 99) / 100;
+  std::FILE* file = std::fopen(loop.c_str(), "w");
+  if (!file) std::exit(1);
+  std::fprintf(file,
+               ";zelk 2\n; %lld dots in strands of 100\nfor s = 0 to %lld\n  for k = 0 to 99\n"
+               "    i = s * 100 + k\n    i * 0.001, sin(i * 0.01), cos(i * 0.01), 0.5\n  end\n\nend\n",
+               strands * 100, strands - 1);
+  std::fclose(file);
+  file = std::fopen(plain.c_str(), "w");
+  if (!file) std::exit(1);
+  for (long long s = 0; s < strands; ++s) {
+    for (long long k = 0; k < 100; ++k) {
+      const double i = static_cast<double>(s) * 100 + static_cast<double>(k);
+      std::fprintf(file, "%.17g %.17g %.17g 0.5\n", i * 0.001, std::sin(i * 0.01), std::cos(i * 0.01));
+    }
+    std::fputs("\n", file);
+  }
+  std::fclose(file);
+}
+
+/// The ZELK 2 reading: a loop against the same dots as plain lines.
+int runZelk2Benchmark(const BenchOptions& bench) {
+  std::filesystem::create_directories(bench.work);
+  const long long count = ((bench.sizes.back() + 99) / 100) * 100;
+  const std::filesystem::path loop = bench.work / ("dots-zelk2-loop-" + std::to_string(count) + ".zlk");
+  const std::filesystem::path plain = bench.work / ("dots-zelk2-plain-" + std::to_string(count) + ".zlk");
+  writeZelk2Pair(count, loop, plain);
+  std::vector<Job> jobs{{loop, {}, ConsoleSink::File, {}}, {plain, {}, ConsoleSink::File, {}},
+                        {loop, {"/so", "/s"}, ConsoleSink::File, {}},
+                        {plain, {"/so", "/s"}, ConsoleSink::File, {}}};
+  runRounds(bench, jobs);
+  std::printf("## ZELK 2 loop against plain lines (%lld dots in strands of 100, %d rounds)\n\n",
+              count, bench.repeat);
+  std::printf("| input | options | input bytes | time s | median s | CPU s | ns per dot | "
+              "peak RSS KB |\n|---|---|---:|---:|---:|---:|---:|---:|\n");
+  for (const Job& job : jobs) {
+    const JobSummary t = summarize(job);
+    std::printf("| %s | %s | %lld | %.3f | %.3f | %.3f | %.0f | %ld |\n",
+                job.dots == loop ? "ZELK 2 loop" : "plain lines", joined(job.options).c_str(),
+                static_cast<long long>(std::filesystem::file_size(job.dots)), t.bestSeconds,
+                t.medianSeconds, t.bestCpuSeconds,
+                t.bestSeconds / static_cast<double>(count) * 1e9, t.maxRssKb);
+  }
   return 0;
 }
 
@@ -380,6 +436,7 @@ int main(int argc, char** argv) {
   int status = kind == zelk::BenchKind::Mesh        ? zelk::runMeshBenchmark(bench)
                : kind == zelk::BenchKind::DiskFlush ? zelk::runDiskFlushBenchmark(bench)
                : kind == zelk::BenchKind::DdRatios  ? zelk::runDdRatios(bench, languages)
+               : kind == zelk::BenchKind::Zelk2     ? zelk::runZelk2Benchmark(bench)
                                                     : zelk::runBenchmark(bench);
   if (!bench.keep) zelk::removeWorkFiles(bench);
   return status;

@@ -8,6 +8,9 @@
 
 #include "assembly/scene_assembly.h"
 #include "core/run_error.h"
+#include "input/dot_language.h"
+#include "input/zelk2_line.h"
+#include "input/zelk2_reading.h"
 
 namespace zelk::fuzz {
 
@@ -40,6 +43,31 @@ Outcome convertOnce(const std::string& dots, const RunOptions& options) {
   outcome.scene = std::move(output.buffer);
   outcome.console = std::move(console.buffer);
   return outcome;
+}
+
+bool takesMoreStepsThan(const std::string& dots, long long limit) {
+  std::FILE* input = dotFile();
+  if (!input || ::ftruncate(::fileno(input), 0) != 0) reportFinding("no temporary file", "");
+  std::rewind(input);
+  std::fwrite(dots.data(), 1, dots.size(), input);
+  std::fflush(input);
+  std::rewind(input);
+  LineReader reader;
+  reader.file = input;
+  if (detectDotLanguage(reader) != DotLanguage::Zelk2) return false;
+  Zelk2Reading reading;
+  std::string_view line;
+  DotPoint dot;
+  try {
+    for (long long steps = 0;; ++steps) {
+      if (steps > limit) return true;
+      const Zelk2Step step = stepZelk2Reading(reading, reader, line);
+      if (step == Zelk2Step::EndOfFile) return false;
+      if (step == Zelk2Step::Line) parseZelk2Line(line, dot, reading);
+    }
+  } catch (const RunError&) {
+  }
+  return false;
 }
 
 void reportFinding(std::string_view what, std::string_view detail) {

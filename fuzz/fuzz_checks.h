@@ -19,6 +19,11 @@ struct Outcome {
 /// kept for the whole fuzzing run.
 Outcome convertOnce(const std::string& dots, const RunOptions& options);
 
+/// True for a ZELK 2 file whose loops take more than `limit` steps (lines
+/// read, loop lines included): a loop of a billion runs is a valid file, but
+/// no input the fuzzer can wait for.
+bool takesMoreStepsThan(const std::string& dots, long long limit);
+
 /// Stops the fuzzer with `what` and the text that shows it: every failed
 /// check is a finding.
 [[noreturn]] void reportFinding(std::string_view what, std::string_view detail);

@@ -126,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 4) return 0;
   const zelk::RunOptions options = optionsFrom(data);
   const std::string dots(reinterpret_cast<const char*>(data) + 4, size - 4);
+  if (zelk::fuzz::takesMoreStepsThan(dots, 20000)) return 0;
   const Outcome first = convertOnce(dots, options);
   const Outcome second = convertOnce(dots, options);
   if (first.scene != second.scene || first.console != second.console ||

@@ -4,23 +4,62 @@
 #include "assembly/run_warnings.h"
 #include "core/run_error.h"
 #include "input/dot_line.h"
+#include "input/zelk2_line.h"
+#include "input/zelk2_reading.h"
 
 namespace zelk {
 
+namespace {
+
+/// The next line of a ZELK 2 file, as its loops make it. Kept out of line so
+/// that the 1.0 files' path through readNextLine stays as short as it was.
+[[gnu::noinline]] bool readNextZelk2Line(RunState& run, AssemblyState& state) {
+  bool more = false;
+  try {
+    more = readZelk2Line(run.zelk2, run.input, state.line);
+  } catch (RunError& error) {
+    state.lineNumber = run.zelk2.lineNumber;
+    error.message += describeLineLocation(run.options.inputName, currentLine(state));
+    throw;
+  }
+  if (!more) {
+    state.line = {};
+    return false;
+  }
+  state.lineNumber = run.zelk2.lineNumber;
+  ++state.linesRead;
+  return true;
+}
+
+}  // namespace
+
 bool readNextLine(RunState& run, AssemblyState& state) {
+  if (run.language == DotLanguage::Zelk2) return readNextZelk2Line(run, state);
   if (!readLine(run.input, state.line)) {
     state.line = {};
     return false;
   }
   ++state.lineNumber;
+  ++state.linesRead;
   return true;
+}
+
+void restartReading(RunState& run, AssemblyState& state) {
+  seekToLine(run.input, 0);
+  state.lineNumber = 0;
+  state.linesRead = 0;
+  state.dotLineAhead = 0;
+  run.variables = VariableTable{};
+  run.zelk2 = Zelk2Reading{};
 }
 
 LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
   LineKind kind;
   MisreadingFound found;
   try {
-    kind = parseDotLine(state.line, target, run.variables, found);
+    // A ZELK 2 file is strict: it misreads nothing, so it notes nothing.
+    kind = run.language == DotLanguage::Zelk2 ? parseZelk2Line(state.line, target, run.zelk2)
+                                              : parseDotLine(state.line, target, run.variables, found);
   } catch (RunError& error) {
     error.message += describeLineLocation(run.options.inputName, currentLine(state));
     throw;
@@ -37,6 +76,13 @@ LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
     state.lastDotLineNumber = state.lineNumber;
   }
   return kind;
+}
+
+void noteZelk2Line(RunState& run, AssemblyState& state) {
+  DotPoint dot;
+  const LineKind kind = parseLineInto(run, state, dot);
+  if (kind == LineKind::Blank) state.hasBlankLines = true;
+  if (kind == LineKind::Dot && dot.coloured) state.hasColours = true;
 }
 
 void readAheadToDot(RunState& run, AssemblyState& state, bool drawFrames) {
@@ -56,6 +102,8 @@ void readAheadToDot(RunState& run, AssemblyState& state, bool drawFrames) {
 
 bool lookAheadForDot(RunState& run, AssemblyState& state) {
   VariableTable savedVariables = run.variables;
+  Zelk2Reading savedZelk2 = run.zelk2;  // names, loops and colour: empty in a 1.0 file
+  long long savedLinesRead = state.linesRead;
   DotPoint savedNextDot = run.nextDot;
   std::string savedDotLine = state.lastDotLine;
   long long savedDotLineNumber = state.lastDotLineNumber;
@@ -68,10 +116,12 @@ bool lookAheadForDot(RunState& run, AssemblyState& state) {
     advanceSpinner(state.spinner);
     if (kind == LineKind::Dot) break;
   }
-  state.dotLineAhead = state.lineNumber;
+  state.dotLineAhead = state.linesRead;
   seekToLine(run.input, position);
   state.lineNumber = savedLineNumber;
+  state.linesRead = savedLinesRead;
   run.variables = savedVariables;
+  run.zelk2 = std::move(savedZelk2);
   run.nextDot = savedNextDot;
   state.lastDotLine = savedDotLine;
   state.lastDotLineNumber = savedDotLineNumber;

@@ -4,15 +4,18 @@
 #include "core/dot_point.h"
 #include "core/run_options.h"
 #include "core/warnings.h"
+#include "input/dot_language.h"
 #include "input/line_reader.h"
 #include "input/variable_table.h"
+#include "input/zelk2_state.h"
 #include "scene/scene_text.h"
 
 namespace zelk {
 
 /// Everything one run works on, owned by the entry and handed on by
 /// reference: the settings, the two files, the console, the variables and
-/// the three dots, and the run's warnings.
+/// the three dots, the run's warnings, and for a ZELK 2 file the rest of
+/// its reading state.
 struct RunState {
   RunOptions options;
   Console& console;
@@ -23,6 +26,8 @@ struct RunState {
   DotPoint currentDot;  ///< start of the segment being written
   DotPoint nextDot;     ///< the dot read last, end of the segment
   DotPoint firstDot;    ///< the file's first dot, for closing the chain
+  DotLanguage language = DotLanguage::Classic;  ///< told by the file's first line
+  Zelk2Reading zelk2{};  ///< names, loops and colour of a ZELK 2 file
 };
 
 }  // namespace zelk

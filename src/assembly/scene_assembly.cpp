@@ -34,12 +34,19 @@ bool isWhiteSpaceOnly(std::string_view line) {
   return line.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
 }
 
-/// The pre-scan: does a blank line follow the first dot line?
+/// The pre-scan: does a blank line follow the first dot line? A ZELK 2 file's
+/// lines are carried out, since its loops make its blank lines, and its dots
+/// tell whether the file has colours.
 void scanForBlankLines(RunState& run, AssemblyState& state) {
   state.spinner.step = 1;
+  state.hasColours = run.currentDot.coloured;
   while (readNextLine(run, state)) {
     drawSpinner(run.console, state.spinner);
     advanceSpinner(state.spinner);
+    if (run.language == DotLanguage::Zelk2) {
+      noteZelk2Line(run, state);
+      continue;
+    }
     if (!state.hasBlankLines && isWhiteSpaceOnly(state.line)) state.hasBlankLines = true;
   }
 }
@@ -47,11 +54,8 @@ void scanForBlankLines(RunState& run, AssemblyState& state) {
 /// Pass 2: reads again from the start, with the variables from zero, up to
 /// the first dot line.
 void rereadToFirstDot(RunState& run, AssemblyState& state) {
-  seekToLine(run.input, 0);
-  state.lineNumber = 0;
-  state.dotLineAhead = 0;
+  restartReading(run, state);
   state.warnsOfMisreadings = true;
-  run.variables = VariableTable{};
   state.spinner.step = 1;
   for (;;) {
     if (!readNextLine(run, state)) return;  // the file changed under us
@@ -60,11 +64,6 @@ void rereadToFirstDot(RunState& run, AssemblyState& state) {
     advanceSpinner(state.spinner);
     if (kind == LineKind::Dot) return;
   }
-}
-
-/// What the pre-scan found, as the writers are told it.
-SceneFacts sceneFacts(const AssemblyState& state) {
-  return SceneFacts{state.hasBlankLines, state.hasColours};
 }
 
 /// Writes one scene in the language `Language`: what is written, and when,
@@ -103,7 +102,7 @@ struct Assembly {
     run.nextDot = run.currentDot;
     startBounds(state.strandBounds, run.currentDot);
     state.overallBounds = state.strandBounds;
-    writeSceneStart(language, run.output, options, sceneFacts(state));
+    writeSceneStart(language, run.output, options, sceneFactsOf(state));
     if (!options.connectorsOnly)
       writeDot(language, run.output, options, run.currentDot, DotRole::FirstOfFile);
   }
@@ -233,13 +232,14 @@ struct Assembly {
 /// and reports it as usual.
 template <SceneWriter Language>
 void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& language) {
-  if (!wantsRehearsal(language, run.options, sceneFacts(state))) return;
+  if (!wantsRehearsal(language, run.options, sceneFactsOf(state))) return;
   Console silent;
   SceneText nothing;
   Warnings unseen;
   unseen.silent = true;  // the real pass warns
   RunState quiet{run.options, silent, {}, nothing, unseen, {}, {}, {}, {}};
   quiet.input.file = run.input.file;
+  quiet.language = run.language;
   AssemblyState rehearsalState;
   rehearsalState.hasBlankLines = state.hasBlankLines;
   rehearsalState.hasColours = state.hasColours;
@@ -276,6 +276,7 @@ void convertDots(const RunOptions& options, Console& console, std::FILE* input,
   run.input.file = input;
   try {
     startReading(run.input);
+    run.language = detectDotLanguage(run.input);
     assembleScene(run);
   } catch (...) {
     finishWarnings(run);  // the count of the unshown ones comes before the error

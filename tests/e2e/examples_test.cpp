@@ -64,6 +64,10 @@ TEST(Examples, EachConvertsToTheShapeItDescribes) {
       {"ring.zlk", {}, 16, 0, 15, 1},
       {"variables.zlk", {}, 13, 0, 12, 1},
       {"bumpy.zlk", {}, 25, 0, 24, 1},
+      // ZELK 2 loops: 120 dots of one radius, closed by /c; 97 dots of a
+      // radius that falls at every dot.
+      {"knot.zlk", {"/c"}, 120, 120, 0, 1},
+      {"coil.zlk", {}, 97, 0, 96, 1},
   };
   for (const ExampleCase& example : cases) {
     SCOPED_TRACE(example.file + (example.options.empty() ? "" : " " + example.options[0]));

@@ -1,0 +1,189 @@
+#include "input/zelk2_line.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "input/zelk2_expression.h"
+
+namespace zelk {
+
+namespace {
+
+std::size_t skipBlanks(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && isBlankOrTabCharacter(text[pos])) ++pos;
+  return pos;
+}
+
+/// The line without its comment: a ";" starts one anywhere.
+std::string_view withoutComment(std::string_view line) { return line.substr(0, line.find(';')); }
+
+/// The name at the start of the statement (after its leading blanks), empty
+/// when the statement starts otherwise.
+std::string_view firstWord(std::string_view statement, std::size_t& after) {
+  const std::size_t start = skipBlanks(statement, 0);
+  after = start < statement.size() && isZelk2NameStart(statement[start])
+              ? zelk2NameEnd(statement, start)
+              : start;
+  return statement.substr(start, after - start);
+}
+
+/// True when the word `word` stands at `pos` (after blanks), whole.
+bool wordAt(std::string_view text, std::size_t& pos, std::string_view word) {
+  const std::size_t start = skipBlanks(text, pos);
+  const std::size_t end = zelk2NameEnd(text, start);
+  if (text.substr(start, end - start) != word) return false;
+  pos = end;
+  return true;
+}
+
+/// The fields of a dot, as views into the statement.
+struct Fields {
+  std::array<std::string_view, 7> text;
+  std::size_t count = 0;  ///< how many the line has, also beyond seven
+};
+
+void addField(Fields& fields, std::string_view field) {
+  if (fields.count < fields.text.size()) fields.text[fields.count] = field;
+  ++fields.count;
+}
+
+/// Splits at the commas outside parentheses; false when there is none.
+bool splitAtCommas(std::string_view statement, Fields& fields) {
+  int depth = 0;
+  std::size_t start = 0;
+  bool found = false;
+  for (std::size_t i = 0; i < statement.size(); ++i) {
+    const char c = statement[i];
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    if (c == ',' && depth == 0) {
+      addField(fields, statement.substr(start, i - start));
+      start = i + 1;
+      found = true;
+    }
+  }
+  if (!found) return false;
+  addField(fields, statement.substr(start));
+  return true;
+}
+
+/// Splits at runs of blanks and tabs.
+void splitAtBlanks(std::string_view statement, Fields& fields) {
+  std::size_t pos = skipBlanks(statement, 0);
+  while (pos < statement.size()) {
+    std::size_t end = pos;
+    while (end < statement.size() && !isBlankOrTabCharacter(statement[end])) ++end;
+    addField(fields, statement.substr(pos, end - pos));
+    pos = skipBlanks(statement, end);
+  }
+}
+
+const char* const fieldNames[7] = {"x", "y", "z", "the radius", "red", "green", "blue"};
+
+LineKind parseDot(std::string_view statement, DotPoint& target, Zelk2Reading& reading) {
+  Fields fields;
+  if (!splitAtCommas(statement, fields)) splitAtBlanks(statement, fields);
+  if (fields.count != 4 && fields.count != 7)
+    failZelk2("a dot has 4 fields (x, y, z, radius) or 7 (x, y, z, radius, red, green, blue), "
+              "not " + std::to_string(fields.count));
+  std::array<double, 7> values{};
+  for (std::size_t i = 0; i < fields.count; ++i) {
+    if (skipBlanks(fields.text[i], 0) == fields.text[i].size())
+      failZelk2(std::string("field ") + std::to_string(i + 1) + " (" + fieldNames[i] +
+                ") is empty");
+    values[i] = evaluateZelk2Field(fields.text[i], reading.names);
+  }
+  if (values[3] < 0) failZelk2("the radius is negative: " + showZelk2Number(values[3]));
+  if (fields.count == 7) {
+    for (std::size_t i = 4; i < 7; ++i)
+      if (!(values[i] >= 0 && values[i] <= 1))
+        failZelk2(std::string(fieldNames[i]) + " is " + showZelk2Number(values[i]) +
+                  ", not within 0 to 1");
+    reading.coloured = true;
+    reading.colour = {values[4], values[5], values[6]};
+  }
+  target.x = values[0];
+  target.y = values[1];
+  target.z = values[2];
+  target.radius = values[3];
+  target.coloured = reading.coloured;
+  target.colour = reading.colour;
+  return LineKind::Dot;
+}
+
+}  // namespace
+
+Zelk2LineForm classifyZelk2Line(std::string_view line) {
+  if (skipBlanks(line, 0) == line.size()) return Zelk2LineForm::Blank;
+  const std::string_view statement = withoutComment(line);
+  if (skipBlanks(statement, 0) == statement.size()) return Zelk2LineForm::Comment;
+  std::size_t after = 0;
+  const std::string_view word = firstWord(statement, after);
+  const std::size_t next = skipBlanks(statement, after);
+  const bool assigned = next < statement.size() && statement[next] == '=';
+  if (word == "for" && !assigned) return Zelk2LineForm::LoopStart;
+  if (word == "end" && !assigned) {
+    if (next < statement.size())
+      failZelk2("unexpected " + describeZelk2Text(statement, next) + " after \"end\"");
+    return Zelk2LineForm::LoopEnd;
+  }
+  return Zelk2LineForm::Statement;
+}
+
+Zelk2LoopHeader parseZelk2LoopHeader(std::string_view line, const Zelk2Names& names) {
+  const std::string_view text = withoutComment(line);
+  Zelk2LoopHeader header;
+  std::size_t pos = 0;
+  firstWord(text, pos);  // "for"
+  const std::size_t nameStart = skipBlanks(text, pos);
+  pos = zelk2NameEnd(text, nameStart);
+  const bool startsName = nameStart < text.size() && isZelk2NameStart(text[nameStart]);
+  header.name = text.substr(nameStart, pos - nameStart);
+  pos = skipBlanks(text, pos);
+  if (!startsName || pos >= text.size() || text[pos] != '=')
+    failZelk2("a loop starts \"for name = first to last\", with an optional \"step size\"");
+  checkAssignableZelk2Name(header.name);
+  ++pos;
+  // "to" and "step" are no names, so each expression stops before them.
+  header.first = evaluateZelk2Expression(text, pos, names);
+  if (!wordAt(text, pos, "to")) {
+    pos = skipBlanks(text, pos);
+    failZelk2("\"to\" is missing in the loop" +
+              (pos < text.size() ? ", found " + describeZelk2Text(text, pos) : std::string()));
+  }
+  header.last = evaluateZelk2Expression(text, pos, names);
+  if (wordAt(text, pos, "step")) header.step = evaluateZelk2Expression(text, pos, names);
+  pos = skipBlanks(text, pos);
+  if (pos < text.size()) {
+    if (text[pos] == ')') failZelk2("\")\" without \"(\"");
+    failZelk2("unexpected " + describeZelk2Text(text, pos) + " after a complete expression");
+  }
+  return header;
+}
+
+double zelk2LoopCount(const Zelk2LoopHeader& header) {
+  if (header.step == 0) failZelk2("the step of the loop of \"" + std::string(header.name) + "\" is 0");
+  const double count = std::floor((header.last - header.first) / header.step + 1e-9) + 1;
+  if (!std::isfinite(count))
+    failZelk2("the loop of \"" + std::string(header.name) + "\" would run without end");
+  return count;
+}
+
+LineKind parseZelk2Line(std::string_view line, DotPoint& target, Zelk2Reading& reading) {
+  if (skipBlanks(line, 0) == line.size()) return LineKind::Blank;
+  const std::string_view statement = withoutComment(line);
+  if (skipBlanks(statement, 0) == statement.size()) return LineKind::Comment;
+  std::size_t after = 0;
+  const std::string_view word = firstWord(statement, after);
+  const std::size_t next = skipBlanks(statement, after);
+  if (!word.empty() && next < statement.size() && statement[next] == '=') {
+    checkAssignableZelk2Name(word);
+    const double value = evaluateZelk2Field(statement.substr(next + 1), reading.names);
+    assignZelk2Name(reading.names, word, value);
+    return LineKind::Assignment;
+  }
+  return parseDot(statement, target, reading);
+}
+
+}  // namespace zelk

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "core/dot_point.h"
+#include "input/zelk2_names.h"
+
+namespace zelk {
+
+/// A loop of a ZELK 2 file that is running: where its lines start, so that
+/// each run reads them again from the file (they are never stored), and how
+/// far it has got.
+struct Zelk2Loop {
+  std::size_t name = 0;          ///< index of its variable in the names
+  long long bodyPosition = 0;    ///< file position of the line after its "for"
+  long long forPosition = 0;     ///< file position of its "for" line
+  long long forLineNumber = 0;   ///< the number of its "for" line
+  double count = 0;              ///< how many runs it makes, at least 1
+  long long index = 0;           ///< the run under way, from 0
+  double first = 0;
+  double step = 1;
+};
+
+/// The loops may nest this deep.
+inline constexpr std::size_t maxZelk2LoopNesting = 1000;
+
+/// Everything the reading of a ZELK 2 file has in hand besides the file's
+/// position: the names, the loops under way, the colour of the dot made last
+/// and the number of the line read last. A look-ahead copies it and puts it
+/// back; every reading from the start of the file begins with a fresh one.
+struct Zelk2Reading {
+  Zelk2Names names;
+  std::vector<Zelk2Loop> loops;
+  bool coloured = false;  ///< the dot made last had a colour
+  DotColour colour;       ///< that colour
+  long long lineNumber = 0;
+};
+
+}  // namespace zelk
