@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,6 +45,37 @@ TEST(GltfPlyOutput, FilesHoldTheWholeMeshInPlace) {
   ASSERT_EQ(ply.problem, "");
   EXPECT_EQ(ply.mesh.positions.size(), 400u * (2u * 74u + 50u));
   EXPECT_EQ(findOpenEdge(ply.mesh), "");
+}
+
+TEST(GltfPlyOutput, ZelkTwoColoursReachEveryVertex) {
+  TempFolder folder;
+  // Orange, then a dot of four fields that keeps orange, then blue: the
+  // spheres take their dots' colours (sRGB 1 0.5 0 is linear 1 0.214 0).
+  writeFile(folder / "dots.zlk", ";zelk 2\n0, 0, 0, 1, 1, 0.5, 0\n3, 0, 0, 1\n6, 0, 0, 1, 0, 0, 1\n");
+  ASSERT_EQ(runZelk(folder.path, {"/g", "/r12", "/i", "dots.zlk", "/o", "dots.glb"}).status, 0);
+  ASSERT_EQ(runZelk(folder.path, {"/y", "/r12", "/i", "dots.zlk", "/o", "dots.ply"}).status, 0);
+  const GlbFile glb = readGlb(readFile(folder / "dots.glb"));
+  ASSERT_EQ(glb.problem, "");
+  ASSERT_EQ(glb.meshes.size(), 1u);
+  const PlyFile ply = readPly(readFile(folder / "dots.ply"));
+  ASSERT_EQ(ply.problem, "");
+  ASSERT_TRUE(ply.coloured);
+  const IndexedMesh& mesh = glb.meshes[0];
+  ASSERT_EQ(mesh.colours.size(), mesh.positions.size());
+  ASSERT_EQ(ply.mesh.colours.size(), mesh.positions.size());
+  const float orangeGreen = static_cast<float>(std::pow((0.5 + 0.055) / 1.055, 2.4));
+  for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
+    // Every sphere vertex lies within 1 of its dot's centre; the spheres
+    // at 0 and 3 are orange, the one at 6 blue.
+    const float x = mesh.positions[v][0];
+    if (std::fabs(x - 6) < 1.001f && x > 5.5f) {
+      EXPECT_EQ(mesh.colours[v], (std::array<float, 3>{0, 0, 1})) << v;
+      EXPECT_EQ(ply.mesh.colours[v], (std::array<float, 3>{0, 0, 1})) << v;
+    } else if (x < 2.5f) {
+      EXPECT_EQ(mesh.colours[v], (std::array<float, 3>{1, orangeGreen, 0})) << v;
+      EXPECT_EQ(ply.mesh.colours[v], (std::array<float, 3>{1, 128 / 255.0f, 0})) << v;
+    }
+  }
 }
 
 TEST(GltfPlyOutput, AFifoOrAPipeIsRefused) {
