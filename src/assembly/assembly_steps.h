@@ -20,6 +20,7 @@ struct AssemblyState {
   BoundsBox overallBounds{};
   Spinner spinner;
   bool hasBlankLines = false;
+  bool zeroAreaWarned = false;  ///< the run has warned of a mesh triangle of zero area
   bool hasColours = false;    ///< some dot of the file has a colour
   bool endOfInput = false;
   std::string_view line;      ///< the line read last (valid until the next read)

@@ -66,6 +66,11 @@ void rereadToFirstDot(RunState& run, AssemblyState& state) {
   }
 }
 
+/// The one warning of a run whose mesh has a triangle of no area.
+constexpr std::string_view zeroAreaWarning =
+    "the mesh has triangles of zero area in the numbers written: see the README "
+    "on flat triangles";
+
 /// Writes one scene in the language `Language`: what is written, and when,
 /// is decided here; how it reads is the language's own.
 template <SceneWriter Language>
@@ -176,10 +181,22 @@ struct Assembly {
     }
     if (rehearsal) {
       run.output.buffer.clear();
+      takeWriterNotes(language);
       return;
     }
+    noteWhatWasWritten(handled);
     if (!flushSceneTextIfFull(run.output))
       throw RunError{"\nZELK ERR: unable to write output file\n"};
+  }
+
+  /// Warns, once in the run, of what the writer found in the text of the
+  /// step for the line `handled`.
+  void noteWhatWasWritten(const LineInFile& handled) {
+    const WriterNotes notes = takeWriterNotes(language);
+    if (notes.zeroAreaTriangles && !state.zeroAreaWarned) {
+      state.zeroAreaWarned = true;
+      warnAt(run, zeroAreaWarning, handled);
+    }
   }
 
   /// True when a rehearsal has told the language all it wanted to know.

@@ -70,7 +70,7 @@ void startMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions&
   }
 }
 
-void writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
+bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
                     const MeshShell& shell, ShellColours colours) {
   gatherShellVertices(shell, format.vertices);
   const ShellVertices& vertices = format.vertices;
@@ -79,12 +79,12 @@ void writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
   if (!format.counted) {
     format.totals.vertices += count;
     format.totals.indices += corners;
-    return;
+    return false;
   }
   if (format.written.vertices + count > format.totals.vertices ||
       format.written.indices + corners > format.totals.indices) {
     markSceneTextFailed(out);  // more than the counting pass found: the file changed
-    return;
+    return false;
   }
 
   // Every number is converted before anything is written, so that one out
@@ -93,12 +93,14 @@ void writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
   float low[3], high[3];
   std::copy(strand.low, strand.low + 3, low);
   std::copy(strand.high, strand.high + 3, high);
+  format.vertices.written.resize(count);
   format.bytes.resize(count * format.layout.vertexSize);
   char* at = format.bytes.data();
   for (std::uint64_t v = 0; v < count; ++v) {
     const Vector3& p = shell.positions[vertices.position[v]];
     const Vector3& n = shell.normals[vertices.normal[v]];
-    const float stored[3] = {storeFloat32(at, p.x), storeFloat32(at, p.y), storeFloat32(at, p.z)};
+    auto& stored = format.vertices.written[v];
+    stored = {storeFloat32(at, p.x), storeFloat32(at, p.y), storeFloat32(at, p.z)};
     for (int axis = 0; axis < 3; ++axis) {
       low[axis] = std::min(low[axis], stored[axis]);
       high[axis] = std::max(high[axis], stored[axis]);
@@ -129,6 +131,7 @@ void writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
   format.written.indices += corners;
   strand.vertexCount += count;
   strand.indexCount += corners;
+  return hasFlatTriangle(vertices);
 }
 
 void endMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,

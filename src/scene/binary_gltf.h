@@ -42,8 +42,9 @@ void startMesh(BinaryGltfFormat& format, SceneText& out, const RunOptions& optio
 void startMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
                      const MeshStrand& strand);
 /// The shell's vertices at the end of the output, its indices into their
-/// place; in the counting pass, only their numbers.
-void writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
+/// place; in the counting pass, only their numbers. True where a triangle
+/// has no area in float32.
+bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
                     const MeshShell& shell, ShellColours colours);
 /// A drawn strand's node and accessors, into their places.
 void endMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,

@@ -24,7 +24,7 @@ void startMesh(BinaryPlyFormat& format, SceneText& out, const RunOptions& option
       reserveSpaceAhead(out, format.totals.vertices * plyVertexSize(format.totals.coloured)), 0, {}};
 }
 
-void writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
+bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
                     const MeshShell& shell, ShellColours colours) {
   gatherShellVertices(shell, format.vertices);
   const ShellVertices& vertices = format.vertices;
@@ -33,25 +33,24 @@ void writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
   if (!format.counted) {
     format.totals.vertices += count;
     format.totals.faces += faces;
-    return;
+    return false;
   }
   if (format.written.vertices + count > format.totals.vertices ||
       format.written.faces + faces > format.totals.faces) {
     markSceneTextFailed(out);  // more than the counting pass found: the file changed
-    return;
+    return false;
   }
 
   // Every number is converted before anything is written, so that one out
   // of range leaves the output as it was.
   const bool coloured = format.totals.coloured;
+  format.vertices.written.resize(count);
   format.bytes.resize(count * plyVertexSize(coloured) + faces * plyFaceSize);
   char* at = format.bytes.data();
   for (std::uint64_t v = 0; v < count; ++v) {
     const Vector3& p = shell.positions[vertices.position[v]];
     const Vector3& n = shell.normals[vertices.normal[v]];
-    storeFloat32(at, p.x);
-    storeFloat32(at, p.y);
-    storeFloat32(at, p.z);
+    format.vertices.written[v] = {storeFloat32(at, p.x), storeFloat32(at, p.y), storeFloat32(at, p.z)};
     storeFloat32(at, n.x);
     storeFloat32(at, n.y);
     storeFloat32(at, n.z);
@@ -76,6 +75,7 @@ void writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
   fillSpace(out, format.vertexRegion, bytes.substr(0, vertexBytes));
   format.written.vertices += count;
   format.written.faces += faces;
+  return hasFlatTriangle(vertices);
 }
 
 void endMesh(BinaryPlyFormat& format, SceneText& out, const RunOptions&, const BoundsBox&) {

@@ -39,8 +39,9 @@ void startMesh(BinaryPlyFormat& format, SceneText& out, const RunOptions& option
                const SceneFacts& facts);
 inline void startMeshStrand(BinaryPlyFormat&, SceneText&, const RunOptions&, const MeshStrand&) {}
 /// The shell's faces at the end of the output, its vertices into their
-/// place; in the counting pass, only their numbers.
-void writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions& options,
+/// place; in the counting pass, only their numbers. True where a triangle
+/// has no area in float32.
+bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions& options,
                     const MeshShell& shell, ShellColours colours);
 inline void endMeshStrand(BinaryPlyFormat&, SceneText&, const RunOptions&, const MeshStrand&,
                           const BoundsBox&) {}

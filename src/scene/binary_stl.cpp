@@ -44,6 +44,16 @@ Vector3 facetNormal(const Vector3& a, const Vector3& b, const Vector3& c) {
   return {n.x / size, n.y / size, n.z / size};
 }
 
+/// True when three float32 corners coincide or lie on one line. Their
+/// differences and products are taken in double, where they are exact for
+/// the corners of one shell, so the test is on the numbers as written.
+bool isFlat(const std::array<float, 3>& a, const std::array<float, 3>& b,
+            const std::array<float, 3>& c) {
+  const Vector3 u{double{b[0]} - a[0], double{b[1]} - a[1], double{b[2]} - a[2]};
+  const Vector3 v{double{c[0]} - a[0], double{c[1]} - a[1], double{c[2]} - a[2]};
+  return cross(u, v) == Vector3{};
+}
+
 }  // namespace
 
 void startMesh(BinaryStlFormat& format, SceneText& out, const RunOptions& options,
@@ -58,7 +68,7 @@ void startMesh(BinaryStlFormat& format, SceneText& out, const RunOptions& option
   format.count = reserveSpace(out, 4);
 }
 
-void writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
+bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
                     const MeshShell& shell, ShellColours) {
   if (shell.triangles.size() > std::numeric_limits<std::uint32_t>::max() - format.triangles)
     throw NumberOutOfRange{};  // more triangles than the count can hold
@@ -68,10 +78,17 @@ void writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
     const Vector3& p = shell.positions[i];
     format.corners[i] = {toFloat(p.x), toFloat(p.y), toFloat(p.z)};
   }
-  const std::size_t bytes = shell.triangles.size() * stlTriangleSize;
-  if (format.text.size() < bytes) format.text.resize(bytes);
-  char* at = format.text.data();
+  // Built in a working block of fixed size, passed on whenever it is full.
+  constexpr std::size_t blockTriangles = 1311;  // about 64 KB
+  if (format.text.size() < blockTriangles * stlTriangleSize)
+    format.text.resize(blockTriangles * stlTriangleSize);
+  char* const begin = format.text.data();
+  char* at = begin;
+  bool flat = false;
   for (const MeshTriangle& t : shell.triangles) {
+    const auto& corners = format.corners;
+    if (isFlat(corners[t.position[0]], corners[t.position[1]], corners[t.position[2]]))
+      flat = true;
     const Vector3 n = facetNormal(shell.positions[t.position[0]], shell.positions[t.position[1]],
                                   shell.positions[t.position[2]]);
     // The normal, the three corners, then the attribute word of 0, each
@@ -83,9 +100,14 @@ void writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
     at[48] = 0;
     at[49] = 0;
     at += stlTriangleSize;
+    if (at == begin + blockTriangles * stlTriangleSize) {
+      out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+      at = begin;
+    }
   }
-  out.buffer.append(format.text.data(), bytes);
+  out.buffer.append(begin, static_cast<std::size_t>(at - begin));
   format.triangles += shell.triangles.size();
+  return flat;
 }
 
 void endMesh(BinaryStlFormat& format, SceneText& out, const RunOptions&, const BoundsBox&) {

@@ -29,7 +29,7 @@ struct BinaryStlFormat {
   ReservedSpace count;          ///< where the triangle count goes
   // Reused from shell to shell, so that nothing is cleared or zero-filled:
   std::vector<std::array<float, 3>> corners;  ///< the shell's positions as float32
-  std::vector<char> text;                     ///< the shell's triangles, passed on whole
+  std::vector<char> text;                     ///< a working block of triangles, passed on when full
 };
 
 /// Bytes of the header and of one triangle.
@@ -40,7 +40,8 @@ void startMesh(BinaryStlFormat& format, SceneText& out, const RunOptions& option
                const SceneFacts& facts);
 inline void startMeshStrand(BinaryStlFormat&, SceneText&, const RunOptions&, const MeshStrand&) {}
 /// The shell's triangles; the count moves on only once they are all written.
-void writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions& options,
+/// True where a triangle has no area in float32.
+bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions& options,
                     const MeshShell& shell, ShellColours colours);
 inline void endMeshStrand(BinaryStlFormat&, SceneText&, const RunOptions&, const MeshStrand&,
                           const BoundsBox&) {}

@@ -10,7 +10,9 @@
 //   startMeshStrand before the first shell of a strand that draws anything:
 //                   OBJ's `o <name>_<n>` object, glTF's node and mesh
 //   writeMeshShell  every shell, in order, with its vertices' colours when
-//                   the file has colours
+//                   the file has colours; true where a triangle of it has no
+//                   area in the numbers as written (corners that coincide or
+//                   lie on one line once rounded)
 //   endMeshStrand   at the end of every strand, drawn or not, with its bounds
 //   endMesh         once, after the last strand: patches what was reserved
 //                   (patchSpace)
@@ -63,7 +65,7 @@ concept MeshFormat = requires(F& format, const F& constFormat, SceneText& out,
                               const MeshStrand& strand, const BoundsBox& bounds) {
   { startMesh(format, out, options, facts) } -> std::same_as<void>;
   { startMeshStrand(format, out, options, strand) } -> std::same_as<void>;
-  { writeMeshShell(format, out, options, shell, colours) } -> std::same_as<void>;
+  { writeMeshShell(format, out, options, shell, colours) } -> std::same_as<bool>;
   { endMeshStrand(format, out, options, strand, bounds) } -> std::same_as<void>;
   { endMesh(format, out, options, bounds) } -> std::same_as<void>;
   { countsPatchedFormat(constFormat) } -> std::same_as<std::string_view>;

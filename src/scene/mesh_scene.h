@@ -12,6 +12,7 @@
 #include "scene/mesh_format.h"
 #include "scene/connector_rules.h"
 #include "scene/scene_text.h"
+#include "scene/scene_writer.h"
 
 namespace zelk {
 
@@ -27,6 +28,7 @@ struct MeshScene {
   MeshMaker mesh;                   ///< makes each shell in turn
   MeshStrand strand;                ///< the strand being written
   bool coloured = false;            ///< the file has colours: every vertex gets one
+  bool zeroArea = false;            ///< a shell since the last takeWriterNotes had a flat triangle
   std::vector<DotColour> colours;   ///< the shell's vertex colours, reused
 };
 
@@ -42,8 +44,9 @@ void writeMadeShell(MeshScene<F>& scene, SceneText& out, const RunOptions& optio
   const MeshShell& shell = *scene.mesh.shell;
   if (shell.triangles.empty()) return;
   if (!scene.strand.drawn) startMeshStrand(scene.format, out, options, scene.strand);
-  writeMeshShell(scene.format, out, options, shell,
-                 scene.coloured ? ShellColours(scene.colours) : ShellColours());
+  if (writeMeshShell(scene.format, out, options, shell,
+                     scene.coloured ? ShellColours(scene.colours) : ShellColours()))
+    scene.zeroArea = true;
   scene.strand.drawn = true;
 }
 
@@ -120,6 +123,14 @@ bool drawsReadAheadFrames(const MeshScene<F>&) {
 template <MeshFormat F>
 ConnectorRules connectorRules(const MeshScene<F>&) {
   return {};
+}
+
+/// Whether a shell written since the last call has a triangle of zero area.
+template <MeshFormat F>
+WriterNotes takeWriterNotes(MeshScene<F>& scene) {
+  WriterNotes notes{scene.zeroArea};
+  scene.zeroArea = false;
+  return notes;
 }
 
 template <MeshFormat F>

@@ -35,6 +35,8 @@ inline bool isRehearsalSettled(const PolyRayScene&) { return true; }
 inline void endRehearsal(PolyRayScene&) {}
 /// Written straight through: nothing is patched.
 inline std::string_view countsPatchedFormat(const PolyRayScene&) { return {}; }
+/// Spheres and cones of the tracer have nothing to note.
+inline WriterNotes takeWriterNotes(PolyRayScene&) { return {}; }
 
 static_assert(SceneWriter<PolyRayScene>);
 

@@ -54,6 +54,8 @@ inline bool drawsReadAheadFrames(const PovRay37Scene&) { return true; }
 inline ConnectorRules connectorRules(const PovRay37Scene&) { return {false, ConnectorRules::Radius::ZeroDrawsNothing, true, true}; }
 /// Written straight through: nothing is patched.
 inline std::string_view countsPatchedFormat(const PovRay37Scene&) { return {}; }
+/// Spheres and cones of the tracer have nothing to note.
+inline WriterNotes takeWriterNotes(PovRay37Scene&) { return {}; }
 
 /// Only a file with blank lines may hold several strands, so only then must
 /// the whole scene be seen before the first line is written.

@@ -19,6 +19,10 @@
 //       written as it stands: never none, never changed or dropped
 //   connectorRules(const L&) -> ConnectorRules
 //       the language's own limits, which the assembly applies to each connector
+//   takeWriterNotes(L&) -> WriterNotes
+//       what the writer found in what it wrote since it was last asked (a
+//       mesh triangle of zero area in the numbers written); the assembly
+//       decides what to warn
 //   drawsReadAheadFrames(const L&) -> bool
 //       whether reading ahead to a new strand's first dot turns the spinner
 //   countsPatchedFormat(const L&) -> std::string_view
@@ -51,6 +55,11 @@
 
 namespace zelk {
 
+/// What a writer found in what it wrote, for the assembly to warn about.
+struct WriterNotes {
+  bool zeroAreaTriangles = false;  ///< a triangle has no area in the numbers written
+};
+
 template <typename L>
 concept SceneWriter = requires(L& writer, const L& constWriter, SceneText& out,
                                const RunOptions& options, const SceneFacts& facts,
@@ -63,6 +72,7 @@ concept SceneWriter = requires(L& writer, const L& constWriter, SceneText& out,
   { writeDot(writer, out, options, dot, role) } -> std::same_as<void>;
   { writeConnector(writer, out, options, dot, dot, connector) } -> std::same_as<void>;
   { connectorRules(constWriter) } -> std::same_as<ConnectorRules>;
+  { takeWriterNotes(writer) } -> std::same_as<WriterNotes>;
   { drawsReadAheadFrames(constWriter) } -> std::same_as<bool>;
   { countsPatchedFormat(constWriter) } -> std::same_as<std::string_view>;
   { wantsRehearsal(constWriter, options, facts) } -> std::same_as<bool>;

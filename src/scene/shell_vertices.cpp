@@ -28,4 +28,19 @@ void gatherShellVertices(const MeshShell& shell, ShellVertices& vertices) {
   }
 }
 
+bool hasFlatTriangle(const ShellVertices& vertices) {
+  for (std::size_t t = 0; t + 2 < vertices.corners.size(); t += 3) {
+    const auto& a = vertices.written[vertices.corners[t]];
+    const auto& b = vertices.written[vertices.corners[t + 1]];
+    const auto& c = vertices.written[vertices.corners[t + 2]];
+    // Exact in double for the floats of one shell.
+    const double u[3] = {double{b[0]} - a[0], double{b[1]} - a[1], double{b[2]} - a[2]};
+    const double v[3] = {double{c[0]} - a[0], double{c[1]} - a[1], double{c[2]} - a[2]};
+    if (u[1] * v[2] - u[2] * v[1] == 0 && u[2] * v[0] - u[0] * v[2] == 0 &&
+        u[0] * v[1] - u[1] * v[0] == 0)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace zelk

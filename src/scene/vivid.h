@@ -37,6 +37,8 @@ inline bool isRehearsalSettled(const VividScene&) { return true; }
 inline void endRehearsal(VividScene&) {}
 /// Written straight through: nothing is patched.
 inline std::string_view countsPatchedFormat(const VividScene&) { return {}; }
+/// Spheres and cones of the tracer have nothing to note.
+inline WriterNotes takeWriterNotes(VividScene&) { return {}; }
 
 static_assert(SceneWriter<VividScene>);
 

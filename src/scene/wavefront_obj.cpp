@@ -1,6 +1,8 @@
 #include "scene/wavefront_obj.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -23,6 +25,11 @@ constexpr int colourPrecision = 4;
 /// the text of one colour component (0 to 1, at most "0.1234") with its blank.
 constexpr std::size_t numberRoom = 401;
 constexpr std::size_t colourRoom = 8;
+/// The working block of a shell's text, and the most one line can add to it
+/// (a `v` line of three numbers of any size and a colour, or a face line of
+/// six indices, each copied whole).
+constexpr std::size_t textBlock = 1 << 16;
+constexpr std::size_t lineRoom = 4 * numberRoom + 3 * colourRoom + 8 * sizeof(ObjIndexText);
 
 char* putText(char* at, std::string_view text) {
   std::memcpy(at, text.data(), text.size());
@@ -54,6 +61,34 @@ void formatIndices(std::vector<ObjIndexText>& texts, std::uint64_t first, std::s
 char* putIndex(char* at, const ObjIndexText& index) {
   std::memcpy(at, index.digits, sizeof index.digits);
   return at + index.length;
+}
+
+/// `value` as the file holds it: printed, and read back.
+double asPrinted(int precision, double value) {
+  char text[numberRoom];
+  const std::size_t length = formatTrimmedFixed(text, precision, value);
+  double parsed = 0;
+  std::from_chars(text, text + length, parsed);
+  return parsed;
+}
+
+/// True when the triangle's corners, as printed, coincide or lie on one
+/// line. Printing moves each coordinate by half a unit of the last decimal
+/// (`quantum`) at most, so only a triangle whose height is within a few
+/// such units can flatten; only those are printed and read back to tell.
+bool printsFlat(const Vector3& a, const Vector3& b, const Vector3& c, int precision,
+                double quantum) {
+  const Vector3 ab = b - a, ac = c - a, bc = c - b;
+  const Vector3 n = cross(ab, ac);
+  const double longest = std::max({dot(ab, ab), dot(ac, ac), dot(bc, bc)});
+  // |n|² is the square of the longest edge times the height across it.
+  if (dot(n, n) > 12 * quantum * quantum * longest) return false;
+  auto printed = [&](const Vector3& p) {
+    return Vector3{asPrinted(precision, p.x), asPrinted(precision, p.y),
+                   asPrinted(precision, p.z)};
+  };
+  const Vector3 pa = printed(a);
+  return cross(printed(b) - pa, printed(c) - pa) == Vector3{};
 }
 
 void writeSummary(SceneText& out, int precision, const std::string& title,
@@ -88,16 +123,19 @@ void startMeshStrand(WavefrontObjFormat&, SceneText& out, const RunOptions& opti
   writeText(out, "\n");
 }
 
-void writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
+bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
                     const MeshShell& shell, ShellColours colours) {
   const int precision = options.precision;
-  // The most the shell's text can take: every number at its widest.
-  const std::size_t bound = shell.positions.size() * (4 * numberRoom + 3 * colourRoom) +
-                            shell.normals.size() * 4 * numberRoom +
-                            shell.triangles.size() * (4 + 3 * (2 * sizeof(ObjIndexText) + 3));
-  if (format.text.size() < bound) format.text.resize(bound);
+  // The text is built in a working block of fixed size, passed on whenever
+  // it is nearly full, so that its size never depends on the resolution.
+  if (format.text.size() < textBlock + lineRoom) format.text.resize(textBlock + lineRoom);
   char* const begin = format.text.data();
   char* at = begin;
+  auto passOnIfFull = [&] {
+    if (at - begin < static_cast<std::ptrdiff_t>(textBlock)) return;
+    out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+    at = begin;
+  };
 
   // The colour text of a vertex, formatted again only where it changes.
   char colourText[3 * colourRoom + numberRoom];  // room for the formatter's scratch
@@ -122,25 +160,35 @@ void writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions
       at += colourLength;
     }
     *at++ = '\n';
+    passOnIfFull();
   }
 
+  out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+  at = begin;
   if (shell.sphere && !format.sphereNormals.empty()) {
     // Every sphere of the run has these normals: their text is kept.
-    std::memcpy(at, format.sphereNormals.data(), format.sphereNormals.size());
-    at += format.sphereNormals.size();
+    out.buffer.append(format.sphereNormals);
   } else {
-    char* const normalsBegin = at;
+    const std::size_t normalsStart = out.buffer.size();
     for (const Vector3& n : shell.normals) {
       at = putText(at, "vn ");
       at = putVector(at, precision, n);
       *at++ = '\n';
+      passOnIfFull();
     }
-    if (shell.sphere) format.sphereNormals.assign(normalsBegin, at);
+    out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+    at = begin;
+    if (shell.sphere) format.sphereNormals.assign(out.buffer, normalsStart);
   }
 
   formatIndices(format.positionIndices, format.positionsWritten + 1, shell.positions.size());
   formatIndices(format.normalIndices, format.normalsWritten + 1, shell.normals.size());
+  const double quantum = std::pow(10.0, -precision);
+  bool flat = false;
   for (const MeshTriangle& t : shell.triangles) {
+    if (!flat && printsFlat(shell.positions[t.position[0]], shell.positions[t.position[1]],
+                            shell.positions[t.position[2]], precision, quantum))
+      flat = true;
     *at++ = 'f';
     for (int c = 0; c < 3; ++c) {
       *at++ = ' ';
@@ -150,11 +198,13 @@ void writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions
       at = putIndex(at, format.normalIndices[t.normal[c]]);
     }
     *at++ = '\n';
+    passOnIfFull();
   }
 
   out.buffer.append(begin, static_cast<std::size_t>(at - begin));
   format.positionsWritten += shell.positions.size();
   format.normalsWritten += shell.normals.size();
+  return flat;
 }
 
 void endMeshStrand(WavefrontObjFormat&, SceneText& out, const RunOptions& options,

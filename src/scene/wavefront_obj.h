@@ -35,7 +35,7 @@ struct WavefrontObjFormat {
   std::uint64_t normalsWritten = 0;    ///< `vn` lines so far
   // What makes writing fast, reused over the run:
   std::string sphereNormals;  ///< every sphere's `vn` lines, the same text for all
-  std::vector<char> text;     ///< the shell's text, built in place, then passed on whole
+  std::vector<char> text;     ///< a working block of the shell's text, passed on when full
   /// The index texts of the shell's positions and normals, each formatted
   /// once and copied into every face that uses it.
   std::vector<ObjIndexText> positionIndices, normalIndices;
@@ -47,8 +47,8 @@ void startMesh(WavefrontObjFormat& format, SceneText& out, const RunOptions& opt
 void startMeshStrand(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
                      const MeshStrand& strand);
 /// The shell's `v`, `vn` and `f` lines; the counts move on only once every
-/// line is written.
-void writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
+/// line is written. True where a face has no area in the printed decimals.
+bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
                     const MeshShell& shell, ShellColours colours);
 /// Under /b, the strand's bounding summary as comments.
 void endMeshStrand(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,

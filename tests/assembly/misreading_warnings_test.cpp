@@ -79,9 +79,12 @@ TEST(MisreadingWarnings, EachWarnsWithItsLocationAndLeavesTheScene) {
   };
   for (OutputDialect dialect : {OutputDialect::PovRay, OutputDialect::Vivid, OutputDialect::PolyRay,
                                 OutputDialect::PovRay37, OutputDialect::WavefrontObj}) {
+    // One decimal flattens a mesh's small triangles, which warns of its own.
+    RunOptions options = dotsRun(dialect);
+    if (dialect == OutputDialect::WavefrontObj) options.precision = 6;
     for (const MisreadCase& c : cases) {
-      const Conversion misread = convertText("0 0 0 2\n" + c.line + "\nA, B, 0, 1\n", dotsRun(dialect));
-      const Conversion asRead = convertText("0 0 0 2\n" + c.asRead + "\nA, B, 0, 1\n", dotsRun(dialect));
+      const Conversion misread = convertText("0 0 0 2\n" + c.line + "\nA, B, 0, 1\n", options);
+      const Conversion asRead = convertText("0 0 0 2\n" + c.asRead + "\nA, B, 0, 1\n", options);
       EXPECT_FALSE(misread.failed) << c.line;
       std::string shown = c.line;
       for (char& byte : shown) if (byte == '\x1b') byte = '?';

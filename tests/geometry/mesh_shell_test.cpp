@@ -16,7 +16,6 @@ Vector3 minus(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y
 Vector3 crossOf(const Vector3& a, const Vector3& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-double dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 double norm(const Vector3& a) { return std::sqrt(dot(a, a)); }
 
 /// Checks what every shell must be: each directed edge once and its
