@@ -72,8 +72,7 @@ void startMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions&
 
 bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
                     const MeshShell& shell, ShellColours colours) {
-  gatherShellVertices(shell, format.vertices);
-  const ShellVertices& vertices = format.vertices;
+  const IndexedShell& vertices = gatherShellVertices(shell, format.vertices);
   const std::uint64_t count = vertices.position.size();
   const std::uint64_t corners = vertices.corners.size();
   if (!format.counted) {
@@ -131,7 +130,7 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
   format.written.indices += corners;
   strand.vertexCount += count;
   strand.indexCount += corners;
-  return hasFlatTriangle(vertices);
+  return hasFlatTriangle(vertices, format.vertices);
 }
 
 void endMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,

@@ -26,8 +26,7 @@ void startMesh(BinaryPlyFormat& format, SceneText& out, const RunOptions& option
 
 bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
                     const MeshShell& shell, ShellColours colours) {
-  gatherShellVertices(shell, format.vertices);
-  const ShellVertices& vertices = format.vertices;
+  const IndexedShell& vertices = gatherShellVertices(shell, format.vertices);
   const std::uint64_t count = vertices.position.size();
   const std::uint64_t faces = shell.triangles.size();
   if (!format.counted) {
@@ -75,7 +74,7 @@ bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
   fillSpace(out, format.vertexRegion, bytes.substr(0, vertexBytes));
   format.written.vertices += count;
   format.written.faces += faces;
-  return hasFlatTriangle(vertices);
+  return hasFlatTriangle(vertices, format.vertices);
 }
 
 void endMesh(BinaryPlyFormat& format, SceneText& out, const RunOptions&, const BoundsBox&) {
