@@ -39,17 +39,19 @@ bool writeAll(int descriptor, const char* bytes, std::size_t size) {
   return true;
 }
 
-/// Copies everything readable from `from` into `to`.
-bool copyToEnd(int from, int to) {
+/// Copies everything readable from `from` into `to`; a failure says which
+/// side failed.
+PrepareResult copyToEnd(int from, int to) {
   static char chunk[1 << 16];
   for (;;) {
     const ssize_t got = read(from, chunk, sizeof chunk);
-    if (got == 0) return true;
+    if (got == 0) return {};
     if (got < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return {PrepareFailure::ReadingInput, errno};
     }
-    if (!writeAll(to, chunk, static_cast<std::size_t>(got))) return false;
+    if (!writeAll(to, chunk, static_cast<std::size_t>(got)))
+      return {PrepareFailure::TemporaryFolder, errno};
   }
 }
 
@@ -74,19 +76,22 @@ std::string temporaryFolder() {
   return (folder && *folder) ? folder : "/tmp";
 }
 
-bool prepareForRereading(InputSource& source) {
+PrepareResult prepareForRereading(InputSource& source) {
   source.readInPlace =
       S_ISREG(source.opened.st_mode) && lseek(source.descriptor, 0, SEEK_CUR) == 0;
   if (!source.readInPlace) {
     const int copy = openUnnamedFile(temporaryFolder());
-    if (copy < 0) return false;
-    const bool copied = copyToEnd(source.descriptor, copy) && lseek(copy, 0, SEEK_SET) == 0;
+    if (copy < 0) return {PrepareFailure::TemporaryFolder, errno};
+    PrepareResult copied = copyToEnd(source.descriptor, copy);
+    if (copied.failure == PrepareFailure::None && lseek(copy, 0, SEEK_SET) != 0)
+      copied = {PrepareFailure::TemporaryFolder, errno};
     close(source.descriptor);
     source.descriptor = copy;
-    if (!copied) return false;
+    if (copied.failure != PrepareFailure::None) return copied;
   }
   source.file = fdopen(source.descriptor, "r");
-  return source.file != nullptr;
+  if (!source.file) return {PrepareFailure::ReadingInput, errno};
+  return {};
 }
 
 bool inputChangedSinceOpened(const InputSource& source) {
@@ -96,6 +101,10 @@ bool inputChangedSinceOpened(const InputSource& source) {
   return now.st_size != source.opened.st_size ||
          now.st_mtim.tv_sec != source.opened.st_mtim.tv_sec ||
          now.st_mtim.tv_nsec != source.opened.st_mtim.tv_nsec;
+}
+
+long long readableBytes(const InputSource& source) {
+  return source.readInPlace ? static_cast<long long>(source.opened.st_size) : -1;
 }
 
 }  // namespace zelk

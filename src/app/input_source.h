@@ -30,14 +30,34 @@ int openInputSource(const std::string& name, InputSource& source);
 /// The folder for unnamed files: $TMPDIR when set and not empty, else /tmp.
 std::string temporaryFolder();
 
+/// Where making the input readable again failed.
+enum class PrepareFailure {
+  None,
+  ReadingInput,     ///< the input itself could not be read (a directory, say)
+  TemporaryFolder,  ///< no copy could be made or written in temporaryFolder()
+};
+
+/// What prepareForRereading gave: where it failed, if it did, and the
+/// system's reason (an errno value).
+struct PrepareResult {
+  PrepareFailure failure = PrepareFailure::None;
+  int reason = 0;
+};
+
 /// Makes `source.file` readable from its start as often as needed: a
 /// regular file at its start is used as it is, anything else is copied to
 /// its end into an unnamed file in temporaryFolder(), which is read instead.
-/// False when the copy fails (a read error, no room).
-bool prepareForRereading(InputSource& source);
+/// A failure says whether the input or the folder failed (a missing or full
+/// folder), and why.
+PrepareResult prepareForRereading(InputSource& source);
 
 /// True when the file read in place now has another size or modification
 /// time than when it was opened. A copy never changes.
 bool inputChangedSinceOpened(const InputSource& source);
+
+/// How much of the prepared input a run reads at most: the size that a file
+/// read in place had when it was opened, so that a file that grows under the
+/// run is not followed; -1 (all) for a copy, which never changes.
+long long readableBytes(const InputSource& source);
 
 }  // namespace zelk

@@ -11,16 +11,15 @@
 #include "app/input_source.h"
 #include "app/output_checks.h"
 #include "app/scene_destination.h"
+#include "app/watched_conversion.h"
+#include "assembly/read_error.h"
 #include "core/run_error.h"
-#include "assembly/scene_assembly.h"
 
 namespace zelk {
 
 namespace {
 
 const std::string writeErrorText = "\nZELK ERR: unable to write output file\n";
-const char* const readErrorText = "\nError reading input file\nProgram aborting\n";
-const char* const inputChangedText = "\nZELK ERR: input file changed while being read\n";
 
 /// The line after an open error: the name as given and the system's reason.
 std::string reasonLine(const std::string& name, int failure) {
@@ -56,17 +55,25 @@ int convert(const RunOptions& options, Console& console) {
   checkOutputSuitsLanguage(options, destination.file);
 
   if (!options.quiet) say(console, "\n  Generating output file: " + options.outputName + "\n");
-  if (!prepareForRereading(input)) throw RunError{readErrorText};
+  const PrepareResult prepared = prepareForRereading(input);
+  switch (prepared.failure) {
+    case PrepareFailure::None:
+      break;
+    case PrepareFailure::ReadingInput:
+      throw RunError{describeReadError(options.inputName, prepared.reason)};
+    case PrepareFailure::TemporaryFolder:
+      throw RunError{"\nZELK ERR: unable to copy the input into the temporary folder (TMPDIR)\n" +
+                     reasonLine(temporaryFolder(), prepared.reason)};
+  }
   SceneText output{destination.file, {}, false};
   try {
-    convertDots(options, console, input.file, output);
+    convertWatchedInput(options, console, input, output);
   } catch (RunError& error) {
     // A scene that could not be written says why.
     if (output.failed && error.message == writeErrorText)
       error.message += reasonLine(options.outputName, output.failure);
     throw;
   }
-  if (inputChangedSinceOpened(input)) throw RunError{inputChangedText};
   if (int failure = commitSceneDestination(destination))
     throw RunError{writeErrorText + reasonLine(options.outputName, failure)};
   if (!options.quiet) say(console, "\n  Done. Thank you for using ZELK!\n");

@@ -72,7 +72,7 @@ LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
     if (found.kind != Misreading::None) [[unlikely]] warnAt(run, describeMisreading(found), currentLine(state));
   }
   if (kind == LineKind::Dot) {
-    state.lastDotLine.assign(state.line);
+    state.lastDotLine.assign(partShownInMessages(state.line));
     state.lastDotLineNumber = state.lineNumber;
   }
   return kind;

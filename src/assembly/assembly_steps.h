@@ -28,9 +28,9 @@ struct AssemblyState {
   /// The lines handed out since the start of the file, as its loops make
   /// them: a line of a loop comes once per run, under the same `lineNumber`.
   long long linesRead = 0;
-  std::string lastDotLine;    ///< the last dot line as read, for messages
+  std::string lastDotLine;    ///< the last dot line as read, as much as messages show
   long long lastDotLineNumber = 0;
-  std::string blankLine;      ///< the blank line of the strand break being written
+  std::string blankLine;      ///< the blank line of the strand break being written, as shown
   /// The `linesRead` of the dot line that the last look-ahead found. A blank
   /// line before it is a strand break at once: the look-ahead has already
   /// read every line up to it, so no look-ahead of its own runs.

@@ -1,8 +1,15 @@
 #include "assembly/line_location.h"
 
+#include <algorithm>
+
 #include "core/shown_text.h"
 
 namespace zelk {
+
+std::string_view partShownInMessages(std::string_view line) {
+  const std::size_t leading = std::min(line.size(), line.find_first_not_of(" \t"));
+  return line.substr(0, leading + maxShownLineBytes + 1);
+}
 
 std::string describeLineLocation(std::string_view inputName, const LineInFile& line) {
   std::string shown(inputName);

@@ -12,6 +12,13 @@ struct LineInFile {
   std::string_view text;  ///< the line as read, without its line end
 };
 
+/// The part of `line` that a message can show of it, in a location or in
+/// the brackets of an error (which leave out the leading blanks): its
+/// leading blanks and tabs and then one byte more than `maxShownLineBytes`,
+/// so that a cut still shows. A line kept for a later message keeps this
+/// part only, so that a long line is never held twice.
+std::string_view partShownInMessages(std::string_view line);
+
 /// The console line that follows an error found in a line of the dot file,
 /// in the form editors read as a location: "dots.zlk:200: 1, 2, 3 +\n". The
 /// line shows as `showInputText` makes it safe: cut at a NUL or after

@@ -5,6 +5,7 @@
 
 #include "assembly/assembly_steps.h"
 #include "assembly/connector_choice.h"
+#include "assembly/read_error.h"
 #include "assembly/run_warnings.h"
 #include "core/run_error.h"
 #include "core/shown_text.h"
@@ -224,8 +225,9 @@ struct Assembly {
       if (state.endOfInput) break;
       advanceSpinner(state.spinner);
       if (kind == LineKind::Blank) {
-        // The look-ahead and read-ahead read on: the blank line is kept.
-        state.blankLine.assign(state.line);
+        // The look-ahead and read-ahead read on: the blank line is kept, as
+        // much of it as its location shows.
+        state.blankLine.assign(partShownInMessages(state.line));
         bool strandBreak = false;
         writeGuarded({state.lineNumber, state.blankLine}, [&] { strandBreak = handleBlankLine(); });
         if (!strandBreak) break;
@@ -250,12 +252,16 @@ struct Assembly {
 template <SceneWriter Language>
 void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& language) {
   if (!wantsRehearsal(language, run.options, sceneFactsOf(state))) return;
+  // Its console drops every text: the frames of a whole pass would pile
+  // up for as many lines as the file has.
   Console silent;
+  silent.discards = true;
   SceneText nothing;
   Warnings unseen;
   unseen.silent = true;  // the real pass warns
   RunState quiet{run.options, silent, {}, nothing, unseen, {}, {}, {}, {}};
   quiet.input.file = run.input.file;
+  quiet.input.readLimit = run.input.readLimit;
   quiet.language = run.language;
   AssemblyState rehearsalState;
   rehearsalState.hasBlankLines = state.hasBlankLines;
@@ -264,6 +270,7 @@ void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& langua
     rereadToFirstDot(quiet, rehearsalState);
     Assembly<Language>{quiet, rehearsalState, language, true}.writeScene();
   } catch (const RunError&) {
+  } catch (const InputReadError&) {
   }
   endRehearsal(language);
   rewindInput(run.input);  // the rehearsal moved the file under the reader
@@ -287,14 +294,19 @@ void assembleScene(RunState& run) {
 }
 
 void convertDots(const RunOptions& options, Console& console, std::FILE* input,
-                 SceneText& output) {
+                 SceneText& output, long long inputBytes) {
   Warnings warnings;
   RunState run{options, console, {}, output, warnings, {}, {}, {}, {}};
   run.input.file = input;
+  run.input.readLimit = inputBytes;
   try {
     startReading(run.input);
     run.language = detectDotLanguage(run.input);
     assembleScene(run);
+  } catch (const InputReadError& error) {
+    finishWarnings(run);  // the count of the unshown ones comes before the error
+    flushSceneText(output);  // keep what was written before the error
+    throw RunError{describeReadError(options.inputName, error.reason)};
   } catch (...) {
     finishWarnings(run);  // the count of the unshown ones comes before the error
     flushSceneText(output);  // keep what was written before the error

@@ -20,8 +20,10 @@ void assembleScene(RunState& run);
 /// all fails before anything is shown. Errors throw RunError, after the text
 /// written before the failing line has been passed on (which matters only
 /// where the scene goes straight to a device or a pipe: a scene file is
-/// replaced only after a run that succeeded).
+/// replaced only after a run that succeeded). No more than `inputBytes` of
+/// the input are read (-1: all of it), so that a file that grows while it is
+/// read is not followed. A read error names the input and the reason.
 void convertDots(const RunOptions& options, Console& console, std::FILE* input,
-                 SceneText& output);
+                 SceneText& output, long long inputBytes = -1);
 
 }  // namespace zelk

@@ -10,12 +10,16 @@ namespace zelk {
 /// Standard output, buffered: the spinner prints several frames per line of
 /// input, so text is passed on in large writes, yet often enough (every
 /// 100 ms at most) that the spinner visibly turns on a terminal. With no file
-/// the text accumulates in `buffer`, for tests.
+/// the text accumulates in `buffer`, for tests, unless the console `discards`
+/// it.
 struct Console {
   std::FILE* file = nullptr;
   std::string buffer;
   std::chrono::steady_clock::time_point lastFlush = std::chrono::steady_clock::now();
   unsigned writesSinceClock = 0;
+  /// Drops every text: the console of a pass that must stay silent, whose
+  /// frames would otherwise pile up for as many lines as the file has.
+  bool discards = false;
 };
 
 /// Passes all buffered text on to the file.
@@ -23,6 +27,7 @@ void flushConsole(Console& console);
 
 /// Prints `text`.
 inline void say(Console& console, std::string_view text) {
+  if (console.discards) return;
   console.buffer.append(text);
   if (console.file && ++console.writesSinceClock >= 64) {
     console.writesSinceClock = 0;

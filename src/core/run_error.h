@@ -12,4 +12,11 @@ struct RunError {
   std::string message;
 };
 
+/// A read error on the dot file, with the system's reason (an errno value).
+/// The line reader throws it without knowing the file's name; the
+/// conversion, which knows the name, turns it into the RunError shown.
+struct InputReadError {
+  int reason = 0;
+};
+
 }  // namespace zelk

@@ -54,7 +54,7 @@ TEST(InputSource, RegularFileIsReadInPlace) {
   writeFile(folder / "in.zlk", "0 0 0 1\n");
   InputSource source;
   ASSERT_EQ(openInputSource((folder / "in.zlk").string(), source), 0);
-  ASSERT_TRUE(prepareForRereading(source));
+  ASSERT_EQ(prepareForRereading(source).failure, PrepareFailure::None);
   EXPECT_TRUE(source.readInPlace);
   EXPECT_EQ(readRest(source.file), "0 0 0 1\n");
   EXPECT_FALSE(inputChangedSinceOpened(source));
@@ -73,7 +73,7 @@ TEST(InputSource, PipeIsCopiedAndReadsAlikeEveryTime) {
   InputSource source;
   ASSERT_EQ(openInputSource("/dev/fd/" + std::to_string(ends[0]), source), 0);
   close(ends[0]);
-  ASSERT_TRUE(prepareForRereading(source));
+  ASSERT_EQ(prepareForRereading(source).failure, PrepareFailure::None);
   EXPECT_FALSE(source.readInPlace);
   EXPECT_EQ(readRest(source.file), dots);
   std::rewind(source.file);
@@ -93,7 +93,22 @@ TEST(InputSource, CopyFailsWhereNoUnnamedFileCanBeMade) {
   InputSource source;
   ASSERT_EQ(openInputSource("/dev/fd/" + std::to_string(ends[0]), source), 0);
   close(ends[0]);
-  EXPECT_FALSE(prepareForRereading(source));
+  const PrepareResult result = prepareForRereading(source);
+  EXPECT_EQ(result.failure, PrepareFailure::TemporaryFolder);
+  EXPECT_EQ(result.reason, ENOENT);
+}
+
+TEST(InputSource, InputThatCannotBeReadIsTheInputsFault) {
+  // A folder opens for reading but gives no bytes: the copy fails on the
+  // input's side, with the system's reason.
+  TempFolder folder;
+  TmpdirFor tmpdir(folder.path.string());
+  fs::create_directory(folder / "adir");
+  InputSource source;
+  ASSERT_EQ(openInputSource((folder / "adir").string(), source), 0);
+  const PrepareResult result = prepareForRereading(source);
+  EXPECT_EQ(result.failure, PrepareFailure::ReadingInput);
+  EXPECT_EQ(result.reason, EISDIR);
 }
 
 TEST(InputSource, FolderForUnnamedFilesFollowsTmpdir) {
@@ -128,7 +143,7 @@ TEST(InputSource, ChangeOfSizeOrTimeIsNoticed) {
     writeFile(folder / "in.zlk", "0 0 0 1\n");
     InputSource source;
     ASSERT_EQ(openInputSource((folder / "in.zlk").string(), source), 0);
-    ASSERT_TRUE(prepareForRereading(source));
+    ASSERT_EQ(prepareForRereading(source).failure, PrepareFailure::None);
     c.change(folder / "in.zlk");
     EXPECT_TRUE(inputChangedSinceOpened(source)) << c.name;
   }

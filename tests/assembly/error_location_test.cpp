@@ -83,6 +83,15 @@ TEST(ErrorLocation, AValueThatCannotBeWrittenNamesTheLineBeingHandled) {
       // comment read after it.
       {"end of the scene", "0 0 0 1e300\n0 0 0 1e300\n; end\n", bounded,
        oops + "number out of range: [0 0 0 1e300]\ndots.zlk:2: 0 0 0 1e300\n"},
+      // A long last dot line is kept only as far as the messages show it,
+      // with and without its leading blanks, also across a look-ahead.
+      {"end of the scene, long dot line",
+       "0 0 0 1e300\n   0 0 0 1e300" + std::string(300, 'x') + "\n; end\n", bounded,
+       oops + "number out of range: [0 0 0 1e300" + std::string(189, 'x') +
+           "...]\ndots.zlk:2:    0 0 0 1e300" + std::string(186, 'x') + "...\n"},
+      {"strand break, long dot line",
+       "0 0 0 1e300\n0 0 0 1e300" + std::string(300, 'x') + "\n \n1 0 0 1\n", bounded,
+       oops + "number out of range: [0 0 0 1e300" + std::string(189, 'x') + "...]\ndots.zlk:3:  \n"},
   });
   // The input is named as the run names it, "-" for standard input.
   RunOptions standardInput = dotsRun();

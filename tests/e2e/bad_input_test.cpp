@@ -133,9 +133,10 @@ std::vector<BadInputCase> badInputCases() {
       {"radius zero", quietRun({"/v"}), "0 0 0 0\n0 0 0 0\n1 0 0 0\n", 0, "", false, std::nullopt},
       {"tiny numbers", quietRun({"/bs", "/s"}), "0 0 0 1e-320\n1e-320 0 0 2e-320\n", 0, "", false,
        std::nullopt},
+      // A read error names the input as given and the system's reason.
       {"directory as input", {"/iindir", "/oout.pov"}, reference, 1,
        bannerText() + "\n  Generating output file: out.pov\n" +
-           "\nError reading input file\nProgram aborting\n",
+           "\nError reading input file\nindir: Is a directory\nProgram aborting\n",
        false, "", false, [](const fs::path& folder) { fs::create_directory(folder / "indir"); }},
       {"missing input", {"/^", "/imissing.zlk", "/oout.pov"}, reference, 1,
        openInput("missing.zlk: No such file or directory"), false,

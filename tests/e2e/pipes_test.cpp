@@ -163,34 +163,50 @@ TEST(Pipes, ClosedStandardDescriptorsPutNothingIntoTheScene) {
   EXPECT_EQ(readFile(folder / "empty.pov"), "");
 }
 
-TEST(Pipes, InputThatCannotBeCopiedIsAReadError) {
+TEST(Pipes, InputThatCannotBeCopiedNamesTheTemporaryFolder) {
   TempFolder folder;
   writeFile(folder / "out.pov", "yesterday's scene\n");
+  const std::string copyError =
+      "\nZELK ERR: unable to copy the input into the temporary folder (TMPDIR)\n";
   ChildSetup setup;
   setup.standardInput = std::string(twoDotFile);
-  setup.environment = {"TMPDIR=" + (folder / "absent").string()};
+  const std::string absent = (folder / "absent").string();
+  setup.environment = {"TMPDIR=" + absent};
   const ChildRun run = runChild(zelkBinary, folder.path, {"/i-", "/oout.pov"}, setup);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output, bannerText() + "\n  Generating output file: out.pov\n" +
-                            "\nError reading input file\nProgram aborting\n");
+  EXPECT_EQ(run.output, bannerText() + "\n  Generating output file: out.pov\n" + copyError +
+                            absent + ": No such file or directory\n");
   EXPECT_EQ(readFile(folder / "out.pov"), "yesterday's scene\n");
   EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
 
   // A copy that fails in the middle, as on a full disk: a file size limit.
+  fs::create_directory(folder / "spare");
+  const std::string spare = (folder / "spare").string();
   std::string manyDots;
   for (int i = 0; i < 3000; ++i) manyDots += std::to_string(i) + " 0 0 1\n";
   ChildSetup limited;
   limited.standardInput = manyDots;
   limited.fileSizeLimit = 4096;
+  limited.environment = {"TMPDIR=" + spare};
   const ChildRun cut = runChild(zelkBinary, folder.path, {"/^", "/i-", "/oout.pov"}, limited);
   EXPECT_EQ(cut.status, 1);
-  EXPECT_EQ(cut.output, "\nError reading input file\nProgram aborting\n");
+  EXPECT_EQ(cut.output, copyError + spare + ": File too large\n");
   EXPECT_EQ(readFile(folder / "out.pov"), "yesterday's scene\n");
   EXPECT_TRUE(entriesStartingWith(folder.path, ".").empty());
+  EXPECT_TRUE(fs::is_empty(folder / "spare"));
+
+  // Standard input that cannot be read is the input's fault, named "-".
+  fs::create_directory(folder / "adir");
+  ChildSetup fromFolder;
+  fromFolder.inputFrom = folder / "adir";
+  fromFolder.environment = {"TMPDIR=" + spare};
+  const ChildRun unreadable = runChild(zelkBinary, folder.path, {"/^", "/i-", "/oout.pov"}, fromFolder);
+  EXPECT_EQ(unreadable.status, 1);
+  EXPECT_EQ(unreadable.output, "\nError reading input file\n-: Is a directory\nProgram aborting\n");
+  EXPECT_EQ(readFile(folder / "out.pov"), "yesterday's scene\n");
 
   // With a folder that exists, the copy goes there and leaves nothing.
-  fs::create_directory(folder / "spare");
-  setup.environment = {"TMPDIR=" + (folder / "spare").string()};
+  setup.environment = {"TMPDIR=" + spare};
   const ChildRun copied = runChild(zelkBinary, folder.path, {"/^", "/i-", "/oout.pov"}, setup);
   EXPECT_EQ(copied.status, 0);
   EXPECT_EQ(readFile(folder / "out.pov"), twoDotScene());

@@ -7,10 +7,13 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/run_error.h"
@@ -19,7 +22,6 @@
 namespace zelk {
 namespace {
 
-const std::string readErrorText = "\nError reading input file\nProgram aborting\n";
 constexpr std::size_t chunkSize = 1u << 16;
 
 /// A temporary file holding `bytes`, with a reader on it.
@@ -173,6 +175,157 @@ TEST(LineReader, TextAfterANulIsNotKept) {
   }
 }
 
+/// The line as the reader hands it out after reading `bytes` alone, with a
+/// buffer of `chunk` bytes and `kept` bytes kept of long blank runs.
+std::string firstLine(const std::string& bytes, std::size_t chunk, std::size_t kept) {
+  ReaderOn on(bytes);
+  on.reader.chunk.resize(chunk);
+  on.reader.keptRunBytes = kept;
+  std::string_view line;
+  EXPECT_TRUE(readLine(on.reader, line));
+  return std::string(line);
+}
+
+TEST(LineReader, LongBlankAndCommentLinesKeepOnlyWhatCanMatter) {
+  // A buffer of 8 bytes, 4 bytes kept: every line below is gathered across
+  // buffer loads. Of a blank run at the start 4 bytes stay; of a comment
+  // 4 bytes from its ";" on and the first byte after them that is not a
+  // blank or a tab; everything else stays as read.
+  const std::string nul(1, '\0');
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {std::string(40, ' ') + "\n", "    "},
+      {"\t \t \t \t \t \t \r\n", "\t \t "},
+      {std::string(20, ' ') + "1 2 3 4\n", "    1 2 3 4"},
+      {std::string(20, ' ') + "\r\n", "    "},
+      {std::string(20, ' ') + ";comment\n", "    ;comm"},
+      {std::string(20, ' ') + ";z 2" + std::string(20, ' ') + "\n", "    ;z 2"},
+      {";abcdefghijklmnop\n", ";abcd"},
+      {";abc" + std::string(20, ' ') + "\n", ";abc"},
+      {";abc" + std::string(20, ' ') + "\r\n", ";abc"},
+      {";abc      \r      \n", ";abc\r "},
+      {";ab\r" + std::string(20, ' ') + "\r\n", ";ab\r"},
+      {";abc      \r" + nul + "xyz\n", ";abc\r"},
+      {";abc" + std::string(20, ' ') + nul + "xyz\n", ";abc"},
+      {"1 2 3 4" + std::string(20, ' ') + ";" + std::string(20, 'x') + "\n",
+       "1 2 3 4" + std::string(20, ' ') + ";" + std::string(20, 'x')},
+      {std::string(20, ' ') + nul + "1 2 3 4\n", "    "},
+  };
+  for (const auto& [bytes, kept] : cases) {
+    EXPECT_EQ(firstLine(bytes, 8, 4), kept) << bytes;
+    // A line that ends in its first buffer load is handed out whole.
+    std::string_view whole(bytes);
+    whole = whole.substr(0, whole.find('\n'));
+    if (whole.ends_with('\r')) whole.remove_suffix(1);
+    whole = whole.substr(0, whole.find('\0'));
+    EXPECT_EQ(firstLine(bytes, 1024, 4), whole) << bytes;
+  }
+}
+
+/// True when a line is blank: blanks and tabs only.
+bool isBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+TEST(LineReader, ShortenedLinesTellEveryReaderWhatTheWholeLinesTell) {
+  // Random lines of a small alphabet, in files read with buffers of every
+  // size from 1 to 9 bytes: the shortened line is blank exactly when the
+  // whole line is, shows the same first bytes, keeps a line that is neither
+  // blank nor a comment whole apart from its leading blanks, and of a
+  // comment still tells whether more than blanks and tabs follow.
+  const std::string alphabet = std::string(" \t\r;x1,") + '\0';
+  constexpr std::size_t kept = 6;
+  std::uint32_t state = 2024;
+  const auto next = [&state](std::uint32_t range) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % range;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string lines;
+    std::vector<std::string> wholeLines;
+    for (int count = 0; count < 4; ++count) {
+      std::string text;
+      const std::uint32_t size = next(30);
+      // Mostly blanks and tabs at the start and after a ';', so that long
+      // runs and comments are common.
+      for (std::uint32_t i = 0; i < size; ++i)
+        text += next(3) == 0 ? alphabet[next(static_cast<std::uint32_t>(alphabet.size()))] : " \t"[next(2)];
+      lines += text + "\n";
+      std::string_view whole(text);
+      if (whole.ends_with('\r')) whole.remove_suffix(1);
+      whole = whole.substr(0, whole.find('\0'));
+      wholeLines.emplace_back(whole);
+    }
+    for (std::size_t chunk = 1; chunk <= 9; ++chunk) {
+      ReaderOn on(lines);
+      on.reader.chunk.resize(chunk);
+      on.reader.keptRunBytes = kept;
+      const std::vector<std::string> read = allLines(on.reader);
+      ASSERT_EQ(read.size(), wholeLines.size());
+      for (std::size_t i = 0; i < read.size(); ++i) {
+        const std::string& whole = wholeLines[i];
+        const std::string& shortened = read[i];
+        const std::string context = "line \"" + whole + "\", buffer " + std::to_string(chunk);
+        ASSERT_EQ(isBlank(shortened), isBlank(whole)) << context;
+        const std::size_t start = std::min(whole.size(), whole.find_first_not_of(" \t"));
+        const bool comment = start < whole.size() && whole[start] == ';';
+        // So a message that shows fewer bytes than are kept shows the same.
+        ASSERT_EQ(shortened.substr(0, kept), whole.substr(0, kept)) << context;
+        const std::size_t shortStart = std::min(shortened.size(), shortened.find_first_not_of(" \t"));
+        if (comment) {
+          ASSERT_EQ(shortened[shortStart], ';') << context;
+          // The comment starts alike, and text follows its ';' in both or
+          // in neither.
+          ASSERT_EQ(shortened.substr(shortStart, kept), whole.substr(start, kept)) << context;
+          const auto textAfter = [](const std::string& line, std::size_t semicolon) {
+            return line.find_first_not_of(" \t", semicolon + 1) != std::string::npos;
+          };
+          ASSERT_EQ(textAfter(shortened, shortStart), textAfter(whole, start)) << context;
+        } else if (!isBlank(whole)) {
+          ASSERT_EQ(shortened.substr(shortStart), whole.substr(start)) << context;
+        }
+      }
+    }
+  }
+}
+
+TEST(LineReader, ALongLineIsStoredOnceAndGivenBackAfterIt) {
+  // Past `directGatherBytes` the line is measured and stored in one piece of
+  // its own size: no growing buffer copies it. Its buffer goes once the
+  // next line is read.
+  const std::string huge = "1 2 3 4" + std::string(5u << 20, ' ') + "x";
+  ReaderOn on("a\n" + huge + "\r\nb\n" + huge + "\0tail" + "\nc\n");
+  LineReader& reader = on.reader;
+  std::string_view line;
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, "a");
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, huge);
+  EXPECT_LE(reader.longLine.capacity(), huge.size() + 1);  // the return is stored, then dropped
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, "b");
+  EXPECT_LT(reader.longLine.capacity(), std::size_t{1} << 20);
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, huge);
+  ASSERT_TRUE(readLine(reader, line));
+  EXPECT_EQ(line, "c");
+  EXPECT_FALSE(readLine(reader, line));
+}
+
+TEST(LineReader, ReadsNoFurtherThanItsLimit) {
+  // The file grew after it was opened: only the bytes it had then are read,
+  // on every pass, whether the limit falls inside a line or at its end.
+  std::string bytes;
+  for (int i = 0; i < 30000; ++i) bytes += "line " + std::to_string(i) + "\n";
+  const long long limit = static_cast<long long>(bytes.find("line 20000\n"));
+  for (const long long cut : {limit, limit + 3}) {
+    ReaderOn on(bytes);
+    on.reader.readLimit = cut;
+    Lines lines = allLines(on.reader);
+    ASSERT_EQ(lines.size(), cut == limit ? 20000u : 20001u);
+    EXPECT_EQ(lines.back(), cut == limit ? "line 19999" : "lin");
+    seekToLine(on.reader, 0);
+    EXPECT_EQ(allLines(on.reader), lines);
+  }
+}
+
 TEST(LineReader, SeekToLineReturnsToAMarkedLine) {
   // Enough lines to span several buffer loads, so that a mark in a later
   // load is a file position and not a place in the buffer.
@@ -211,7 +364,10 @@ struct FailingSource {
 
 ssize_t failingRead(void* cookie, char* buffer, std::size_t size) {
   auto* source = static_cast<FailingSource*>(cookie);
-  if (source->position >= source->failAt) return -1;
+  if (source->position >= source->failAt) {
+    errno = EIO;  // as a failing disk reports it
+    return -1;
+  }
   std::size_t count = std::min(size, source->failAt - source->position);
   count = std::min(count, source->bytes.size() - source->position);
   std::memcpy(buffer, source->bytes.data() + source->position, count);
@@ -253,8 +409,8 @@ TEST(LineReader, ReadErrorInTheMiddleStopsTheRun) {
       ++read;
     }
     ADD_FAILURE() << "the read error was taken for the end of the file";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.message, readErrorText);
+  } catch (const InputReadError& error) {
+    EXPECT_EQ(error.reason, EIO);
   }
   EXPECT_EQ(read, 37);
   std::fclose(reader.file);
@@ -268,8 +424,8 @@ TEST(LineReader, ReadErrorAtTheStartStopsTheRunBeforeAnyLine) {
   try {
     startReading(reader);
     ADD_FAILURE() << "the read error was taken for an empty file";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.message, readErrorText);
+  } catch (const InputReadError& error) {
+    EXPECT_EQ(error.reason, EIO);
   }
   std::fclose(reader.file);
 }

@@ -180,10 +180,13 @@ pid_t startChild(const std::string& binary, const std::filesystem::path& folder,
 
 ChildRun awaitChild(pid_t child) {
   int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
+  struct rusage usage {};
+  while (wait4(child, &status, 0, &usage) < 0) {
     if (errno != EINTR) return ChildRun{};
   }
-  return statusOf(status);
+  ChildRun run = statusOf(status);
+  run.peakMemoryKb = usage.ru_maxrss;
+  return run;
 }
 
 ChildRun runChild(const std::string& binary, const std::filesystem::path& folder,

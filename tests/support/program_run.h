@@ -51,6 +51,7 @@ struct ChildRun {
   int signal = 0;          ///< the signal that ended it, else 0
   std::string output;      ///< standard output, where captured
   std::string errors;      ///< standard error, where captured
+  long peakMemoryKb = 0;   ///< the child's peak resident memory (ru_maxrss)
 };
 
 /// Runs `binary` in `folder` with `arguments` as `setup` says and waits for

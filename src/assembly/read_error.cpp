@@ -1,0 +1,16 @@
+#include "assembly/read_error.h"
+
+#include <cstring>
+
+namespace zelk {
+
+std::string describeReadError(std::string_view inputName, int reason) {
+  std::string text = "\nError reading input file\n";
+  text += inputName;
+  text += ": ";
+  text += std::strerror(reason);
+  text += "\nProgram aborting\n";
+  return text;
+}
+
+}  // namespace zelk
