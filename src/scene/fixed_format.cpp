@@ -137,7 +137,61 @@ std::size_t formatSmallFixed(char* text, double value) {
   return static_cast<std::size_t>(end - start);
 }
 
+/// formatSmallFixed's text in the trimmed form, made in one go: the
+/// decimals without their trailing zeros (and without the point when none
+/// is left), no sign on a value that rounds to zero.
+template <int Precision>
+std::size_t formatSmallTrimmed(char* text, double value) {
+  constexpr std::uint64_t scale = powersOfTen[Precision];
+  char scratch[64];
+  char* const end = scratch + 32;
+  char* start = end;
+  std::uint64_t whole;
+  std::uint32_t decimals = 0;
+  const double magnitude = std::fabs(value);
+  const double integral = static_cast<double>(static_cast<std::uint32_t>(magnitude));
+  if (integral == magnitude) {
+    whole = static_cast<std::uint64_t>(integral);
+  } else {
+    const std::uint64_t scaled = scaledMagnitude(value, scale);
+    whole = scaled / scale;
+    decimals = static_cast<std::uint32_t>(scaled - whole * scale);
+  }
+  const bool hasDecimals = decimals != 0;
+  if (hasDecimals) {
+    int digits = Precision;
+    while (decimals % 10 == 0) {
+      decimals /= 10;
+      --digits;
+    }
+    for (int k = 0; k < digits; ++k) {
+      *--start = static_cast<char>('0' + decimals % 10);
+      decimals /= 10;
+    }
+    *--start = '.';
+  }
+  start = writeWholeBackward(start, static_cast<std::uint32_t>(whole));
+  if (std::signbit(value) && (whole != 0 || hasDecimals)) *--start = '-';
+  std::memcpy(text, start, 32);
+  return static_cast<std::size_t>(end - start);
+}
+
 }  // namespace
+
+std::size_t formatTrimmedFixedDigits(char* text, int precision, double value) {
+  switch (precision) {
+    case 0: return formatSmallTrimmed<0>(text, value);
+    case 1: return formatSmallTrimmed<1>(text, value);
+    case 2: return formatSmallTrimmed<2>(text, value);
+    case 3: return formatSmallTrimmed<3>(text, value);
+    case 4: return formatSmallTrimmed<4>(text, value);
+    case 5: return formatSmallTrimmed<5>(text, value);
+    case 6: return formatSmallTrimmed<6>(text, value);
+    case 7: return formatSmallTrimmed<7>(text, value);
+    case 8: return formatSmallTrimmed<8>(text, value);
+    default: return formatSmallTrimmed<9>(text, value);
+  }
+}
 
 std::size_t formatFixedDigits(char* text, int precision, double value) {
   if (std::fabs(value) < 1e9) {

@@ -12,4 +12,8 @@ namespace zelk {
 /// std::to_chars. This is the one hot spot of writing a scene file.
 std::size_t formatFixedDigits(char* text, int precision, double value);
 
+/// The same text in the trimmed form of formatTrimmedFixed, for a finite
+/// `value` of magnitude below 1e9 only; made without a second pass.
+std::size_t formatTrimmedFixedDigits(char* text, int precision, double value);
+
 }  // namespace zelk

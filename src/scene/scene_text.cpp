@@ -31,6 +31,8 @@ void writeBlankSignNumber(SceneText& out, int precision, double value) {
 }
 
 std::size_t formatTrimmedFixed(char* text, int precision, double value) {
+  if (std::fabs(value) < 1e9 && precision >= 0 && precision <= 9)
+    return formatTrimmedFixedDigits(text, precision, value);  // the usual numbers, in one go
   std::size_t length = formatFixed(text, precision, value);
   if (precision > 0) {
     while (text[length - 1] == '0') --length;

@@ -46,13 +46,25 @@ char* putVector(char* at, int precision, const Vector3& v) {
   return at;
 }
 
-/// The texts of the `count` indices from `first` on.
+/// The texts of the `count` indices from `first` on: the first formatted,
+/// each next one counted up from the one before in its decimal digits.
 void formatIndices(std::vector<ObjIndexText>& texts, std::uint64_t first, std::size_t count) {
+  if (count == 0) return;
   if (texts.size() < count) texts.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    ObjIndexText& t = texts[i];
-    t.length = static_cast<std::size_t>(
-        std::to_chars(t.digits, t.digits + sizeof t.digits, first + i).ptr - t.digits);
+  ObjIndexText t;
+  t.length = static_cast<std::size_t>(
+      std::to_chars(t.digits, t.digits + sizeof t.digits, first).ptr - t.digits);
+  texts[0] = t;
+  for (std::size_t i = 1; i < count; ++i) {
+    std::size_t d = t.length;
+    while (d > 0 && t.digits[d - 1] == '9') t.digits[--d] = '0';
+    if (d > 0) {
+      ++t.digits[d - 1];
+    } else {  // all nines: one digit more, "10...0"
+      t.digits[0] = '1';
+      t.digits[t.length++] = '0';
+    }
+    texts[i] = t;
   }
 }
 

@@ -104,6 +104,40 @@ TEST(SceneTextNumbers, TrimmedFormDropsTrailingZerosAndTheSignOfZero) {
   EXPECT_EQ(out.buffer, "");
 }
 
+/// printf's "%.*f" trimmed as the trimmed form is defined: trailing zeros
+/// after the point and a bare point dropped, "-0" written "0".
+std::string printfTrimmed(int precision, double value) {
+  std::string text = printfText("%.*lf", precision, value);
+  if (precision > 0) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text == "-0" ? "0" : text;
+}
+
+TEST(SceneTextNumbers, TrimmedFormIsPrintfTrimmedForEveryPrecision) {
+  // The trimmed form is made in one go for magnitudes below 1e9: it must
+  // agree with printf trimmed afterwards, at halves, near zero, near whole
+  // numbers and near 1e9, and for random values of every size.
+  std::vector<double> values = {0.0,        -0.0,      0.5,       -0.5,        1.5,     2.5,
+                                0.05,       -0.05,     0.0049999, 0.000000001, 1e-10,   -1e-10,
+                                9.99999999, 99.999995, 1.0000001, 999999999.5, 1e9 - 1, -(1e9 - 1),
+                                999999999.9999999, 1e9, 123.450, -7.000001};
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> exponent(-12.0, 9.5);
+  for (int i = 0; i < 20000; ++i) {
+    const double magnitude = std::pow(10.0, exponent(random));
+    values.push_back((random() & 1) ? -magnitude : magnitude);
+  }
+  for (double value : values) {
+    for (int precision = 0; precision <= 9; ++precision) {
+      char text[400];
+      const std::string trimmed(text, formatTrimmedFixed(text, precision, value));
+      ASSERT_EQ(trimmed, printfTrimmed(precision, value)) << value << " at " << precision;
+    }
+  }
+}
+
 TEST(SceneTextFile, FlushMovesTheTextAndReportsAFailedWrite) {
   SceneText out;
   out.file = std::tmpfile();
