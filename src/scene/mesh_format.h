@@ -19,6 +19,11 @@
 //   countsPatchedFormat  the format's name where it patches counts (so its
 //                   output must be a file whose position can be set), else
 //                   empty
+//   wantsCountingPass    whether the whole mesh is first made once silently
+//                   (the rehearsal of scene_language.h), so that the format
+//                   can lay its file out from what it counts; every step
+//                   above runs in that pass too, into nothing
+//   endCountingPass once, after that pass, before the real one
 //
 // A format is a plain struct with these free functions overloaded on it;
 // `MeshFormat` checks them, and each format's header says
@@ -64,6 +69,8 @@ concept MeshFormat = requires(F& format, const F& constFormat, SceneText& out,
   { endMeshStrand(format, out, options, strand, bounds) } -> std::same_as<void>;
   { endMesh(format, out, options, bounds) } -> std::same_as<void>;
   { countsPatchedFormat(constFormat) } -> std::same_as<std::string_view>;
+  { wantsCountingPass(constFormat) } -> std::same_as<bool>;
+  { endCountingPass(format) } -> std::same_as<void>;
 };
 
 }  // namespace zelk

@@ -58,6 +58,8 @@ void endMesh(WavefrontObjFormat& format, SceneText& out, const RunOptions& optio
              const BoundsBox& overall);
 /// OBJ writes straight through: nothing is patched.
 inline std::string_view countsPatchedFormat(const WavefrontObjFormat&) { return {}; }
+inline bool wantsCountingPass(const WavefrontObjFormat&) { return false; }
+inline void endCountingPass(WavefrontObjFormat&) {}
 
 static_assert(MeshFormat<WavefrontObjFormat>);
 
