@@ -39,7 +39,7 @@ void printUsage() {
       "  Converts generated dot files of each size (default 100000,1000000) with\n"
       "  default options and with /s, /bs and /b, in R rounds (default 5; the best\n"
       "  round counts), and prints the figures against their targets.\n"
-      "  --mesh times the mesh languages instead: /w and /l at 12 and 24 segments\n"
+      "  --mesh times the mesh languages instead: /l, /w, /g and /y at 12 and 24 segments\n"
       "  (default sizes 10000,100000).\n"
       "  --fsync times what the flush to the disk before the rename costs: the\n"
       "  defaults with and without it (default size 1000000; the disk is that of\n"
@@ -124,13 +124,15 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchKind& kind,
   return !bench.sizes.empty();
 }
 
-/// The mesh languages: OBJ and STL at two resolutions. The triangles are
-/// counted from the STL file's size (84 bytes, then 50 per triangle); the
-/// OBJ of the same dots and resolution holds the same triangles.
+/// The mesh languages: STL, OBJ, glTF and PLY at two resolutions. The
+/// triangles are counted from the STL file's size (84 bytes, then 50 per
+/// triangle); the other meshes of the same dots and resolution hold the same
+/// triangles.
 int runMeshBenchmark(const BenchOptions& bench) {
   std::filesystem::create_directories(bench.work);
   const std::vector<std::vector<std::string>> optionSets{
-      {"/l", "/r12"}, {"/w", "/r12"}, {"/l", "/r24"}, {"/w", "/r24"}};
+      {"/l", "/r12"}, {"/w", "/r12"}, {"/g", "/r12"}, {"/y", "/r12"},
+      {"/l", "/r24"}, {"/w", "/r24"}, {"/g", "/r24"}, {"/y", "/r24"}};
   std::vector<Job> jobs;
   for (long long size : bench.sizes)
     for (const auto& options : optionSets)

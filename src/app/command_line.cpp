@@ -131,6 +131,8 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
     case 'X': options.dialect = OutputDialect::PolyRay; return true;
     case 'W': options.dialect = OutputDialect::WavefrontObj; return true;
     case 'L': options.dialect = OutputDialect::BinaryStl; return true;
+    case 'G': options.dialect = OutputDialect::BinaryGltf; return true;
+    case 'Y': options.dialect = OutputDialect::BinaryPly; return true;
     case '^': options.quiet = true; return true;
     default: break;
   }

@@ -31,6 +31,7 @@ constexpr std::string_view optionBox[] = {
     "\n: /v | x    : write Vivid or PolyRay output                                 :",
     "\n: /p | pm   : write POV-Ray 3.7 syntax, with union or merge                 :",
     "\n: /w | l    : write a Wavefront OBJ or binary STL mesh                      :",
+    "\n: /g | y    : write a binary glTF (.glb) or binary PLY mesh                 :",
     "\n: /r#       : mesh Resolution: segments around a circle - default = 24      :",
     "\n: /so | co  : generate Spheres or Connectors Only                           :",
     "\n: /d        : do not include ZELK #declar-ations in output                  :",

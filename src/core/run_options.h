@@ -5,8 +5,18 @@
 namespace zelk {
 
 /// The scene language written: POV-Ray 1.0 (the default), Vivid, PolyRay,
-/// POV-Ray 3.7, and the two meshes, Wavefront OBJ and binary STL.
-enum class OutputDialect { PovRay = 0, Vivid = 1, PolyRay = 2, PovRay37 = 3, WavefrontObj = 4, BinaryStl = 5 };
+/// POV-Ray 3.7, and the meshes: Wavefront OBJ, binary STL, binary glTF and
+/// binary PLY.
+enum class OutputDialect {
+  PovRay = 0,
+  Vivid = 1,
+  PolyRay = 2,
+  PovRay37 = 3,
+  WavefrontObj = 4,
+  BinaryStl = 5,
+  BinaryGltf = 6,
+  BinaryPly = 7,
+};
 
 /// The settings of one run, filled from the command line and read-only
 /// afterwards. The defaults are those of a run without options.

@@ -53,6 +53,9 @@ void endMesh(BinaryStlFormat& format, SceneText& out, const RunOptions& options,
 inline std::string_view countsPatchedFormat(const BinaryStlFormat&) { return "STL"; }
 /// STL has no colours: a file with colours is written without them.
 inline bool writesColours(const BinaryStlFormat&) { return false; }
+/// The count is patched: no counting pass.
+inline bool wantsCountingPass(const BinaryStlFormat&) { return false; }
+inline void endCountingPass(BinaryStlFormat&) {}
 
 static_assert(MeshFormat<BinaryStlFormat>);
 

@@ -21,6 +21,11 @@
 //                   empty
 //   writesColours   whether the format stores the vertices' colours; where
 //                   not, the run warns that a file's colours are not written
+//   wantsCountingPass    whether the whole mesh is first made once silently
+//                   (the rehearsal of scene_language.h), so that the format
+//                   can lay its file out from what it counts; every step
+//                   above runs in that pass too, into nothing
+//   endCountingPass once, after that pass, before the real one
 //
 // A format is a plain struct with these free functions overloaded on it;
 // `MeshFormat` checks them, and each format's header says
@@ -67,6 +72,8 @@ concept MeshFormat = requires(F& format, const F& constFormat, SceneText& out,
   { endMesh(format, out, options, bounds) } -> std::same_as<void>;
   { countsPatchedFormat(constFormat) } -> std::same_as<std::string_view>;
   { writesColours(constFormat) } -> std::same_as<bool>;
+  { wantsCountingPass(constFormat) } -> std::same_as<bool>;
+  { endCountingPass(format) } -> std::same_as<void>;
 };
 
 }  // namespace zelk

@@ -64,6 +64,7 @@ template <MeshFormat F>
 void writeSceneStart(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
                      const SceneFacts& facts) {
   startMeshMaker(scene.mesh, static_cast<int>(options.meshResolution));
+  scene.strand = {};  // a counting pass went through the strands before
   scene.coloured = facts.hasColours;
   startMesh(scene.format, out, options, facts);
 }
@@ -124,18 +125,6 @@ ConnectorRules connectorRules(const MeshScene<F>&) {
   return {};
 }
 
-/// A mesh is written in one pass: no rehearsal.
-template <MeshFormat F>
-bool wantsRehearsal(const MeshScene<F>&, const RunOptions&, const SceneFacts&) {
-  return false;
-}
-template <MeshFormat F>
-bool isRehearsalSettled(const MeshScene<F>&) {
-  return true;
-}
-template <MeshFormat F>
-void endRehearsal(MeshScene<F>&) {}
-
 /// Whether a shell written since the last call has a triangle of zero area.
 template <MeshFormat F>
 WriterNotes takeWriterNotes(MeshScene<F>& scene) {
@@ -153,6 +142,22 @@ std::string_view countsPatchedFormat(const MeshScene<F>& scene) {
 template <MeshFormat F>
 bool writesColours(const MeshScene<F>& scene) {
   return writesColours(scene.format);
+}
+
+/// A format that lays its file out from counts asks for a rehearsal (its
+/// counting pass), which goes through the whole scene.
+template <MeshFormat F>
+bool wantsRehearsal(const MeshScene<F>& scene, const RunOptions&, const SceneFacts&) {
+  return wantsCountingPass(scene.format);
+}
+template <MeshFormat F>
+bool isRehearsalSettled(const MeshScene<F>&) {
+  return false;
+}
+
+template <MeshFormat F>
+void endRehearsal(MeshScene<F>& scene) {
+  endCountingPass(scene.format);
 }
 
 }  // namespace zelk

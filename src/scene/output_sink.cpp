@@ -15,31 +15,64 @@ ReservedSpace reserveSpace(SceneText& out, std::size_t size) {
   return space;
 }
 
+ReservedSpace reserveSpaceAhead(SceneText& out, std::size_t size) {
+  if (!out.file) return reserveSpace(out, size);
+  ReservedSpace space{-1, size};
+  if (!flushSceneText(out)) return space;
+  const long position = std::ftell(out.file);
+  if (position < 0 || std::fseek(out.file, static_cast<long>(size), SEEK_CUR) != 0) {
+    markSceneTextFailed(out);
+    return space;
+  }
+  space.offset = position;
+  return space;
+}
+
 void patchSpace(SceneText& out, const ReservedSpace& space, std::string_view bytes) {
-  if (space.offset < 0 || bytes.size() > space.size) {
+  patchSpaceAt(out, space, 0, bytes);
+}
+
+void patchSpaceAt(SceneText& out, const ReservedSpace& space, std::size_t at,
+                  std::string_view bytes) {
+  if (space.offset < 0 || at > space.size || bytes.size() > space.size - at) {
     markSceneTextFailed(out);
     return;
   }
+  const long long offset = space.offset + static_cast<long long>(at);
   // Where the buffer starts in the whole output.
   long long bufferStart = 0;
   if (out.file) {
     const long position = std::ftell(out.file);
     bufferStart = position < 0 ? -1 : position;
   }
-  if (bufferStart >= 0 && space.offset >= bufferStart &&
-      static_cast<unsigned long long>(space.offset - bufferStart) + bytes.size() <=
-          out.buffer.size()) {
-    std::memcpy(out.buffer.data() + (space.offset - bufferStart), bytes.data(), bytes.size());
+  if (bufferStart >= 0 && offset >= bufferStart &&
+      static_cast<unsigned long long>(offset - bufferStart) + bytes.size() <= out.buffer.size()) {
+    std::memcpy(out.buffer.data() + (offset - bufferStart), bytes.data(), bytes.size());
     return;
   }
   if (!out.file || !flushSceneText(out)) {
     markSceneTextFailed(out);
     return;
   }
-  if (std::fseek(out.file, static_cast<long>(space.offset), SEEK_SET) != 0 ||
+  // Back to where the text goes on, which a region held ahead may leave
+  // short of the file's end.
+  const long back = std::ftell(out.file);
+  if (back < 0 || std::fseek(out.file, static_cast<long>(offset), SEEK_SET) != 0 ||
       std::fwrite(bytes.data(), 1, bytes.size(), out.file) != bytes.size() ||
-      std::fseek(out.file, 0, SEEK_END) != 0)
+      std::fseek(out.file, back, SEEK_SET) != 0)
     markSceneTextFailed(out);
+}
+
+void fillSpace(SceneText& out, FilledSpace& region, std::string_view bytes) {
+  region.pending.append(bytes);
+  if (region.pending.size() >= (1u << 16)) finishFilling(out, region);
+}
+
+void finishFilling(SceneText& out, FilledSpace& region) {
+  if (region.pending.empty()) return;
+  patchSpaceAt(out, region.space, region.filled, region.pending);
+  region.filled += region.pending.size();
+  region.pending.clear();
 }
 
 }  // namespace zelk

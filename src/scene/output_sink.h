@@ -24,10 +24,37 @@ struct ReservedSpace {
 /// gives a place that cannot be patched.
 ReservedSpace reserveSpace(SceneText& out, std::size_t size);
 
+/// Holds `size` bytes for a large region filled later without keeping them:
+/// with a file, the text so far is passed on and the file's position moves
+/// past the region (a gap that reads as zeros until it is patched); without
+/// one, zeros are appended. A position that cannot be moved marks `out` as
+/// failed.
+ReservedSpace reserveSpaceAhead(SceneText& out, std::size_t size);
+
 /// Writes `bytes` (at most the reserved size) over the start of `space`: in
 /// the buffer while the bytes are still there, else in the file, which is
-/// left positioned at its end. A patch that cannot be written marks `out`
+/// left positioned where it was. A patch that cannot be written marks `out`
 /// as failed.
 void patchSpace(SceneText& out, const ReservedSpace& space, std::string_view bytes);
+
+/// Writes `bytes` into `space` from `at` bytes after its start, as patchSpace.
+void patchSpaceAt(SceneText& out, const ReservedSpace& space, std::size_t at,
+                  std::string_view bytes);
+
+/// A reserved region filled in order while the main text goes on past it:
+/// bytes are collected up to a working amount, then patched in at once, so
+/// that a region of any size costs a few patches and bounded memory.
+struct FilledSpace {
+  ReservedSpace space;
+  std::size_t filled = 0;  ///< bytes patched in so far
+  std::string pending;     ///< bytes to patch in next, after `filled`
+};
+
+/// Adds `bytes` after what the region holds; patches once enough are pending.
+void fillSpace(SceneText& out, FilledSpace& region, std::string_view bytes);
+
+/// Patches in whatever is pending; a region filled past its size marks
+/// `out` as failed.
+void finishFilling(SceneText& out, FilledSpace& region);
 
 }  // namespace zelk

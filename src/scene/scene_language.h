@@ -5,6 +5,8 @@
 // `withLanguage` is the one place where the language is chosen.
 
 #include "core/run_options.h"
+#include "scene/binary_gltf.h"
+#include "scene/binary_ply.h"
 #include "scene/binary_stl.h"
 #include "scene/polyray.h"
 #include "scene/povray10.h"
@@ -27,6 +29,8 @@ decltype(auto) withLanguage(const RunOptions& options, Action&& action) {
     case OutputDialect::PovRay37: { PovRay37Scene language; return action(language); }
     case OutputDialect::WavefrontObj: { WavefrontObjScene language; return action(language); }
     case OutputDialect::BinaryStl: { BinaryStlScene language; return action(language); }
+    case OutputDialect::BinaryGltf: { BinaryGltfScene language; return action(language); }
+    case OutputDialect::BinaryPly: { BinaryPlyScene language; return action(language); }
   }
   PovRay10Scene language;
   return action(language);

@@ -124,6 +124,12 @@ TEST(CommandLine, AcceptedArgumentsGiveTheirSettings) {
        [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.mergeObjects = true; }},
       {{"/l", "/w", "/x"}, [](RunOptions& o) { o.dialect = OutputDialect::PolyRay; }},
       {{"/l", "/p"}, [](RunOptions& o) { o.dialect = OutputDialect::PovRay37; }},
+      {{"/g"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryGltf; }},
+      {{"-Y"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryPly; }},
+      {{"/y", "/l", "/g"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryGltf; }},
+      {{"/g", "/pm", "/w", "/y"},
+       [](RunOptions& o) { o.dialect = OutputDialect::BinaryPly; o.mergeObjects = true; }},
+      {{"/y", "/v"}, [](RunOptions& o) { o.dialect = OutputDialect::Vivid; }},
       // Mesh resolution: a value option like /f, with its sign; 3 to 1000.
       {{"/r12"}, [](RunOptions& o) { o.meshResolution = 12; }},
       {{"/R", "12"}, [](RunOptions& o) { o.meshResolution = 12; }},

@@ -38,6 +38,7 @@ TEST(ConsoleTexts, HelpScreenIsBannerBoxAndLineFeed) {
       "\n: /v | x    : write Vivid or PolyRay output                                 :"
       "\n: /p | pm   : write POV-Ray 3.7 syntax, with union or merge                 :"
       "\n: /w | l    : write a Wavefront OBJ or binary STL mesh                      :"
+      "\n: /g | y    : write a binary glTF (.glb) or binary PLY mesh                 :"
       "\n: /r#       : mesh Resolution: segments around a circle - default = 24      :"
       "\n: /so | co  : generate Spheres or Connectors Only                           :"
       "\n: /d        : do not include ZELK #declar-ations in output                  :"
@@ -67,7 +68,7 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  ASSERT_EQ(lines.size(), 22U);
+  ASSERT_EQ(lines.size(), 23U);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE("box line " + std::to_string(i + 1));
     EXPECT_EQ(lines[i].size(), 77U);
@@ -76,7 +77,7 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
   }
   EXPECT_EQ(screen.find("%%"), std::string::npos);
   EXPECT_NE(lines[11].find(" 0 % of "), std::string_view::npos);
-  EXPECT_EQ(lines[21].find("---"), std::string_view::npos);
+  EXPECT_EQ(lines[22].find("---"), std::string_view::npos);
 }
 
 }  // namespace

@@ -31,6 +31,10 @@ TEST(OutputChecks, StlNeedsAnOutputWhosePositionCanBeSet) {
   ASSERT_NE(pipe, nullptr);
   EXPECT_EQ(verdict(OutputDialect::BinaryStl, file), "accepted");
   EXPECT_EQ(verdict(OutputDialect::BinaryStl, pipe), "\nZELK ERR: STL output must be a file\n");
+  EXPECT_EQ(verdict(OutputDialect::BinaryGltf, file), "accepted");
+  EXPECT_EQ(verdict(OutputDialect::BinaryGltf, pipe), "\nZELK ERR: glTF output must be a file\n");
+  EXPECT_EQ(verdict(OutputDialect::BinaryPly, file), "accepted");
+  EXPECT_EQ(verdict(OutputDialect::BinaryPly, pipe), "\nZELK ERR: PLY output must be a file\n");
   // Every other language streams.
   for (OutputDialect dialect : {OutputDialect::PovRay, OutputDialect::Vivid, OutputDialect::PolyRay,
                                 OutputDialect::PovRay37, OutputDialect::WavefrontObj}) {

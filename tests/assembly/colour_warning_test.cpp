@@ -67,9 +67,10 @@ TEST(ColourWarning, LanguagesWithoutColoursWarnOnceAndWriteThePlainScene) {
           << coloured.console;
       EXPECT_EQ(occurrences(plain.console, warning), 0u) << plain.console;
     }
-    // POV-Ray 3.7 (with a rehearsal for the blank lines) and OBJ write
-    // them, so they have nothing to say.
-    for (OutputDialect dialect : {OutputDialect::PovRay37, OutputDialect::WavefrontObj}) {
+    // POV-Ray 3.7 (with a rehearsal for the blank lines) and the meshes
+    // with vertex colours write them, so they have nothing to say.
+    for (OutputDialect dialect : {OutputDialect::PovRay37, OutputDialect::WavefrontObj,
+                                  OutputDialect::BinaryGltf, OutputDialect::BinaryPly}) {
       const Conversion written = convertText(c.coloured, dotsRun(dialect, c.flags));
       EXPECT_EQ(occurrences(written.console, warning), 0u) << c.name << "\n" << written.console;
       EXPECT_NE(written.scene, convertText(c.plain, dotsRun(dialect, c.flags)).scene) << c.name;

@@ -24,7 +24,7 @@ std::size_t countOf(const std::string& text, const std::string& part) {
 }
 
 TEST(FlatTriangleWarning, OncePerRunAtTheFirstLineConcerned) {
-  // At 1e7 a float32 step is 1: STL keeps the spheres' y and z but puts both
+  // At 1e7 a float32 step is 1: STL (and glTF and PLY) keeps the spheres' y and z but puts both
   // ends of the connector along x on one value, flattening its sides (the
   // connector belongs to the second line). With no decimals, OBJ prints the
   // whole first sphere at one point. Six decimals keep both apart.
@@ -37,6 +37,8 @@ TEST(FlatTriangleWarning, OncePerRunAtTheFirstLineConcerned) {
   };
   const std::vector<Case> cases = {
       {OutputDialect::BinaryStl, 6, far, "ZELK.ZLK:2: 10000000.01 0 0 0.001\n"},
+      {OutputDialect::BinaryGltf, 6, far, "ZELK.ZLK:2: 10000000.01 0 0 0.001\n"},
+      {OutputDialect::BinaryPly, 6, far, "ZELK.ZLK:2: 10000000.01 0 0 0.001\n"},
       {OutputDialect::WavefrontObj, 0, far, "ZELK.ZLK:1: 10000000 0 0 0.001\n"},
       {OutputDialect::WavefrontObj, 6, far, ""},
       {OutputDialect::BinaryStl, 6, "0 0 0 1\n2 0 0 1\n2 3 0 0.5\n", ""},

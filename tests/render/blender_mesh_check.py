@@ -1,21 +1,37 @@
-# Blender side of the mesh test: reads a job file, imports a ZELK OBJ and
-# STL, reports what Blender made of them, and renders the OBJ as a flat
-# white silhouette on black from each view to a binary PPM.
+# Blender side of the mesh tests: reads a job file, imports ZELK meshes
+# (OBJ, STL, GLB, PLY), reports what Blender made of them, and renders the
+# OBJ as a flat white silhouette on black from each view to a binary PPM,
+# and any mesh in its vertex colours, unlit.
 #
 #   blender -b --factory-startup --python blender_mesh_check.py -- job.txt
 #
-# Job lines:
+# Job lines (each kind of mesh optional):
 #   obj PATH
 #   stl PATH
+#   glb PATH
+#   ply PATH
 #   size WIDTH HEIGHT
 #   view NAME perspective|orthographic FROMX FROMY FROMZ ATX ATY ATZ WIDTH_OR_ANGLE PPM_PATH
+#   colourview KIND NAME perspective|orthographic FROMX ... PPM_PATH
 # The camera looks from FROM at AT with the dot file's y axis up; for a
 # perspective view the last number is the horizontal field in degrees, for
-# an orthographic one the width of the view.
-# Each report line starts with "ZELKCHECK".
+# an orthographic one the width of the view. A "view" draws the OBJ, a
+# "colourview" the mesh of KIND (glb or ply) in its vertex colours.
+# Every mesh is kept in the dot file's axes: the glTF importer turns glTF's
+# y-up into Blender's z-up, and the script turns its objects back.
+# Each report line starts with "ZELKCHECK"; "KIND colours" lists each
+# distinct vertex colour as sRGB bytes with the number of vertices that
+# have it.
 
 import math
 import sys
+
+import numpy
+
+# Blender 3.4's glTF importer still names numpy.bool, which numpy 1.24
+# removed; it means the builtin.
+if not hasattr(numpy, "bool"):
+    numpy.bool = bool
 
 import bpy
 from mathutils import Matrix, Vector
@@ -49,6 +65,44 @@ def describe(kind):
     report(kind, "meshes", len(objects), "vertices", vertices, "faces", faces)
     report(kind, "bounds", *("%.9g" % value for value in low + high))
     report(kind, "names", *sorted(o.name for o in objects))
+    counts = {}
+    for o in objects:
+        mesh = o.data
+        if len(mesh.color_attributes) == 0:
+            continue
+        attribute = mesh.color_attributes[0]
+        per_vertex = {}
+        if attribute.domain == "CORNER":
+            for loop in mesh.loops:
+                per_vertex[loop.vertex_index] = attribute.data[loop.index].color_srgb
+        else:
+            for index, value in enumerate(attribute.data):
+                per_vertex[index] = value.color_srgb
+        for value in per_vertex.values():
+            key = ",".join(str(round(value[c] * 255)) for c in range(3))
+            counts[key] = counts.get(key, 0) + 1
+    if counts:
+        report(kind, "colours", *("%s:%d" % (key, counts[key]) for key in sorted(counts)))
+
+
+def import_mesh(kind, path):
+    clear_scene()
+    if kind == "stl":
+        # The STL importer keeps the file's axes as they are.
+        bpy.ops.import_mesh.stl(filepath=path)
+    elif kind == "obj":
+        # Without these axes the OBJ importer would turn the file's y-up into
+        # Blender's z-up; the picture is made in the dot file's own axes.
+        bpy.ops.wm.obj_import(filepath=path, forward_axis="Y", up_axis="Z")
+    elif kind == "glb":
+        bpy.ops.import_scene.gltf(filepath=path)
+        # The importer maps the file's (x, y, z) to Blender's (x, -z, y):
+        # back to the file's own axes, as the other meshes are.
+        for o in mesh_objects():
+            o.matrix_world = Matrix(((1, 0, 0, 0), (0, 0, 1, 0), (0, -1, 0, 0), (0, 0, 0, 1))) @ o.matrix_world
+    elif kind == "ply":
+        # The PLY importer keeps the file's axes as they are.
+        bpy.ops.import_mesh.ply(filepath=path)
 
 
 def set_up_render(width, height):
@@ -128,39 +182,46 @@ def write_ppm(png_path, ppm_path, width, height):
     bpy.data.images.remove(image)
 
 
+def render_view(words, colours):
+    name, mode = words[0], words[1]
+    source = Vector([float(v) for v in words[2:5]])
+    target = Vector([float(v) for v in words[5:8]])
+    size = float(words[8])
+    ppm = words[9]
+    # The glTF importer switches the scene to EEVEE: back to flat Workbench.
+    bpy.context.scene.render.engine = "BLENDER_WORKBENCH"
+    shading = bpy.context.scene.display.shading
+    shading.color_type = "VERTEX" if colours else "SINGLE"
+    camera = place_camera(mode, source, target, size)
+    bpy.context.scene.render.filepath = ppm + ".png"
+    bpy.ops.render.render(write_still=True)
+    width = bpy.context.scene.render.resolution_x
+    height = bpy.context.scene.render.resolution_y
+    write_ppm(ppm + ".png", ppm, width, height)
+    bpy.data.objects.remove(camera, do_unlink=True)
+    report("view", name, "written")
+
+
 def main():
     job = sys.argv[sys.argv.index("--") + 1]
     lines = [line.split() for line in open(job) if line.strip()]
-    obj = next(words[1] for words in lines if words[0] == "obj")
-    stl = next(words[1] for words in lines if words[0] == "stl")
+    meshes = {words[0]: words[1] for words in lines if words[0] in ("obj", "stl", "glb", "ply")}
     width, height = next((int(w[1]), int(w[2])) for w in lines if w[0] == "size")
 
-    clear_scene()
-    # The STL importer keeps the file's axes as they are.
-    bpy.ops.import_mesh.stl(filepath=stl)
-    describe("stl")
-
-    clear_scene()
-    # Without these axes the OBJ importer would turn the file's y-up into
-    # Blender's z-up; the picture is made in the dot file's own axes.
-    bpy.ops.wm.obj_import(filepath=obj, forward_axis="Y", up_axis="Z")
-    describe("obj")
+    # The OBJ last: the views draw the scene it leaves.
+    for kind in ("stl", "glb", "ply", "obj"):
+        if kind in meshes:
+            import_mesh(kind, meshes[kind])
+            describe(kind)
 
     set_up_render(width, height)
     for words in lines:
-        if words[0] != "view":
-            continue
-        name, mode = words[1], words[2]
-        source = Vector([float(v) for v in words[3:6]])
-        target = Vector([float(v) for v in words[6:9]])
-        size = float(words[9])
-        ppm = words[10]
-        camera = place_camera(mode, source, target, size)
-        bpy.context.scene.render.filepath = ppm + ".png"
-        bpy.ops.render.render(write_still=True)
-        write_ppm(ppm + ".png", ppm, width, height)
-        bpy.data.objects.remove(camera, do_unlink=True)
-        report("view", name, "written")
+        if words[0] == "view":
+            render_view(words[1:], False)
+    for words in lines:
+        if words[0] == "colourview":
+            import_mesh(words[1], meshes[words[1]])
+            render_view(words[2:], True)
 
 
 try:

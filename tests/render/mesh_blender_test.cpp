@@ -21,14 +21,16 @@
 #include "support/mesh_files.h"
 #include "support/program_run.h"
 
-// Each example is converted to OBJ and STL at 48 segments and read by
-// Blender, which must find the meshes, vertices and faces worked out here
+// Each example is converted to OBJ, STL, GLB and PLY at 48 segments and read
+// by Blender, which must find the meshes, vertices and faces worked out here
 // from the example's dots and connectors, inside the dots' bounds. Blender
-// then draws the OBJ as a flat silhouette from three views, and POV-Ray draws
-// the program's POV-Ray output of the same dots from the same cameras: the
-// pictures may differ in no more than 0.5 % of their pixels. POV-Ray's axes
-// are left-handed, so its picture is Blender's mirrored; it is turned back
-// before comparing. The pictures stay in mesh-pictures/ beside the program.
+// then draws the OBJ as a flat silhouette from three views, three.js (in
+// headless Chromium, where it is installed) draws the GLB from the same
+// views, and POV-Ray draws the program's POV-Ray output of the same dots
+// from the same cameras: the pictures may differ in no more than 0.5 % of
+// their pixels. POV-Ray's axes are left-handed, so its picture is the
+// others' mirrored; it is turned back before comparing. The pictures stay in
+// mesh-pictures/ beside the program.
 
 namespace zelk {
 namespace {
@@ -45,6 +47,9 @@ constexpr int resolution = 48;
 // 2 x 48 x 24 faces; a capped connector 2 x 48 + 2 positions and 4 x 48 faces.
 constexpr std::size_t spherePositions = 2 + 48 * 24, sphereFaces = 2 * 48 * 24;
 constexpr std::size_t connectorPositions = 2 * 48 + 2, connectorFaces = 4 * 48;
+// GLB and PLY give a rim point two vertices, one with the side's normal and
+// one with its cap's: a capped connector has 4 x 48 + 2.
+constexpr std::size_t connectorVertices = 4 * 48 + 2;
 
 const std::filesystem::path sourceFolder = ZELK_SOURCE_DIR;
 
@@ -79,6 +84,16 @@ const std::vector<View> views = {
 
 bool onPath(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+/// Where three.js can draw: Node, the npm packages of tests/web and a Chromium.
+std::string threeJsMissing() {
+  if (!onPath("node")) return "node is not installed";
+  if (!std::filesystem::exists(sourceFolder / "tests" / "web" / "node_modules" / "three"))
+    return "three is not installed (npm ci in tests/web)";
+  if (!onPath("chromium") && !onPath("chromium-browser") && !onPath("google-chrome"))
+    return "chromium is not installed";
+  return "";
 }
 
 std::string number(double value) {
@@ -232,6 +247,8 @@ TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
   };
   convert({"/w", "/b"}, "mesh.obj");
   convert({"/l"}, "mesh.stl");
+  convert({"/g"}, "mesh.glb");
+  convert({"/y"}, "mesh.ply");
   // The reference in flat white.
   std::vector<std::string> reference = {"/t", "MeshWhite"};
   if (referenceLanguage == ReferenceLanguage::PovRay37) reference.push_back("/p");
@@ -255,8 +272,9 @@ TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
   std::vector<Camera> cameras;
   std::vector<std::future<int>> povray;
   std::string job = "obj " + (folder / "mesh.obj").string() + "\nstl " +
-                    (folder / "mesh.stl").string() + "\nsize " + std::to_string(width) + " " +
-                    std::to_string(height) + "\n";
+                    (folder / "mesh.stl").string() + "\nglb " + (folder / "mesh.glb").string() +
+                    "\nply " + (folder / "mesh.ply").string() + "\nsize " + std::to_string(width) +
+                    " " + std::to_string(height) + "\n";
   for (const View& view : views) {
     cameras.push_back(frame(view, low, high));
     testing::writeFile(folder / (view.name + ".pov"), povScene(cameras.back()));
@@ -295,10 +313,16 @@ TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
   EXPECT_EQ(lines["stl meshes"], (Words{"1", "vertices", std::to_string(corners.size()), "faces",
                                         std::to_string(faces)}));
   EXPECT_EQ(stl.count, faces);
+  const std::size_t vertices = example.dots * spherePositions + example.connectors * connectorVertices;
+  EXPECT_EQ(lines["glb meshes"], (Words{std::to_string(example.strands), "vertices",
+                                        std::to_string(vertices), "faces", std::to_string(faces)}));
+  EXPECT_EQ(lines["ply meshes"], (Words{"1", "vertices", std::to_string(vertices), "faces",
+                                        std::to_string(faces)}));
   Words names;
   for (std::size_t s = 1, n = 0; n < example.strands; ++s, ++n) names.push_back("MeshObject_" + std::to_string(s));
   EXPECT_EQ(lines["obj names"], names);
-  for (const char* kind : {"obj bounds", "stl bounds"}) {
+  EXPECT_EQ(lines["glb names"], names);
+  for (const char* kind : {"obj bounds", "stl bounds", "glb bounds", "ply bounds"}) {
     SCOPED_TRACE(kind);
     const Words& bounds = lines[kind];
     ASSERT_EQ(bounds.size(), 6u);
@@ -313,10 +337,38 @@ TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
     }
   }
 
+  // three.js's pictures of the GLB, from the same cameras.
+  const std::string threeMissing = threeJsMissing();
+  if (!threeMissing.empty()) std::cout << "[ mesh ] three.js not run: " << threeMissing << "\n";
+  for (std::size_t v = 0; v < views.size() && threeMissing.empty(); ++v) {
+    const Camera& camera = cameras[v];
+    std::string text = "{\"glb\": \"" + (folder / "mesh.glb").string() + "\", \"ppm\": \"" +
+                       (folder / (views[v].name + "-three.ppm")).string() + "\", \"width\": " +
+                       std::to_string(width) + ", \"height\": " + std::to_string(height) +
+                       ", \"shading\": \"silhouette\", \"camera\": {\"orthographic\": " +
+                       (camera.orthographic ? "true" : "false") + ", \"from\": [";
+    for (int k = 0; k < 3; ++k) text += (k ? ", " : "") + number(camera.from[k]);
+    text += "], \"at\": [";
+    for (int k = 0; k < 3; ++k) text += (k ? ", " : "") + number(camera.at[k]);
+    text += "], \"size\": " + number(camera.size) + "}}\n";
+    testing::writeFile(folder / (views[v].name + "-three.json"), text);
+    const testing::ProgramRun three = testing::runProgram(
+        "node", folder.path,
+        {(sourceFolder / "tests" / "web" / "render_glb.js").string(),
+         (folder / (views[v].name + "-three.json")).string()});
+    ASSERT_EQ(three.status, 0) << three.console;
+    EXPECT_NE(three.console.find("ZELKCHECK three meshes " + std::to_string(example.strands) +
+                                 " vertices " + std::to_string(vertices)),
+              std::string::npos)
+        << three.console;
+  }
+
   const std::filesystem::path pictures = picturesFolder();
   for (const View& view : views) {
-    SCOPED_TRACE(view.name);
-    const auto drawn = testing::readPpmSilhouette(folder / (view.name + "-blender.ppm"));
+   for (const char* renderer : {"blender", "three"}) {
+    if (std::string(renderer) == "three" && !threeMissing.empty()) continue;
+    SCOPED_TRACE(view.name + " " + renderer);
+    const auto drawn = testing::readPpmSilhouette(folder / (view.name + "-" + renderer + ".ppm"));
     const auto reference = mirrored(testing::readPpmSilhouette(folder / (view.name + "-povray.ppm")));
     ASSERT_EQ(drawn.width, width);
     ASSERT_EQ(drawn.height, height);
@@ -325,14 +377,16 @@ TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
     EXPECT_GT(testing::coveredShare(reference), 0.02);
     EXPECT_LT(testing::coveredShare(reference), 0.8);
     const auto comparison = testing::compareSilhouettes(drawn, reference);
-    const std::filesystem::path picture = pictures / (example.file + "-" + view.name + ".png");
+    const std::filesystem::path picture =
+        pictures / (example.file + "-" + view.name + (std::string(renderer) == "three" ? "-three" : "") + ".png");
     EXPECT_TRUE(testing::writePngPicture(picture, testing::comparisonPicture(drawn, reference, comparison)));
     const std::size_t differing = comparison.edgeDifferences + comparison.strayDifferences;
     EXPECT_LE(differing, static_cast<std::size_t>(width * height / 200))
         << differing << " pixels differ (" << comparison.strayDifferences
         << " away from an edge); see " << picture;
-    std::cout << "[ mesh ] " << example.file << " " << view.name << ": " << differing
-              << " of " << width * height << " pixels differ\n";
+    std::cout << "[ mesh ] " << example.file << " " << view.name << " " << renderer << ": "
+              << differing << " of " << width * height << " pixels differ\n";
+   }
   }
 }
 

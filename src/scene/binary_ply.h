@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/run_options.h"
+#include "geometry/bounds.h"
+#include "geometry/mesh_shell.h"
+#include "scene/dot_role.h"
+#include "scene/mesh_format.h"
+#include "scene/mesh_scene.h"
+#include "scene/output_sink.h"
+#include "scene/ply_layout.h"
+#include "scene/scene_text.h"
+#include "scene/scene_writer.h"
+#include "scene/shell_vertices.h"
+
+namespace zelk {
+
+/// The binary little-endian PLY mesh, laid out as ply_layout.h tells: a
+/// counting pass counts the vertices and faces, then the real pass writes
+/// the header, every face in order after the place of the vertices, and
+/// fills in each shell's vertices there. One mesh: PLY has no objects and
+/// no materials, so /n names it only in a comment and /t has no effect.
+/// The output must be a file whose position can be set.
+struct BinaryPlyFormat {
+  ShellVertices vertices;  ///< the shell's vertices, as indexed
+  bool counted = false;    ///< the counting pass is over: `totals` hold
+  PlyTotals totals;
+  // What one pass keeps, set afresh when the mesh starts:
+  PlyTotals written;
+  FilledSpace vertexRegion;
+  std::string bytes;  ///< one shell's vertices or faces, reused
+};
+
+/// The header, and the place of every vertex.
+void startMesh(BinaryPlyFormat& format, SceneText& out, const RunOptions& options,
+               const SceneFacts& facts);
+inline void startMeshStrand(BinaryPlyFormat&, SceneText&, const RunOptions&, const MeshStrand&) {}
+/// The shell's faces at the end of the output, its vertices into their
+/// place; in the counting pass, only their numbers. True where a triangle
+/// has no area in float32.
+bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions& options,
+                    const MeshShell& shell, ShellColours colours);
+inline void endMeshStrand(BinaryPlyFormat&, SceneText&, const RunOptions&, const MeshStrand&,
+                          const BoundsBox&) {}
+/// Fills in what is pending; a pass that met other counts than the
+/// counting pass marks `out` as failed.
+void endMesh(BinaryPlyFormat& format, SceneText& out, const RunOptions& options,
+             const BoundsBox& overall);
+inline std::string_view countsPatchedFormat(const BinaryPlyFormat&) { return "PLY"; }
+/// Every vertex carries its colour (red green blue) when the file has colours.
+inline bool writesColours(const BinaryPlyFormat&) { return true; }
+/// The counts come first in the file: every conversion is counted first.
+inline bool wantsCountingPass(const BinaryPlyFormat&) { return true; }
+inline void endCountingPass(BinaryPlyFormat& format) { format.counted = true; }
+
+static_assert(MeshFormat<BinaryPlyFormat>);
+
+/// The scene writer of `/y`.
+using BinaryPlyScene = MeshScene<BinaryPlyFormat>;
+static_assert(SceneWriter<BinaryPlyScene>);
+
+}  // namespace zelk
