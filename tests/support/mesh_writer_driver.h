@@ -7,14 +7,13 @@
 
 #include <vector>
 
-#include "assembly/connector_choice.h"
 #include "core/dot_point.h"
 #include "core/run_options.h"
 #include "geometry/bounds.h"
-#include "geometry/connector_shape.h"
 #include "scene/dot_role.h"
 #include "scene/scene_text.h"
 #include "scene/scene_writer.h"
+#include "support/connector_writing.h"
 
 namespace zelk::testing {
 
@@ -30,12 +29,7 @@ void writePass(Language& language, SceneText& out, const RunOptions& options,
       writeStrandStart(language, out, options);
     }
     for (const DotPoint& dot : strands[s]) {
-      if (previous) {
-        const ConnectorShape connector =
-            chooseConnector(*previous, dot, options, connectorRules(language));
-        if (connector.kind != ConnectorKind::None)
-          writeConnector(language, out, options, *previous, dot, connector);
-      }
+      if (previous) writeChosenConnector(language, out, options, *previous, dot);
       writeDot(language, out, options, dot, previous ? DotRole::Following : DotRole::FirstOfFile);
       previous = &dot;
     }
