@@ -29,12 +29,15 @@
 import math
 import sys
 
-import numpy
+try:
+    import numpy
 
-# Blender 3.4's glTF importer still names numpy.bool, which numpy 1.24 (as
-# Debian 12 ships it) removed; it means the builtin.
-if "bool" not in vars(numpy):  # hasattr would warn on numpy 1.24
-    numpy.bool = bool
+    # Blender 3.4's glTF importer still names numpy.bool, which numpy 1.24
+    # (as Debian 12 ships it) removed; it means the builtin.
+    if "bool" not in vars(numpy):  # hasattr would warn on numpy 1.24
+        numpy.bool = bool
+except ImportError:  # only the glTF importer needs numpy
+    pass
 
 import bpy
 from mathutils import Matrix, Vector
