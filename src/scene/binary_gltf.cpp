@@ -75,11 +75,6 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
   const IndexedShell& vertices = gatherShellVertices(shell, format.vertices);
   const std::uint64_t count = vertices.position.size();
   const std::uint64_t corners = vertices.corners.size();
-  if (!format.counted) {
-    format.totals.vertices += count;
-    format.totals.indices += corners;
-    return false;
-  }
   if (format.written.vertices + count > format.totals.vertices ||
       format.written.indices + corners > format.totals.indices) {
     markSceneTextFailed(out);  // more than the counting pass found: the file changed

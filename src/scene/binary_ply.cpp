@@ -29,11 +29,6 @@ bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
   const IndexedShell& vertices = gatherShellVertices(shell, format.vertices);
   const std::uint64_t count = vertices.position.size();
   const std::uint64_t faces = shell.triangles.size();
-  if (!format.counted) {
-    format.totals.vertices += count;
-    format.totals.faces += faces;
-    return false;
-  }
   if (format.written.vertices + count > format.totals.vertices ||
       format.written.faces + faces > format.totals.faces) {
     markSceneTextFailed(out);  // more than the counting pass found: the file changed

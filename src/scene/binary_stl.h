@@ -54,6 +54,8 @@ inline std::string_view countsPatchedFormat(const BinaryStlFormat&) { return "ST
 /// The count is patched: no counting pass.
 inline bool wantsCountingPass(const BinaryStlFormat&) { return false; }
 inline void endCountingPass(BinaryStlFormat&) {}
+inline bool isCountingShells(const BinaryStlFormat&) { return false; }
+inline void countMeshShell(BinaryStlFormat&, const ShellSize&) {}
 
 static_assert(MeshFormat<BinaryStlFormat>);
 

@@ -60,6 +60,8 @@ void endMesh(WavefrontObjFormat& format, SceneText& out, const RunOptions& optio
 inline std::string_view countsPatchedFormat(const WavefrontObjFormat&) { return {}; }
 inline bool wantsCountingPass(const WavefrontObjFormat&) { return false; }
 inline void endCountingPass(WavefrontObjFormat&) {}
+inline bool isCountingShells(const WavefrontObjFormat&) { return false; }
+inline void countMeshShell(WavefrontObjFormat&, const ShellSize&) {}
 
 static_assert(MeshFormat<WavefrontObjFormat>);
 
