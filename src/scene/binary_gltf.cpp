@@ -93,8 +93,9 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
   for (std::uint64_t v = 0; v < count; ++v) {
     const Vector3& p = shell.positions[vertices.position[v]];
     const Vector3& n = shell.normals[vertices.normal[v]];
-    auto& stored = format.vertices.written[v];
-    stored = {storeFloat32(at, p.x), storeFloat32(at, p.y), storeFloat32(at, p.z)};
+    const float stored[3] = {storeFloat32(at, p.x), storeFloat32(at, p.y),
+                             storeFloat32(at, p.z)};
+    format.vertices.written[v] = {stored[0], stored[1], stored[2]};
     for (int axis = 0; axis < 3; ++axis) {
       low[axis] = std::min(low[axis], stored[axis]);
       high[axis] = std::max(high[axis], stored[axis]);

@@ -44,7 +44,9 @@ bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
   for (std::uint64_t v = 0; v < count; ++v) {
     const Vector3& p = shell.positions[vertices.position[v]];
     const Vector3& n = shell.normals[vertices.normal[v]];
-    format.vertices.written[v] = {storeFloat32(at, p.x), storeFloat32(at, p.y), storeFloat32(at, p.z)};
+    const float x = storeFloat32(at, p.x), y = storeFloat32(at, p.y),
+                z = storeFloat32(at, p.z);
+    format.vertices.written[v] = {x, y, z};
     storeFloat32(at, n.x);
     storeFloat32(at, n.y);
     storeFloat32(at, n.z);

@@ -46,11 +46,13 @@ bool hasFlatTriangle(const IndexedShell& indexed, const ShellVertices& vertices)
     const auto& a = vertices.written[indexed.corners[t]];
     const auto& b = vertices.written[indexed.corners[t + 1]];
     const auto& c = vertices.written[indexed.corners[t + 2]];
-    // Exact in double for the floats of one shell.
-    const double u[3] = {double{b[0]} - a[0], double{b[1]} - a[1], double{b[2]} - a[2]};
-    const double v[3] = {double{c[0]} - a[0], double{c[1]} - a[1], double{c[2]} - a[2]};
-    if (u[1] * v[2] - u[2] * v[1] == 0 && u[2] * v[0] - u[0] * v[2] == 0 &&
-        u[0] * v[1] - u[1] * v[0] == 0)
+    // Exact in double for the floats of one shell. The cross product's
+    // first component, from y and z alone, is not 0 for almost every
+    // triangle, so x is looked at only where it is.
+    const double uy = b[1] - a[1], uz = b[2] - a[2], vy = c[1] - a[1], vz = c[2] - a[2];
+    if (uy * vz - uz * vy != 0) continue;
+    const double ux = b[0] - a[0], vx = c[0] - a[0];
+    if (uz * vx - ux * vz == 0 && ux * vy - uy * vx == 0)
       return true;
   }
   return false;
