@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include "scene/flat_triangle.h"
+
 namespace zelk {
 
 const IndexedShell& gatherShellVertices(const MeshShell& shell, ShellVertices& vertices) {
@@ -46,14 +48,7 @@ bool hasFlatTriangle(const IndexedShell& indexed, const ShellVertices& vertices)
     const auto& a = vertices.written[indexed.corners[t]];
     const auto& b = vertices.written[indexed.corners[t + 1]];
     const auto& c = vertices.written[indexed.corners[t + 2]];
-    // Exact in double for the floats of one shell. The cross product's
-    // first component, from y and z alone, is not 0 for almost every
-    // triangle, so x is looked at only where it is.
-    const double uy = b[1] - a[1], uz = b[2] - a[2], vy = c[1] - a[1], vz = c[2] - a[2];
-    if (uy * vz - uz * vy != 0) continue;
-    const double ux = b[0] - a[0], vx = c[0] - a[0];
-    if (uz * vx - ux * vz == 0 && ux * vy - uy * vx == 0)
-      return true;
+    if (isFlatTriangle(a, b, c)) return true;
   }
   return false;
 }
