@@ -82,15 +82,19 @@ bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
   const std::array<float, 3>* const corners = format.corners.data();
   for (const MeshTriangle& t : shell.triangles) {
     const std::uint32_t i0 = t.position[0], i1 = t.position[1], i2 = t.position[2];
-    const std::array<float, 3> a = corners[i0], b = corners[i1], c = corners[i2];
+    const float* const a = corners[i0].data();
+    const float* const b = corners[i1].data();
+    const float* const c = corners[i2].data();
     if (isFlatTriangle(a, b, c)) flat = true;
     const Vector3 n = facetNormal(positions[i0], positions[i1], positions[i2]);
-    // The normal and the three corners, stored in one go, then the
-    // attribute word of 0.
-    const float record[12] = {static_cast<float>(n.x), static_cast<float>(n.y),
-                              static_cast<float>(n.z), a[0], a[1], a[2], b[0], b[1], b[2],
-                              c[0], c[1], c[2]};
-    putFloats(at, record, 12);
+    // The normal and the three corners, each stored straight into place,
+    // then the attribute word of 0.
+    const float normal[3] = {static_cast<float>(n.x), static_cast<float>(n.y),
+                             static_cast<float>(n.z)};
+    putFloats(at, normal, 3);
+    putFloats(at + 12, a, 3);
+    putFloats(at + 24, b, 3);
+    putFloats(at + 36, c, 3);
     at[48] = 0;
     at[49] = 0;
     at += stlTriangleSize;

@@ -48,7 +48,7 @@ bool hasFlatTriangle(const IndexedShell& indexed, const ShellVertices& vertices)
     const auto& a = vertices.written[indexed.corners[t]];
     const auto& b = vertices.written[indexed.corners[t + 1]];
     const auto& c = vertices.written[indexed.corners[t + 2]];
-    if (isFlatTriangle(a, b, c)) return true;
+    if (isFlatTriangle(a.data(), b.data(), c.data())) return true;
   }
   return false;
 }
