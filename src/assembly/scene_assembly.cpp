@@ -80,6 +80,7 @@ struct Assembly {
   AssemblyState& state;
   Language& language;
   bool rehearsal = false;  ///< a silent pass whose text is thrown away
+  bool warnedOfColours = false;  ///< "colours are not written" has been shown
 
   /// The connector from `currentDot` to `nextDot`, as chooseConnector
   /// decides it for this language.
@@ -89,6 +90,14 @@ struct Assembly {
     if (connector.kind != ConnectorKind::None)
       zelk::writeConnector(language, run.output, run.options, run.currentDot, run.nextDot,
                            connector);
+  }
+
+  /// A language that writes no colours converts a file with colours as
+  /// without them, and says so once in the run, at the first coloured dot.
+  void noteColour(const DotPoint& dot) {
+    if (writesColours(language) || !dot.coloured || warnedOfColours) return;
+    warnedOfColours = true;
+    warnAt(run, "colours are not written in this language", lastDotLine(state));
   }
 
   /// Takes the dot just read, and the connector that joins it, into the
@@ -109,12 +118,14 @@ struct Assembly {
     startBounds(state.strandBounds, run.currentDot);
     state.overallBounds = state.strandBounds;
     writeSceneStart(language, run.output, options, sceneFactsOf(state));
+    noteColour(run.currentDot);
     if (!options.connectorsOnly)
       writeDot(language, run.output, options, run.currentDot, DotRole::FirstOfFile);
   }
 
   /// One dot line of the main loop: its connector and its sphere.
   void writeSegment() {
+    noteColour(run.nextDot);
     writeConnector();
     if (!run.options.connectorsOnly)
       writeDot(language, run.output, run.options, run.nextDot, DotRole::Following);
@@ -139,7 +150,10 @@ struct Assembly {
     }
     const RunOptions& options = run.options;
     writeStrandEnd(language, run.output, options, state.strandBounds, false);
-    if (options.multipleComposites) readAheadToDot(run, state, drawsReadAheadFrames(language));
+    if (options.multipleComposites) {
+      readAheadToDot(run, state, drawsReadAheadFrames(language));
+      noteColour(run.nextDot);
+    }
     writeStrandStart(language, run.output, options);
     if (options.multipleComposites && !options.connectorsOnly)
       writeDot(language, run.output, options, run.nextDot, DotRole::FirstOfStrand);

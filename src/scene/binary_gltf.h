@@ -54,6 +54,8 @@ void endMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions& o
 void endMesh(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
              const BoundsBox& overall);
 inline std::string_view countsPatchedFormat(const BinaryGltfFormat&) { return "glTF"; }
+/// COLOR_0 carries every vertex's colour when the file has colours.
+inline bool writesColours(const BinaryGltfFormat&) { return true; }
 /// The lengths come first in the file: every conversion is counted first.
 inline bool wantsCountingPass(const BinaryGltfFormat&) { return true; }
 inline void endCountingPass(BinaryGltfFormat& format) { format.counted = true; }

@@ -50,6 +50,8 @@ inline void endMeshStrand(BinaryPlyFormat&, SceneText&, const RunOptions&, const
 void endMesh(BinaryPlyFormat& format, SceneText& out, const RunOptions& options,
              const BoundsBox& overall);
 inline std::string_view countsPatchedFormat(const BinaryPlyFormat&) { return "PLY"; }
+/// Every vertex carries its colour (red green blue) when the file has colours.
+inline bool writesColours(const BinaryPlyFormat&) { return true; }
 /// The counts come first in the file: every conversion is counted first.
 inline bool wantsCountingPass(const BinaryPlyFormat&) { return true; }
 inline void endCountingPass(BinaryPlyFormat& format) { format.counted = true; }

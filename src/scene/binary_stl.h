@@ -51,6 +51,8 @@ void endMesh(BinaryStlFormat& format, SceneText& out, const RunOptions& options,
              const BoundsBox& overall);
 /// The triangle count is written over its placeholder at the end.
 inline std::string_view countsPatchedFormat(const BinaryStlFormat&) { return "STL"; }
+/// STL has no colours: a file with colours is written without them.
+inline bool writesColours(const BinaryStlFormat&) { return false; }
 /// The count is patched: no counting pass.
 inline bool wantsCountingPass(const BinaryStlFormat&) { return false; }
 inline void endCountingPass(BinaryStlFormat&) {}

@@ -19,6 +19,8 @@
 //   countsPatchedFormat  the format's name where it patches counts (so its
 //                   output must be a file whose position can be set), else
 //                   empty
+//   writesColours   whether the format stores the vertices' colours; where
+//                   not, the run warns that a file's colours are not written
 //   wantsCountingPass    whether the whole scene is first gone through
 //                   once silently (the rehearsal of scene_language.h), so
 //                   that the format can lay its file out from what it
@@ -76,6 +78,7 @@ concept MeshFormat = requires(F& format, const F& constFormat, SceneText& out,
   { endMeshStrand(format, out, options, strand, bounds) } -> std::same_as<void>;
   { endMesh(format, out, options, bounds) } -> std::same_as<void>;
   { countsPatchedFormat(constFormat) } -> std::same_as<std::string_view>;
+  { writesColours(constFormat) } -> std::same_as<bool>;
   { wantsCountingPass(constFormat) } -> std::same_as<bool>;
   { endCountingPass(format) } -> std::same_as<void>;
   { isCountingShells(constFormat) } -> std::same_as<bool>;

@@ -156,6 +156,12 @@ std::string_view countsPatchedFormat(const MeshScene<F>& scene) {
   return countsPatchedFormat(scene.format);
 }
 
+/// Whether the format stores the colours the shells are given.
+template <MeshFormat F>
+bool writesColours(const MeshScene<F>& scene) {
+  return writesColours(scene.format);
+}
+
 /// A format that lays its file out from counts asks for a rehearsal (its
 /// counting pass), which goes through the whole scene.
 template <MeshFormat F>

@@ -27,6 +27,8 @@ void writeDot(PolyRayScene& scene, SceneText& out, const RunOptions& options,
 void writeConnector(PolyRayScene& scene, SceneText& out, const RunOptions& options,
                     const DotPoint& from, const DotPoint& to, const ConnectorShape& connector);
 inline bool drawsReadAheadFrames(const PolyRayScene&) { return true; }
+/// The dots' colours are not written: the file is written without them.
+inline bool writesColours(const PolyRayScene&) { return false; }
 /// Cones beyond the range of doubles cannot be written.
 inline ConnectorRules connectorRules(const PolyRayScene&) { return {false, ConnectorRules::Radius::AnyDraws, true, false}; }
 /// Written in one pass: no rehearsal.

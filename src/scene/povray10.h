@@ -34,6 +34,8 @@ void writeDot(PovRay10Scene& scene, SceneText& out, const RunOptions& options,
 void writeConnector(PovRay10Scene& scene, SceneText& out, const RunOptions& options,
                     const DotPoint& from, const DotPoint& to, const ConnectorShape& connector);
 inline bool drawsReadAheadFrames(const PovRay10Scene&) { return true; }
+/// The dots' colours are not written: the file is written without them.
+inline bool writesColours(const PovRay10Scene&) { return false; }
 /// A cone whose printed numbers lose its slope is drawn as the cylinder.
 inline ConnectorRules connectorRules(const PovRay10Scene&) { return {true, ConnectorRules::Radius::AnyDraws, false, false}; }
 /// Written in one pass: no rehearsal.

@@ -4,6 +4,7 @@
 
 #include "scene/bounding_summary.h"
 #include "scene/file_header.h"
+#include "scene/povray37_colour.h"
 #include "scene/povray37_text.h"
 
 namespace zelk {
@@ -17,7 +18,7 @@ std::string_view groupKeyword(const RunOptions& options) {
 /// Adds one primitive whose arguments are in `scene.member`: to the current
 /// strand's group when strands are nested, else straight to the object.
 void addPrimitive(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
-                  std::string_view kind) {
+                  std::string_view kind, bool textured) {
   if (!scene.strandFilled) {
     scene.strandFilled = true;
     ++scene.filledStrands;
@@ -26,6 +27,7 @@ void addPrimitive(PovRay37Scene& scene, SceneText& out, const RunOptions& option
     std::string_view opening = options.mergeObjects ? "   merge {\n" : "   union {\n";
     addGroupMember(scene.strand, out, opening, "      ", kind, scene.member.buffer);
   } else {
+    if (scene.object.members == 0) scene.firstTextured = textured;
     addGroupMember(scene.object, out, scene.objectOpening, "   ", kind, scene.member.buffer);
   }
 }
@@ -60,6 +62,7 @@ void startPass(PovRay37Scene& scene, const RunOptions& options) {
   resetGroup(scene.object);
   resetGroup(scene.strand);
   scene.lastSphere.clear();
+  scene.firstTextured = false;
   scene.objectOpening = "#declare " + options.objectName + " = ";
   scene.objectOpening += groupKeyword(options);
 }
@@ -98,7 +101,10 @@ void writeSceneEnd(PovRay37Scene& scene, SceneText& out, const RunOptions& optio
     writeText(out, "}\n");
   } else if (scene.object.members == 1) {
     SceneText tail;
-    emitPovRay37ObjectTail(tail, options, "   ");
+    if (scene.firstTextured)
+      emitPovRay37ObjectTransforms(tail, options, "   ");
+    else
+      emitPovRay37ObjectTail(tail, options, "   ");
     writeHeldMemberAsObject(scene.object, out, options.objectName, tail.buffer);
   } else {
     // Nothing to draw: a sphere of no size, which POV-Ray takes silently.
@@ -121,20 +127,23 @@ void writeDot(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
   // random, leaving holes.
   if (scene.member.buffer == scene.lastSphere) return;
   scene.lastSphere = scene.member.buffer;
-  addPrimitive(scene, out, options, "sphere");
+  const bool textured = writePovRay37DotTexture(scene.member, options, dot);
+  addPrimitive(scene, out, options, "sphere", textured);
 }
 
 void writeConnector(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
-                    const DotPoint&, const DotPoint&, const ConnectorShape& connector) {
+                    const DotPoint& from, const DotPoint& to, const ConnectorShape& connector) {
   if (connector.kind == ConnectorKind::Cylinder) {
     startEnds(scene, options.precision, connector.ends, false);
     addNumber(scene, options.precision, connector.ends.baseRadius);
-    addPrimitive(scene, out, options, "cylinder");
   } else {
     // The cone between the two circles where it touches the spheres.
     startEnds(scene, options.precision, connector.ends, true);
-    addPrimitive(scene, out, options, "cone");
   }
+  const bool textured = writePovRay37ConnectorTexture(
+      scene.member, options, from, to, connector.ends.basePoint, connector.ends.apexPoint);
+  addPrimitive(scene, out, options, connector.kind == ConnectorKind::Cylinder ? "cylinder" : "cone",
+               textured);
 }
 
 void endRehearsal(PovRay37Scene& scene) {

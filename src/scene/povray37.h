@@ -32,6 +32,7 @@ struct PovRay37Scene {
   PovRay37Group object;             ///< the object's members, when strands are not nested
   PovRay37Group strand;             ///< the current strand's members, when they are
   std::string lastSphere;           ///< the arguments of the sphere written last
+  bool firstTextured = false;       ///< the object's first member has a texture of its own
   std::string objectOpening;        ///< "#declare <name> = union {\n"
   SceneText member;                 ///< the arguments of the primitive being built
 };
@@ -48,6 +49,8 @@ void writeDot(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
 void writeConnector(PovRay37Scene& scene, SceneText& out, const RunOptions& options,
                     const DotPoint& from, const DotPoint& to, const ConnectorShape& connector);
 inline bool drawsReadAheadFrames(const PovRay37Scene&) { return true; }
+/// Spheres and connectors carry the dots' colours.
+inline bool writesColours(const PovRay37Scene&) { return true; }
 /// A cylinder of no radius draws nothing, as a dot of no size does; POV-Ray
 /// stops on a piece whose ends print alike; cones beyond the range of
 /// doubles cannot be written.

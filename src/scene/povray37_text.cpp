@@ -50,6 +50,15 @@ void emitPovRay37Declarations(SceneText& out, const RunOptions& options) {
 }
 
 void emitPovRay37ObjectTail(SceneText& out, const RunOptions& options, std::string_view indent) {
+  emitPovRay37ObjectTransforms(out, options, indent);
+  writeText(out, indent);
+  writeText(out, "texture { ");
+  writeText(out, options.textureName);
+  writeText(out, " }\n");
+}
+
+void emitPovRay37ObjectTransforms(SceneText& out, const RunOptions& options,
+                                  std::string_view indent) {
   if (options.preTextureTransforms) {
     writeText(out, indent);
     writeText(out, "translate <transx1, transy1, transz1>\n");
@@ -58,10 +67,6 @@ void emitPovRay37ObjectTail(SceneText& out, const RunOptions& options, std::stri
     writeText(out, indent);
     writeText(out, "translate <transx2, transy2, transz2>\n");
   }
-  writeText(out, indent);
-  writeText(out, "texture { ");
-  writeText(out, options.textureName);
-  writeText(out, " }\n");
 }
 
 }  // namespace zelk

@@ -32,4 +32,9 @@ void emitPovRay37Declarations(SceneText& out, const RunOptions& options);
 /// then the object's texture, each line after `indent`.
 void emitPovRay37ObjectTail(SceneText& out, const RunOptions& options, std::string_view indent);
 
+/// The object's tail without its texture, for an object that is one
+/// coloured piece: a second texture would replace the piece's own.
+void emitPovRay37ObjectTransforms(SceneText& out, const RunOptions& options,
+                                  std::string_view indent);
+
 }  // namespace zelk

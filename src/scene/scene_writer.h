@@ -25,6 +25,9 @@
 //       decides what to warn
 //   drawsReadAheadFrames(const L&) -> bool
 //       whether reading ahead to a new strand's first dot turns the spinner
+//   writesColours(const L&) -> bool
+//       whether the dots' colours reach the scene; where not, a file with
+//       colours is written as without them, and the run warns once
 //   countsPatchedFormat(const L&) -> std::string_view
 //       the format's name where the writer goes back at the end to write
 //       counts over their placeholders, so that its output must be a file
@@ -74,6 +77,7 @@ concept SceneWriter = requires(L& writer, const L& constWriter, SceneText& out,
   { connectorRules(constWriter) } -> std::same_as<ConnectorRules>;
   { takeWriterNotes(writer) } -> std::same_as<WriterNotes>;
   { drawsReadAheadFrames(constWriter) } -> std::same_as<bool>;
+  { writesColours(constWriter) } -> std::same_as<bool>;
   { countsPatchedFormat(constWriter) } -> std::same_as<std::string_view>;
   { wantsRehearsal(constWriter, options, facts) } -> std::same_as<bool>;
   { isRehearsalSettled(constWriter) } -> std::same_as<bool>;

@@ -29,6 +29,8 @@ void writeConnector(VividScene& scene, SceneText& out, const RunOptions& options
                     const DotPoint& from, const DotPoint& to, const ConnectorShape& connector);
 /// Reading ahead to a new strand's first dot shows no spinner frames here.
 inline bool drawsReadAheadFrames(const VividScene&) { return false; }
+/// The dots' colours are not written: the file is written without them.
+inline bool writesColours(const VividScene&) { return false; }
 /// Cones beyond the range of doubles cannot be written.
 inline ConnectorRules connectorRules(const VividScene&) { return {false, ConnectorRules::Radius::AnyDraws, true, false}; }
 /// Written in one pass: no rehearsal.

@@ -58,6 +58,8 @@ void endMesh(WavefrontObjFormat& format, SceneText& out, const RunOptions& optio
              const BoundsBox& overall);
 /// OBJ writes straight through: nothing is patched.
 inline std::string_view countsPatchedFormat(const WavefrontObjFormat&) { return {}; }
+/// Every vertex carries its colour when the file has colours.
+inline bool writesColours(const WavefrontObjFormat&) { return true; }
 inline bool wantsCountingPass(const WavefrontObjFormat&) { return false; }
 inline void endCountingPass(WavefrontObjFormat&) {}
 inline bool isCountingShells(const WavefrontObjFormat&) { return false; }

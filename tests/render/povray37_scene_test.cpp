@@ -61,6 +61,14 @@ std::vector<IncludeCase> includeCases() {
       {"short segments at /0", {}, "0 0 0 1\n0.3 0 0 1\n0.4 0 0 0.96\n0.6 0 0 0.9\n", {"/0"}},
       {"a repeated dot", {}, "0 0 0 1\n0 0 0 1\n1 0 0 1\n1 0 0 1\n", {}},
       {"one cone, connectors only", {}, "0 0 0 1\n2 0 0 0.5\n", {"/co"}},
+      // Colours: a one-sphere object with its own texture, a chain closed
+      // back to a dot without colour, cones reaching past their centres.
+      {"one coloured dot", {}, ";zelk 2\n0, 0, 0, 1, 1, 0.5, 0\n", {"/sc"}},
+      {"colours from the second dot, closed", {},
+       ";zelk 2\n0 0 0 1\n2, 0, 0, 1, 0, 1, 0\n2 2 0 0.5\n", {"/c"}},
+      {"coloured cones past their centres", {},
+       ";zelk 2\n0, 0, 0, 1, 1, 0, 0\n0.5, 0, 0, 0.7, 0, 0, 1\n0.501, 0, 0, 0.6995, 0, 1, 0\n",
+       {"/co"}},
   };
   cases.insert(cases.end(), small.begin(), small.end());
   return cases;

@@ -1,63 +1,17 @@
 #include "render/silhouette.h"
 
-#include <fstream>
-#include <iterator>
-#include <string>
+#include "render/ppm_picture.h"
 
 namespace zelk::testing {
 
-namespace {
-
-/// Reads the next header number of a PPM, passing blanks and "#" comments.
-bool readHeaderNumber(const std::string& data, std::size_t& at, long& number) {
-  while (at < data.size()) {
-    char c = data[at];
-    if (c == '#') {
-      while (at < data.size() && data[at] != '\n') ++at;
-    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-      ++at;
-    } else {
-      break;
-    }
-  }
-  if (at >= data.size() || data[at] < '0' || data[at] > '9') return false;
-  number = 0;
-  while (at < data.size() && data[at] >= '0' && data[at] <= '9') {
-    number = number * 10 + (data[at] - '0');
-    if (number > 1000000) return false;
-    ++at;
-  }
-  return true;
-}
-
-}  // namespace
-
 Silhouette readPpmSilhouette(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const RgbPicture rgb = readPpmPicture(path);
   Silhouette picture;
-  if (data.size() < 2 || data[0] != 'P' || data[1] != '6') return picture;
-  std::size_t at = 2;
-  long width = 0, height = 0, maximum = 0;
-  if (!readHeaderNumber(data, at, width) || !readHeaderNumber(data, at, height) ||
-      !readHeaderNumber(data, at, maximum) || maximum <= 0 || maximum > 65535)
-    return picture;
-  ++at;  // the one blank between header and samples
-  const std::size_t sampleBytes = maximum > 255 ? 2 : 1;
-  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  if (data.size() < at + pixels * 3 * sampleBytes) return picture;
-
-  picture.width = static_cast<int>(width);
-  picture.height = static_cast<int>(height);
-  picture.covered.assign(pixels, 0);
-  for (std::size_t pixel = 0; pixel < pixels; ++pixel) {
-    for (std::size_t channel = 0; channel < 3; ++channel) {
-      std::size_t offset = at + (pixel * 3 + channel) * sampleBytes;
-      long sample = static_cast<unsigned char>(data[offset]);
-      if (sampleBytes == 2) sample = sample * 256 + static_cast<unsigned char>(data[offset + 1]);
-      if (2 * sample > maximum) picture.covered[pixel] = 1;
-    }
-  }
+  picture.width = rgb.width;
+  picture.height = rgb.height;
+  picture.covered.assign(rgb.rgb.size() / 3, 0);
+  for (std::size_t sample = 0; sample < rgb.rgb.size(); ++sample)
+    if (2 * rgb.rgb[sample] > 255) picture.covered[sample / 3] = 1;
   return picture;
 }
 
