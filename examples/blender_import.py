@@ -1,9 +1,11 @@
 # blender_import.py: opens a ZELK mesh (Wavefront OBJ from /w, binary STL
-# from /l) in Blender, as POV-Ray would show the same dots.
+# from /l, binary glTF from /g, binary PLY from /y) in Blender, as POV-Ray
+# would show the same dots.
 #
 #   blender --python examples/blender_import.py -- helix.obj
 #   blender --python examples/blender_import.py -- helix.stl --raw
 #   blender -b --python examples/blender_import.py -- strands.obj --render strands.png
+#   blender -b --python examples/blender_import.py -- rainbow.glb --render rainbow-blender.png
 #
 # The mesh holds the dot file's own coordinates, x, y, z. POV-Ray's y axis
 # points up and its axes are left-handed; Blender's z axis points up and its
@@ -19,16 +21,31 @@
 # 400 by 300 pixels (--size WIDTHxHEIGHT to change), into PICTURE (PNG);
 # with blender -b it then ends.
 #
-# An OBJ brings one object per strand (named after the /n name and the
-# strand's number); an STL brings one object for the whole mesh.
+# An OBJ or a GLB brings one object per strand (named after the /n name and
+# the strand's number); an STL or a PLY brings one object for the whole mesh.
+# A mesh with vertex colours (from a ZELK 2 file's coloured dots) is drawn
+# in them; one without in a single warm colour.
 
 import math
 import sys
+
+try:
+    import numpy
+
+    # Blender 3.4's glTF importer still names numpy.bool, which numpy 1.24
+    # (as Debian 12 ships it) removed; it means the builtin.
+    if "bool" not in vars(numpy):  # hasattr would warn on numpy 1.24
+        numpy.bool = bool
+except ImportError:  # only the glTF importer needs numpy
+    pass
 
 import bpy
 from mathutils import Matrix, Vector
 
 SWAP_Y_AND_Z = Matrix(((1, 0, 0, 0), (0, 0, 1, 0), (0, 1, 0, 0), (0, 0, 0, 1)))
+# The glTF importer turns the file's (x, y, z) into Blender's (x, -z, y):
+# this turns that back into the file's own axes.
+GLTF_TO_FILE = Matrix(((1, 0, 0, 0), (0, 0, 1, 0), (0, -1, 0, 0), (0, 0, 0, 1)))
 
 
 def arguments():
@@ -50,15 +67,25 @@ def arguments():
             settings["file"] = word
         index += 1
     if not settings["file"]:
-        raise SystemExit("usage: blender --python blender_import.py -- MESH.obj|MESH.stl "
+        raise SystemExit("usage: blender --python blender_import.py -- MESH.obj|.stl|.glb|.ply "
                          "[--raw] [--render PICTURE.png] [--size WIDTHxHEIGHT]")
     return settings
 
 
 def import_mesh(path):
+    """Imports the mesh and returns its objects in the file's own axes."""
     before = set(bpy.context.scene.objects)
-    if path.lower().endswith(".stl"):
+    name = path.lower()
+    if name.endswith(".stl"):
         bpy.ops.import_mesh.stl(filepath=path)  # keeps the file's axes
+    elif name.endswith(".ply"):
+        bpy.ops.import_mesh.ply(filepath=path)  # keeps the file's axes
+    elif name.endswith(".glb") or name.endswith(".gltf"):
+        bpy.ops.import_scene.gltf(filepath=path)
+        objects = [o for o in bpy.context.scene.objects if o not in before and o.type == "MESH"]
+        for o in objects:
+            o.matrix_world = GLTF_TO_FILE @ o.matrix_world
+        return objects
     else:
         # Without these two axes the importer would turn y-up into z-up by a
         # rotation, which leaves POV-Ray's picture mirrored.
@@ -126,8 +153,13 @@ def render(objects, picture, size):
     scene.display.render_aa = "8"
     shading = scene.display.shading
     shading.light = "STUDIO"
-    shading.color_type = "SINGLE"
+    # The dots' colours where the mesh has them, else one warm colour.
+    coloured = any(len(o.data.color_attributes) > 0 for o in objects)
+    shading.color_type = "VERTEX" if coloured else "SINGLE"
     shading.single_color = (0.85, 0.62, 0.32)
+    if coloured:
+        # Filmic would wash the dots' colours out: show them as given.
+        scene.view_settings.view_transform = "Standard"
     shading.show_cavity = True
     shading.show_shadows = True
     shading.show_specular_highlight = True

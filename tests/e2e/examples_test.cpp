@@ -68,6 +68,8 @@ TEST(Examples, EachConvertsToTheShapeItDescribes) {
       // radius that falls at every dot.
       {"knot.zlk", {"/c"}, 120, 120, 0, 1},
       {"coil.zlk", {}, 97, 0, 96, 1},
+      // The coil's loop over three turns, its radius falling at every dot.
+      {"rainbow.zlk", {}, 73, 0, 72, 1},
   };
   for (const ExampleCase& example : cases) {
     SCOPED_TRACE(example.file + (example.options.empty() ? "" : " " + example.options[0]));

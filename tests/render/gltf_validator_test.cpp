@@ -1,7 +1,8 @@
 // Khronos's glTF validator reads every kind of GLB the program writes and
 // must report no error and no warning: with and without colours, one node
 // per strand under /m with a strand that draws nothing, a closed loop, ends
-// of radius 0, connectors or spheres only, and a scene with nothing to draw.
+// of radius 0, connectors or spheres only, a scene with nothing to draw, and
+// the examples written in the ZELK 2 language, among them the coloured one.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(GltfValidator, EveryKindOfGlbIsValidWithoutWarnings) {
     std::vector<std::string> options;
     std::string dots = "dots.zlk";
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"plain", {}},
       {"strands", {"/m"}},
       {"closed", {"/c"}},
@@ -41,6 +42,13 @@ TEST(GltfValidator, EveryKindOfGlbIsValidWithoutWarnings) {
       {"spheres", {"/so", "/r3"}},
       {"nothing", {}, "nothing.zlk"},
   };
+  // The ZELK 2 examples, rainbow.zlk with its colours.
+  for (const char* example : {"knot", "coil", "rainbow"}) {
+    const std::filesystem::path dots = sourceFolder / "examples" / (std::string(example) + ".zlk");
+    cases.push_back({example, example == std::string("knot") ? std::vector<std::string>{"/c"}
+                                                            : std::vector<std::string>{},
+                     dots.string()});
+  }
   std::vector<std::string> files;
   for (const Case& c : cases) {
     std::vector<std::string> arguments = c.options;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -23,7 +24,8 @@
 
 // Each example is converted to OBJ, STL, GLB and PLY at 48 segments and read
 // by Blender, which must find the meshes, vertices and faces worked out here
-// from the example's dots and connectors, inside the dots' bounds. Blender
+// from the example's dots and connectors, inside the dots' bounds, and for a
+// coloured example each dot's colour on its vertices in GLB and PLY. Blender
 // then draws the OBJ as a flat silhouette from three views, three.js (in
 // headless Chromium, where it is installed) draws the GLB from the same
 // views, and POV-Ray draws the program's POV-Ray output of the same dots
@@ -53,22 +55,73 @@ constexpr std::size_t connectorVertices = 4 * 48 + 2;
 
 const std::filesystem::path sourceFolder = ZELK_SOURCE_DIR;
 
+using Colour = std::array<double, 3>;
+
 struct MeshExample {
   std::string file;
   std::vector<std::string> options;
   std::size_t dots;        ///< of radius above 0
   std::size_t connectors;  ///< drawn
   std::size_t strands;     ///< with anything to draw
+  std::vector<Colour> colours = {};  ///< each dot's sRGB colour, in order, for a coloured example
 };
 
 void PrintTo(const MeshExample& example, std::ostream* out) { *out << example.file; }
 
-// The counts of the example tests, from the examples' own comments.
+/// rainbow.zlk's colours, worked out from its lines: 73 dots whose hue h
+/// climbs evenly from 0 (red) through yellow, green and cyan to 4 (blue).
+std::vector<Colour> rainbowColours() {
+  std::vector<Colour> colours;
+  for (int k = 0; k <= 72; ++k) {
+    const double h = k / 18.0;
+    auto clamped = [](double v) { return std::min(std::max(v, 0.0), 1.0); };
+    colours.push_back({clamped(std::abs(h - 3) - 1), clamped(2 - std::abs(h - 2)),
+                       clamped(2 - std::abs(h - 4))});
+  }
+  return colours;
+}
+
+// The counts of the example tests, from the examples' own comments: the
+// ZELK 2 loops make 120 dots (closed by /c, so 120 connectors) and 4 x 24 + 1
+// and 3 x 24 + 1 dots in one strand each.
 const std::vector<MeshExample> examples = {
     {"helix", {}, 73, 72, 1},          {"strands", {"/m"}, 18, 12, 6},
     {"ring", {"/c"}, 16, 16, 1},       {"variables", {}, 13, 12, 1},
-    {"bumpy", {}, 25, 24, 1},
+    {"bumpy", {}, 25, 24, 1},          {"knot", {"/c"}, 120, 120, 1},
+    {"coil", {}, 97, 96, 1},           {"rainbow", {}, 73, 72, 1, rainbowColours()},
 };
+
+/// Checks a "KIND colours" report against the dots' colours of an open
+/// strand: each dot's sphere has its colour, and each connector gives half
+/// its vertices to each end's colour. A byte may differ by one, for a colour
+/// that falls half way between two bytes.
+void expectColours(const std::vector<std::string>& reported, const std::vector<Colour>& colours) {
+  struct Counted {
+    std::array<int, 3> bytes;
+    std::size_t count;
+  };
+  std::vector<Counted> found;
+  for (const std::string& word : reported) {
+    Counted c{};
+    ASSERT_EQ(std::sscanf(word.c_str(), "%d,%d,%d:%zu", &c.bytes[0], &c.bytes[1], &c.bytes[2], &c.count), 4)
+        << word;
+    found.push_back(c);
+  }
+  EXPECT_EQ(found.size(), colours.size());
+  for (std::size_t d = 0; d < colours.size(); ++d) {
+    SCOPED_TRACE("dot " + std::to_string(d + 1));
+    const std::size_t ends = d == 0 || d + 1 == colours.size() ? 1 : 2;
+    const std::size_t expected = spherePositions + ends * connectorVertices / 2;
+    auto near = [&](const Counted& c) {
+      for (int k = 0; k < 3; ++k)
+        if (std::abs(c.bytes[k] - colours[d][k] * 255) > 1) return false;
+      return true;
+    };
+    const auto match = std::find_if(found.begin(), found.end(), near);
+    ASSERT_NE(match, found.end());
+    EXPECT_EQ(match->count, expected);
+  }
+}
 
 struct View {
   std::string name;
@@ -322,6 +375,12 @@ TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
   for (std::size_t s = 1, n = 0; n < example.strands; ++s, ++n) names.push_back("MeshObject_" + std::to_string(s));
   EXPECT_EQ(lines["obj names"], names);
   EXPECT_EQ(lines["glb names"], names);
+  if (!example.colours.empty()) {
+    for (const char* kind : {"glb colours", "ply colours"}) {
+      SCOPED_TRACE(kind);
+      expectColours(lines[kind], example.colours);
+    }
+  }
   for (const char* kind : {"obj bounds", "stl bounds", "glb bounds", "ply bounds"}) {
     SCOPED_TRACE(kind);
     const Words& bounds = lines[kind];
