@@ -44,6 +44,18 @@ CircleFrame frameOfLine(Vector3 direction) {
   return f;
 }
 
+/// What the cone piece from the circle of `lowRim` about `low` to that of
+/// `highRim` about `high` draws: nothing where its ends coincide, a number
+/// is not finite, a rim is below 0 (or not a number) or both rims are 0;
+/// else a capped piece, or one to a point where a rim is 0.
+std::optional<ShellKind> conePieceKind(Vector3 low, double lowRim, Vector3 high, double highRim) {
+  const double height = length(high - low);
+  if (!(height > 0) || !std::isfinite(height) || !(lowRim >= 0) || !(highRim >= 0) ||
+      (lowRim == 0 && highRim == 0) || !isFinite(low) || !isFinite(high))
+    return std::nullopt;
+  return lowRim == 0 || highRim == 0 ? ShellKind::Apex : ShellKind::Capped;
+}
+
 void clearShell(MeshShell& shell) {
   shell.positions.clear();
   shell.normals.clear();
@@ -60,10 +72,8 @@ bool makeConeShell(MeshShell& shell, const MeshResolution& resolution, const Cir
                    Vector3 low, double lowRim, Vector3 high, double highRim, int turn,
                    std::uint8_t lowEnd) {
   clearShell(shell);
+  if (!conePieceKind(low, lowRim, high, highRim)) return false;
   const double height = length(high - low);
-  if (!(height > 0) || !std::isfinite(height) || !(lowRim >= 0) || !(highRim >= 0) ||
-      (lowRim == 0 && highRim == 0) || !isFinite(low) || !isFinite(high))
-    return false;
 
   const int n = resolution.segments;
   const std::vector<double>& cosines = resolution.turnCos[turn];
@@ -164,6 +174,17 @@ bool makeStraightShell(MeshShell& shell, const MeshResolution& resolution, const
   }
   return makeOrderedShell(shell, resolution, directionOf(geometry), {from.x, from.y, from.z},
                           from.radius, {to.x, to.y, to.z}, from.radius, turn);
+}
+
+std::optional<ShellKind> straightShellKind(const DotPoint& from, const DotPoint& to) {
+  if (!(from.radius > 0)) return std::nullopt;
+  return conePieceKind({from.x, from.y, from.z}, from.radius, {to.x, to.y, to.z}, from.radius);
+}
+
+std::optional<ShellKind> taperedShellKind(const DotPoint& from, const SegmentGeometry& geometry,
+                                          const TaperedShape& shape) {
+  const ConeEnds ends = computeConeEnds(shape, from, geometry);
+  return conePieceKind(ends.basePoint, ends.baseRadius, ends.apexPoint, ends.apexRadius);
 }
 
 bool makeTaperedShell(MeshShell& shell, const MeshResolution& resolution, const DotPoint& from,

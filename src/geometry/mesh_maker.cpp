@@ -10,7 +10,7 @@ void startMeshMaker(MeshMaker& maker, int segments) {
 }
 
 bool makeDotShell(MeshMaker& maker, const DotPoint& dot) {
-  if (!(dot.radius > 0)) return false;
+  if (!dotShellKind(dot)) return false;
   MeshShell& sphere = maker.sphere;
   maker.shell = &sphere;
   if (sphere.triangles.empty()) {

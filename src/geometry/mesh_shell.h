@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/dot_point.h"
@@ -43,6 +44,42 @@ struct MeshResolution {
   /// quarters or half a step from their frame's first axis.
   std::vector<double> turnCos[3], turnSin[3];
 };
+
+/// The kinds of closed shell the mesh is made of: besides the resolution,
+/// all that their numbers of positions, triangles and vertices depend on.
+enum class ShellKind : std::uint8_t {
+  Sphere,  ///< a dot's latitude-longitude sphere
+  Capped,  ///< a cylinder or cone piece, a flat cap at each end
+  Apex,    ///< a cone piece to a point at one end, capped at the other
+};
+
+/// How big a shell is, known before (or without) making it.
+struct ShellSize {
+  std::uint64_t positions = 0;
+  std::uint64_t triangles = 0;
+  /// The distinct pairs of position and normal among the triangles'
+  /// corners: the vertices an indexed format (glTF, PLY) writes.
+  std::uint64_t vertices = 0;
+};
+
+/// The size of every shell of `kind` at `resolution`: the one place that
+/// knows it, so that a format that counts its shells ahead (to lay out its
+/// file) need not make them. The shell makers' layout must match it, which
+/// the geometry tests check for every kind and resolution.
+ShellSize shellSizeOf(ShellKind kind, const MeshResolution& resolution);
+
+/// The kind of the sphere of `dot`, or none for a radius of 0 or less,
+/// which draws nothing.
+std::optional<ShellKind> dotShellKind(const DotPoint& dot);
+
+/// The kind of the straight connector's shell (makeStraightShell), or
+/// none where it draws nothing.
+std::optional<ShellKind> straightShellKind(const DotPoint& from, const DotPoint& to);
+
+/// The kind of the tapered connector's shell (makeTaperedShell), or none
+/// where it draws nothing.
+std::optional<ShellKind> taperedShellKind(const DotPoint& from, const SegmentGeometry& geometry,
+                                          const TaperedShape& shape);
 
 /// The number of latitude bands of a sphere of `segments` around: about
 /// half as many, always odd (no ring on the equator) and never exactly

@@ -1,6 +1,7 @@
 #include "scene/binary_gltf.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "scene/little_endian.h"
@@ -75,11 +76,6 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
   const IndexedShell& vertices = gatherShellVertices(shell, format.vertices);
   const std::uint64_t count = vertices.position.size();
   const std::uint64_t corners = vertices.corners.size();
-  if (!format.counted) {
-    format.totals.vertices += count;
-    format.totals.indices += corners;
-    return false;
-  }
   if (format.written.vertices + count > format.totals.vertices ||
       format.written.indices + corners > format.totals.indices) {
     markSceneTextFailed(out);  // more than the counting pass found: the file changed
@@ -95,11 +91,20 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
   format.vertices.written.resize(count);
   format.bytes.resize(count * format.layout.vertexSize);
   char* at = format.bytes.data();
+  // Read through local pointers: the stores into the bytes are char
+  // stores, which could alias anything, so members would be read again.
+  const Vector3* const positions = shell.positions.data();
+  const Vector3* const normals = shell.normals.data();
+  const std::uint32_t* const positionOf = vertices.position.data();
+  const std::uint32_t* const normalOf = vertices.normal.data();
+  std::array<double, 3>* const written = format.vertices.written.data();
+  const bool coloured = format.totals.coloured;
   for (std::uint64_t v = 0; v < count; ++v) {
-    const Vector3& p = shell.positions[vertices.position[v]];
-    const Vector3& n = shell.normals[vertices.normal[v]];
-    auto& stored = format.vertices.written[v];
-    stored = {storeFloat32(at, p.x), storeFloat32(at, p.y), storeFloat32(at, p.z)};
+    const Vector3 p = positions[positionOf[v]];
+    const Vector3 n = normals[normalOf[v]];
+    const float stored[3] = {storeFloat32(at, p.x), storeFloat32(at, p.y),
+                             storeFloat32(at, p.z)};
+    written[v] = {stored[0], stored[1], stored[2]};
     for (int axis = 0; axis < 3; ++axis) {
       low[axis] = std::min(low[axis], stored[axis]);
       high[axis] = std::max(high[axis], stored[axis]);
@@ -107,9 +112,9 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
     storeFloat32(at, n.x);
     storeFloat32(at, n.y);
     storeFloat32(at, n.z);
-    if (format.totals.coloured) {
+    if (coloured) {
       // A file with colours gives every position one.
-      const DotColour& c = colours[vertices.position[v]];
+      const DotColour& c = colours[positionOf[v]];
       storeFloat32(at, linearFromSrgb(c.red));
       storeFloat32(at, linearFromSrgb(c.green));
       storeFloat32(at, linearFromSrgb(c.blue));
@@ -123,7 +128,8 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
   const auto base = static_cast<std::uint32_t>(format.written.vertices - strand.firstVertex);
   format.bytes.resize(corners * 4);
   at = format.bytes.data();
-  for (std::uint32_t corner : vertices.corners) storeUint32(at, base + corner);
+  const std::uint32_t* const cornerOf = vertices.corners.data();
+  for (std::uint64_t c = 0; c < corners; ++c) storeUint32(at, base + cornerOf[c]);
   fillSpace(out, format.indices, format.bytes);
 
   format.written.vertices += count;

@@ -42,8 +42,8 @@ void startMesh(BinaryGltfFormat& format, SceneText& out, const RunOptions& optio
 void startMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
                      const MeshStrand& strand);
 /// The shell's vertices at the end of the output, its indices into their
-/// place; in the counting pass, only their numbers. True where a triangle
-/// has no area in float32.
+/// place (the real pass only). True where a triangle has no area in
+/// float32.
 bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
                     const MeshShell& shell, ShellColours colours);
 /// A drawn strand's node and accessors, into their places.
@@ -59,6 +59,12 @@ inline bool writesColours(const BinaryGltfFormat&) { return true; }
 /// The lengths come first in the file: every conversion is counted first.
 inline bool wantsCountingPass(const BinaryGltfFormat&) { return true; }
 inline void endCountingPass(BinaryGltfFormat& format) { format.counted = true; }
+/// The counting pass counts each shell by its size, without making it.
+inline bool isCountingShells(const BinaryGltfFormat& format) { return !format.counted; }
+inline void countMeshShell(BinaryGltfFormat& format, const ShellSize& size) {
+  format.totals.vertices += size.vertices;
+  format.totals.indices += 3 * size.triangles;
+}
 
 static_assert(MeshFormat<BinaryGltfFormat>);
 

@@ -1,5 +1,7 @@
 #include "scene/binary_ply.h"
 
+#include <array>
+
 #include "scene/file_header.h"
 #include "scene/little_endian.h"
 #include "scene/mesh_colour.h"
@@ -29,11 +31,6 @@ bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
   const IndexedShell& vertices = gatherShellVertices(shell, format.vertices);
   const std::uint64_t count = vertices.position.size();
   const std::uint64_t faces = shell.triangles.size();
-  if (!format.counted) {
-    format.totals.vertices += count;
-    format.totals.faces += faces;
-    return false;
-  }
   if (format.written.vertices + count > format.totals.vertices ||
       format.written.faces + faces > format.totals.faces) {
     markSceneTextFailed(out);  // more than the counting pass found: the file changed
@@ -46,15 +43,24 @@ bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
   format.vertices.written.resize(count);
   format.bytes.resize(count * plyVertexSize(coloured) + faces * plyFaceSize);
   char* at = format.bytes.data();
+  // Read through local pointers: the stores into the bytes are char
+  // stores, which could alias anything, so members would be read again.
+  const Vector3* const positions = shell.positions.data();
+  const Vector3* const normals = shell.normals.data();
+  const std::uint32_t* const positionOf = vertices.position.data();
+  const std::uint32_t* const normalOf = vertices.normal.data();
+  std::array<double, 3>* const written = format.vertices.written.data();
   for (std::uint64_t v = 0; v < count; ++v) {
-    const Vector3& p = shell.positions[vertices.position[v]];
-    const Vector3& n = shell.normals[vertices.normal[v]];
-    format.vertices.written[v] = {storeFloat32(at, p.x), storeFloat32(at, p.y), storeFloat32(at, p.z)};
+    const Vector3 p = positions[positionOf[v]];
+    const Vector3 n = normals[normalOf[v]];
+    const float x = storeFloat32(at, p.x), y = storeFloat32(at, p.y),
+                z = storeFloat32(at, p.z);
+    written[v] = {x, y, z};
     storeFloat32(at, n.x);
     storeFloat32(at, n.y);
     storeFloat32(at, n.z);
     if (coloured) {
-      const DotColour& c = colours[vertices.position[v]];
+      const DotColour& c = colours[positionOf[v]];
       *at++ = static_cast<char>(byteFromSrgb(c.red));
       *at++ = static_cast<char>(byteFromSrgb(c.green));
       *at++ = static_cast<char>(byteFromSrgb(c.blue));
@@ -62,8 +68,9 @@ bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
   }
   const std::size_t vertexBytes = static_cast<std::size_t>(at - format.bytes.data());
   const auto base = static_cast<std::uint32_t>(format.written.vertices);
-  const std::vector<std::uint32_t>& corners = vertices.corners;
-  for (std::size_t c = 0; c < corners.size(); c += 3) {
+  const std::uint32_t* const corners = vertices.corners.data();
+  const std::size_t cornerCount = vertices.corners.size();
+  for (std::size_t c = 0; c < cornerCount; c += 3) {
     *at++ = 3;
     storeUint32(at, base + corners[c]);
     storeUint32(at, base + corners[c + 1]);

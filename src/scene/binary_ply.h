@@ -39,8 +39,8 @@ void startMesh(BinaryPlyFormat& format, SceneText& out, const RunOptions& option
                const SceneFacts& facts);
 inline void startMeshStrand(BinaryPlyFormat&, SceneText&, const RunOptions&, const MeshStrand&) {}
 /// The shell's faces at the end of the output, its vertices into their
-/// place; in the counting pass, only their numbers. True where a triangle
-/// has no area in float32.
+/// place (the real pass only). True where a triangle has no area in
+/// float32.
 bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions& options,
                     const MeshShell& shell, ShellColours colours);
 inline void endMeshStrand(BinaryPlyFormat&, SceneText&, const RunOptions&, const MeshStrand&,
@@ -55,6 +55,12 @@ inline bool writesColours(const BinaryPlyFormat&) { return true; }
 /// The counts come first in the file: every conversion is counted first.
 inline bool wantsCountingPass(const BinaryPlyFormat&) { return true; }
 inline void endCountingPass(BinaryPlyFormat& format) { format.counted = true; }
+/// The counting pass counts each shell by its size, without making it.
+inline bool isCountingShells(const BinaryPlyFormat& format) { return !format.counted; }
+inline void countMeshShell(BinaryPlyFormat& format, const ShellSize& size) {
+  format.totals.vertices += size.vertices;
+  format.totals.faces += size.triangles;
+}
 
 static_assert(MeshFormat<BinaryPlyFormat>);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "scene/file_header.h"
+#include "scene/flat_triangle.h"
 #include "scene/little_endian.h"
 
 namespace zelk {
@@ -31,16 +32,6 @@ Vector3 facetNormal(const Vector3& a, const Vector3& b, const Vector3& c) {
   const double size = length(n);
   if (!(size > 0) || !std::isfinite(size)) return {};
   return {n.x / size, n.y / size, n.z / size};
-}
-
-/// True when three float32 corners coincide or lie on one line. Their
-/// differences and products are taken in double, where they are exact for
-/// the corners of one shell, so the test is on the numbers as written.
-bool isFlat(const std::array<float, 3>& a, const std::array<float, 3>& b,
-            const std::array<float, 3>& c) {
-  const Vector3 u{double{b[0]} - a[0], double{b[1]} - a[1], double{b[2]} - a[2]};
-  const Vector3 v{double{c[0]} - a[0], double{c[1]} - a[1], double{c[2]} - a[2]};
-  return cross(u, v) == Vector3{};
 }
 
 }  // namespace
@@ -74,18 +65,25 @@ bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
   char* const begin = format.text.data();
   char* at = begin;
   bool flat = false;
+  // Read through local pointers: every store into the block is a char
+  // store, which could alias anything, so members would be read again.
+  const Vector3* const positions = shell.positions.data();
+  const std::array<float, 3>* const corners = format.corners.data();
   for (const MeshTriangle& t : shell.triangles) {
-    const auto& corners = format.corners;
-    if (isFlat(corners[t.position[0]], corners[t.position[1]], corners[t.position[2]]))
-      flat = true;
-    const Vector3 n = facetNormal(shell.positions[t.position[0]], shell.positions[t.position[1]],
-                                  shell.positions[t.position[2]]);
-    // The normal, the three corners, then the attribute word of 0, each
-    // stored straight into place.
+    const std::uint32_t i0 = t.position[0], i1 = t.position[1], i2 = t.position[2];
+    const float* const a = corners[i0].data();
+    const float* const b = corners[i1].data();
+    const float* const c = corners[i2].data();
+    if (isFlatTriangle(a, b, c)) flat = true;
+    const Vector3 n = facetNormal(positions[i0], positions[i1], positions[i2]);
+    // The normal and the three corners, each stored straight into place,
+    // then the attribute word of 0.
     const float normal[3] = {static_cast<float>(n.x), static_cast<float>(n.y),
                              static_cast<float>(n.z)};
     putFloats(at, normal, 3);
-    for (int c = 0; c < 3; ++c) putFloats(at + 12 + 12 * c, format.corners[t.position[c]].data(), 3);
+    putFloats(at + 12, a, 3);
+    putFloats(at + 24, b, 3);
+    putFloats(at + 36, c, 3);
     at[48] = 0;
     at[49] = 0;
     at += stlTriangleSize;

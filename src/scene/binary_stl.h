@@ -56,6 +56,8 @@ inline bool writesColours(const BinaryStlFormat&) { return false; }
 /// The count is patched: no counting pass.
 inline bool wantsCountingPass(const BinaryStlFormat&) { return false; }
 inline void endCountingPass(BinaryStlFormat&) {}
+inline bool isCountingShells(const BinaryStlFormat&) { return false; }
+inline void countMeshShell(BinaryStlFormat&, const ShellSize&) {}
 
 static_assert(MeshFormat<BinaryStlFormat>);
 

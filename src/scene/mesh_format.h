@@ -21,11 +21,17 @@
 //                   empty
 //   writesColours   whether the format stores the vertices' colours; where
 //                   not, the run warns that a file's colours are not written
-//   wantsCountingPass    whether the whole mesh is first made once silently
-//                   (the rehearsal of scene_language.h), so that the format
-//                   can lay its file out from what it counts; every step
-//                   above runs in that pass too, into nothing
+//   wantsCountingPass    whether the whole scene is first gone through
+//                   once silently (the rehearsal of scene_language.h), so
+//                   that the format can lay its file out from what it
+//                   counts; every step above but writeMeshShell runs in that
+//                   pass too, into nothing
 //   endCountingPass once, after that pass, before the real one
+//   isCountingShells     true while that pass runs: the adapter then makes
+//                   no shell and gives countMeshShell each one's size
+//                   (geometry/mesh_shell.h knows it from the shell's kind),
+//                   in place of writeMeshShell
+//   countMeshShell  every shell of the counting pass, by its size
 //
 // A format is a plain struct with these free functions overloaded on it;
 // `MeshFormat` checks them, and each format's header says
@@ -64,7 +70,8 @@ template <typename F>
 concept MeshFormat = requires(F& format, const F& constFormat, SceneText& out,
                               const RunOptions& options, const SceneFacts& facts,
                               const MeshShell& shell, ShellColours colours,
-                              const MeshStrand& strand, const BoundsBox& bounds) {
+                              const MeshStrand& strand, const BoundsBox& bounds,
+                              const ShellSize& size) {
   { startMesh(format, out, options, facts) } -> std::same_as<void>;
   { startMeshStrand(format, out, options, strand) } -> std::same_as<void>;
   { writeMeshShell(format, out, options, shell, colours) } -> std::same_as<bool>;
@@ -74,6 +81,8 @@ concept MeshFormat = requires(F& format, const F& constFormat, SceneText& out,
   { writesColours(constFormat) } -> std::same_as<bool>;
   { wantsCountingPass(constFormat) } -> std::same_as<bool>;
   { endCountingPass(format) } -> std::same_as<void>;
+  { isCountingShells(constFormat) } -> std::same_as<bool>;
+  { countMeshShell(format, size) } -> std::same_as<void>;
 };
 
 }  // namespace zelk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +51,18 @@ void writeMadeShell(MeshScene<F>& scene, SceneText& out, const RunOptions& optio
   scene.strand.drawn = true;
 }
 
+/// Counts a shell of `kind` (none: nothing to draw) in the format's counting
+/// pass, opening its strand first where it is the strand's first, as
+/// writeMadeShell does, without making the shell.
+template <MeshFormat F>
+void countShell(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
+                std::optional<ShellKind> kind) {
+  if (!kind) return;
+  if (!scene.strand.drawn) startMeshStrand(scene.format, out, options, scene.strand);
+  countMeshShell(scene.format, shellSizeOf(*kind, scene.mesh.resolution));
+  scene.strand.drawn = true;
+}
+
 /// The colours of a connector's vertices from `from` to `to`; a connector
 /// whose first dot has no colour takes the second's.
 template <MeshFormat F>
@@ -91,6 +104,7 @@ void writeSceneEnd(MeshScene<F>& scene, SceneText& out, const RunOptions& option
 template <MeshFormat F>
 void writeDot(MeshScene<F>& scene, SceneText& out, const RunOptions& options, const DotPoint& dot,
               DotRole) {
+  if (isCountingShells(scene.format)) return countShell(scene, out, options, dotShellKind(dot));
   if (!makeDotShell(scene.mesh, dot)) return;
   if (scene.coloured) scene.colours.assign(scene.mesh.shell->positions.size(), vertexColourOf(dot));
   writeMadeShell(scene, out, options);
@@ -101,10 +115,14 @@ void writeDot(MeshScene<F>& scene, SceneText& out, const RunOptions& options, co
 template <MeshFormat F>
 void writeConnector(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
                     const DotPoint& from, const DotPoint& to, const ConnectorShape& connector) {
+  const bool tapered = connector.kind == ConnectorKind::Cone;
+  if (isCountingShells(scene.format))
+    return countShell(scene, out, options,
+                      tapered ? taperedShellKind(from, connector.geometry, connector.taper)
+                              : straightShellKind(from, to));
   const bool made =
-      connector.kind == ConnectorKind::Cone
-          ? makeTaperedConnectorShell(scene.mesh, from, to, connector.geometry, connector.taper)
-          : makeStraightConnectorShell(scene.mesh, from, to, connector.geometry);
+      tapered ? makeTaperedConnectorShell(scene.mesh, from, to, connector.geometry, connector.taper)
+              : makeStraightConnectorShell(scene.mesh, from, to, connector.geometry);
   if (!made) return;
   colourConnector(scene, from, to);
   writeMadeShell(scene, out, options);

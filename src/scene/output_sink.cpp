@@ -65,7 +65,7 @@ void patchSpaceAt(SceneText& out, const ReservedSpace& space, std::size_t at,
 
 void fillSpace(SceneText& out, FilledSpace& region, std::string_view bytes) {
   region.pending.append(bytes);
-  if (region.pending.size() >= (1u << 16)) finishFilling(out, region);
+  if (region.pending.size() >= sceneTextFlushSize) finishFilling(out, region);
 }
 
 void finishFilling(SceneText& out, FilledSpace& region) {

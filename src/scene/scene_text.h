@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -62,10 +63,16 @@ double valueAsWritten(int precision, double value);
 /// buffer. Returns false, and sets `failed`, when the write fails.
 bool flushSceneText(SceneText& out);
 
+/// The working amount of text passed on in one write: half a mebibyte, so
+/// that a mesh of hundreds of megabytes costs the kernel a few thousand
+/// writes and seeks, not tens of thousands, while memory stays within a
+/// megabyte of a run of ten dots.
+inline constexpr std::size_t sceneTextFlushSize = std::size_t{1} << 19;
+
 /// Flushes when the buffer holds more than a working amount of text.
 /// Returns false when that write fails.
 inline bool flushSceneTextIfFull(SceneText& out) {
-  return !(out.file && out.buffer.size() >= (1u << 16)) || flushSceneText(out);
+  return !(out.file && out.buffer.size() >= sceneTextFlushSize) || flushSceneText(out);
 }
 
 }  // namespace zelk

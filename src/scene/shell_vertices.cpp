@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include "scene/flat_triangle.h"
+
 namespace zelk {
 
 const IndexedShell& gatherShellVertices(const MeshShell& shell, ShellVertices& vertices) {
@@ -46,12 +48,7 @@ bool hasFlatTriangle(const IndexedShell& indexed, const ShellVertices& vertices)
     const auto& a = vertices.written[indexed.corners[t]];
     const auto& b = vertices.written[indexed.corners[t + 1]];
     const auto& c = vertices.written[indexed.corners[t + 2]];
-    // Exact in double for the floats of one shell.
-    const double u[3] = {double{b[0]} - a[0], double{b[1]} - a[1], double{b[2]} - a[2]};
-    const double v[3] = {double{c[0]} - a[0], double{c[1]} - a[1], double{c[2]} - a[2]};
-    if (u[1] * v[2] - u[2] * v[1] == 0 && u[2] * v[0] - u[0] * v[2] == 0 &&
-        u[0] * v[1] - u[1] * v[0] == 0)
-      return true;
+    if (isFlatTriangle(a.data(), b.data(), c.data())) return true;
   }
   return false;
 }

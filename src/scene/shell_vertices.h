@@ -28,7 +28,10 @@ struct IndexedShell {
 struct ShellVertices {
   std::array<IndexedShell, 4> known;    ///< the indexings made lately
   std::size_t nextKnown = 0;            ///< the one to replace next
-  std::vector<std::array<float, 3>> written;  ///< per vertex: its position as the writer stored it
+  /// Per vertex: its position as the writer stored it (float32), widened to
+  /// double once so that the flatness test of each triangle needs no
+  /// conversion.
+  std::vector<std::array<double, 3>> written;
   std::vector<std::uint32_t> firstAt;   ///< work space: per position, its first vertex, or none
   std::vector<std::uint32_t> nextOf;    ///< work space: per vertex, the next one of its position
 };

@@ -62,6 +62,8 @@ inline std::string_view countsPatchedFormat(const WavefrontObjFormat&) { return 
 inline bool writesColours(const WavefrontObjFormat&) { return true; }
 inline bool wantsCountingPass(const WavefrontObjFormat&) { return false; }
 inline void endCountingPass(WavefrontObjFormat&) {}
+inline bool isCountingShells(const WavefrontObjFormat&) { return false; }
+inline void countMeshShell(WavefrontObjFormat&, const ShellSize&) {}
 
 static_assert(MeshFormat<WavefrontObjFormat>);
 
