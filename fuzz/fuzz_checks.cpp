@@ -22,15 +22,21 @@ std::FILE* dotFile() {
   return file;
 }
 
-}  // namespace
-
-Outcome convertOnce(const std::string& dots, const RunOptions& options) {
+/// The dot file holding `dots` alone, read from its start.
+std::FILE* loadDotFile(const std::string& dots) {
   std::FILE* input = dotFile();
   if (!input || ::ftruncate(::fileno(input), 0) != 0) reportFinding("no temporary file", "");
   std::rewind(input);
   std::fwrite(dots.data(), 1, dots.size(), input);
   std::fflush(input);
   std::rewind(input);
+  return input;
+}
+
+}  // namespace
+
+Outcome convertOnce(const std::string& dots, const RunOptions& options) {
+  std::FILE* input = loadDotFile(dots);
   Outcome outcome;
   Console console;
   SceneText output;
@@ -46,12 +52,7 @@ Outcome convertOnce(const std::string& dots, const RunOptions& options) {
 }
 
 bool takesMoreStepsThan(const std::string& dots, long long limit) {
-  std::FILE* input = dotFile();
-  if (!input || ::ftruncate(::fileno(input), 0) != 0) reportFinding("no temporary file", "");
-  std::rewind(input);
-  std::fwrite(dots.data(), 1, dots.size(), input);
-  std::fflush(input);
-  std::rewind(input);
+  std::FILE* input = loadDotFile(dots);
   LineReader reader;
   reader.file = input;
   if (detectDotLanguage(reader) != DotLanguage::Zelk2) return false;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/interrupt_cleanup.h"
+#include "app/write_all.h"
 
 namespace zelk {
 
@@ -25,20 +26,6 @@ int openUnnamedFile(const std::string& folder) {
   return descriptor;
 }
 
-/// Writes all of `size` bytes, across short writes and interruptions.
-bool writeAll(int descriptor, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(descriptor, bytes, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 /// Copies everything readable from `from` into `to`; a failure says which
 /// side failed.
 PrepareResult copyToEnd(int from, int to) {
@@ -50,8 +37,8 @@ PrepareResult copyToEnd(int from, int to) {
       if (errno == EINTR) continue;
       return {PrepareFailure::ReadingInput, errno};
     }
-    if (!writeAll(to, chunk, static_cast<std::size_t>(got)))
-      return {PrepareFailure::TemporaryFolder, errno};
+    if (int failure = writeAll(to, chunk, static_cast<std::size_t>(got)))
+      return {PrepareFailure::TemporaryFolder, failure};
   }
 }
 

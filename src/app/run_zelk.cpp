@@ -13,13 +13,12 @@
 #include "app/scene_destination.h"
 #include "app/watched_conversion.h"
 #include "assembly/read_error.h"
+#include "assembly/write_error.h"
 #include "core/run_error.h"
 
 namespace zelk {
 
 namespace {
-
-const std::string writeErrorText = "\nZELK ERR: unable to write output file\n";
 
 /// The line after an open error: the name as given and the system's reason.
 std::string reasonLine(const std::string& name, int failure) {
@@ -66,16 +65,9 @@ int convert(const RunOptions& options, Console& console) {
                      reasonLine(temporaryFolder(), prepared.reason)};
   }
   SceneText output{destination.file, {}, false};
-  try {
-    convertWatchedInput(options, console, input, output);
-  } catch (RunError& error) {
-    // A scene that could not be written says why.
-    if (output.failed && error.message == writeErrorText)
-      error.message += reasonLine(options.outputName, output.failure);
-    throw;
-  }
+  convertWatchedInput(options, console, input, output);
   if (int failure = commitSceneDestination(destination))
-    throw RunError{writeErrorText + reasonLine(options.outputName, failure)};
+    throw RunError{describeWriteError(options.outputName, failure)};
   if (!options.quiet) say(console, "\n  Done. Thank you for using ZELK!\n");
   return 0;
 }

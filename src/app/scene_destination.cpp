@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/interrupt_cleanup.h"
+#include "app/write_all.h"
 
 namespace zelk {
 
@@ -162,20 +163,6 @@ bool flushNotSupported(int failure) { return failure == EINVAL || failure == ENO
 int flushToDisk(int descriptor, const SceneCommitCalls& calls) {
   if (calls.flushToDisk(descriptor) == 0 || flushNotSupported(errno)) return 0;
   return errno;
-}
-
-/// Writes all of `size` bytes of `text` to `descriptor`. Returns 0 or the errno.
-int writeAll(int descriptor, const char* text, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(descriptor, text, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    text += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
 }
 
 /// Copies the finished hidden file over the target in place, for a target

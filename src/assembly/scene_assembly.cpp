@@ -7,6 +7,7 @@
 #include "assembly/connector_choice.h"
 #include "assembly/read_error.h"
 #include "assembly/run_warnings.h"
+#include "assembly/write_error.h"
 #include "core/run_error.h"
 #include "core/shown_text.h"
 #include "geometry/segment_geometry.h"
@@ -201,7 +202,7 @@ struct Assembly {
     }
     noteWhatWasWritten(handled);
     if (!flushSceneTextIfFull(run.output))
-      throw RunError{"\nZELK ERR: unable to write output file\n"};
+      throw RunError{describeWriteError(run.options.outputName, run.output.failure)};
   }
 
   /// Warns, once in the run, of what the writer found in the text of the
@@ -327,7 +328,8 @@ void convertDots(const RunOptions& options, Console& console, std::FILE* input,
     throw;
   }
   finishWarnings(run);
-  if (!flushSceneText(output)) throw RunError{"\nZELK ERR: unable to write output file\n"};
+  if (!flushSceneText(output))
+    throw RunError{describeWriteError(options.outputName, output.failure)};
 }
 
 }  // namespace zelk

@@ -22,7 +22,8 @@ void assembleScene(RunState& run);
 /// where the scene goes straight to a device or a pipe: a scene file is
 /// replaced only after a run that succeeded). No more than `inputBytes` of
 /// the input are read (-1: all of it), so that a file that grows while it is
-/// read is not followed. A read error names the input and the reason.
+/// read is not followed. A read error names the input and the reason, a
+/// write error the output and the reason.
 void convertDots(const RunOptions& options, Console& console, std::FILE* input,
                  SceneText& output, long long inputBytes = -1);
 

@@ -1,15 +1,10 @@
 #include "input/dot_language.h"
 
+#include "input/blanks.h"
+
 namespace zelk {
 
 namespace {
-
-bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-
-std::size_t skipBlanks(std::string_view text, std::size_t pos) {
-  while (pos < text.size() && isBlankOrTab(text[pos])) ++pos;
-  return pos;
-}
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -6,7 +6,7 @@
 
 namespace zelk {
 
-/// The language a dot file is written in: the specified 1.0 language, or
+/// The language a dot file is written in: the classic 1.0 language, or
 /// ZELK 2 for a file that says so on its first line.
 enum class DotLanguage { Classic, Zelk2 };
 

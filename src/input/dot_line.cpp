@@ -3,14 +3,13 @@
 #include <array>
 #include <cstddef>
 
+#include "input/blanks.h"
 #include "input/decimal.h"
 #include "input/expression.h"
 
 namespace zelk {
 
 namespace {
-
-bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 /// Stores the values in the order x, y, z, radius.
 void storeCoordinate(DotPoint& target, int index, double value) {

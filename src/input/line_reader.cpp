@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/run_error.h"
+#include "input/blanks.h"
 
 namespace zelk {
 
@@ -60,8 +61,6 @@ std::string_view withoutReturn(std::string_view text) {
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   return text;
 }
-
-bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 /// What is kept of a line gathered across buffer loads, byte by byte: the
 /// whole line up to its first NUL, except in a run of blanks and tabs at its

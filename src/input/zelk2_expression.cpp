@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/run_error.h"
+#include "input/blanks.h"
 
 namespace zelk {
 
@@ -99,9 +100,7 @@ struct Evaluation {
   const Zelk2Names& names;
   int nesting = 0;
 
-  void skipBlanks() {
-    while (pos < text.size() && isBlankOrTabCharacter(text[pos])) ++pos;
-  }
+  void skipBlanks() { pos = zelk::skipBlanks(text, pos); }
 
   char peek() {
     skipBlanks();
@@ -333,7 +332,7 @@ double evaluateZelk2Expression(std::string_view text, std::size_t& pos, const Ze
 double evaluateZelk2Field(std::string_view text, const Zelk2Names& names) {
   std::size_t pos = 0;
   const double value = evaluateZelk2Expression(text, pos, names);
-  while (pos < text.size() && isBlankOrTabCharacter(text[pos])) ++pos;
+  pos = skipBlanks(text, pos);
   if (pos < text.size()) {
     if (text[pos] == ')') failZelk2("\")\" without \"(\"");
     failZelk2("unexpected " + describeZelk2Text(text, pos) + " after a complete expression");

@@ -36,7 +36,6 @@ inline bool isZelk2NameStart(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 inline bool isZelk2NameCharacter(char c) { return isZelk2NameStart(c) || (c >= '0' && c <= '9'); }
-inline bool isBlankOrTabCharacter(char c) { return c == ' ' || c == '\t'; }
 
 /// The end of the name that starts at `pos`.
 std::size_t zelk2NameEnd(std::string_view text, std::size_t pos);

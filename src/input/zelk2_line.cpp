@@ -4,16 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "input/blanks.h"
 #include "input/zelk2_expression.h"
 
 namespace zelk {
 
 namespace {
-
-std::size_t skipBlanks(std::string_view text, std::size_t pos) {
-  while (pos < text.size() && isBlankOrTabCharacter(text[pos])) ++pos;
-  return pos;
-}
 
 /// The line without its comment: a ";" starts one anywhere.
 std::string_view withoutComment(std::string_view line) { return line.substr(0, line.find(';')); }
@@ -73,7 +69,7 @@ void splitAtBlanks(std::string_view statement, Fields& fields) {
   std::size_t pos = skipBlanks(statement, 0);
   while (pos < statement.size()) {
     std::size_t end = pos;
-    while (end < statement.size() && !isBlankOrTabCharacter(statement[end])) ++end;
+    while (end < statement.size() && !isBlankOrTab(statement[end])) ++end;
     addField(fields, statement.substr(pos, end - pos));
     pos = skipBlanks(statement, end);
   }

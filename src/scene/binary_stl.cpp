@@ -1,7 +1,6 @@
 #include "scene/binary_stl.h"
 
 #include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,18 +8,11 @@
 
 #include "scene/file_header.h"
 #include "scene/flat_triangle.h"
+#include "scene/little_endian.h"
 
 namespace zelk {
 
 namespace {
-
-/// `value` as a float32. A value beyond the float32 range (or not finite)
-/// cannot be written: the check is made on the double, so that no conversion
-/// ever overflows.
-float toFloat(double value) {
-  if (!(std::fabs(value) <= FLT_MAX)) throw NumberOutOfRange{};
-  return static_cast<float>(value);
-}
 
 /// Stores `count` floats little-endian at `at`: whole on a little-endian
 /// machine, byte by byte elsewhere.
@@ -28,10 +20,7 @@ void putFloats(char* at, const float* values, std::size_t count) {
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(at, values, count * sizeof(float));
   } else {
-    for (std::size_t i = 0; i < count; ++i) {
-      const auto bits = std::bit_cast<std::uint32_t>(values[i]);
-      for (int b = 0; b < 4; ++b) *at++ = static_cast<char>((bits >> (8 * b)) & 0xFF);
-    }
+    for (std::size_t i = 0; i < count; ++i) storeUint32(at, std::bit_cast<std::uint32_t>(values[i]));
   }
 }
 
@@ -67,7 +56,7 @@ bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
   format.corners.resize(shell.positions.size());
   for (std::size_t i = 0; i < shell.positions.size(); ++i) {
     const Vector3& p = shell.positions[i];
-    format.corners[i] = {toFloat(p.x), toFloat(p.y), toFloat(p.z)};
+    format.corners[i] = {float32Of(p.x), float32Of(p.y), float32Of(p.z)};
   }
   // Built in a working block of fixed size, passed on whenever it is full.
   constexpr std::size_t blockTriangles = 1311;  // about 64 KB
@@ -110,7 +99,8 @@ bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
 
 void endMesh(BinaryStlFormat& format, SceneText& out, const RunOptions&, const BoundsBox&) {
   char count[4];
-  for (int b = 0; b < 4; ++b) count[b] = static_cast<char>((format.triangles >> (8 * b)) & 0xFF);
+  char* at = count;
+  storeUint32(at, static_cast<std::uint32_t>(format.triangles));  // writeMeshShell keeps it in range
   patchSpace(out, format.count, std::string_view(count, sizeof count));
 }
 

@@ -1,6 +1,5 @@
 #include "scene/connector_rules.h"
 
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -9,24 +8,11 @@
 
 namespace zelk {
 
-namespace {
-
-/// The value that the scene file will hold for `value`.
-double asWritten(int precision, double value) {
-  char text[400];
-  std::size_t length = formatFixed(text, precision, value);
-  double parsed = 0;
-  std::from_chars(text, text + length, parsed);
-  return parsed;
-}
-
-}  // namespace
-
 bool writtenShapeKeepsSlope(const TaperedShape& shape, int precision) {
-  double bigRim = asWritten(precision, shape.bigRim);
-  double smallRim = asWritten(precision, shape.smallRim);
+  double bigRim = valueAsWritten(precision, shape.bigRim);
+  double smallRim = valueAsWritten(precision, shape.smallRim);
   if (bigRim == smallRim) return false;
-  double stretch = asWritten(precision, shape.stretch);
+  double stretch = valueAsWritten(precision, shape.stretch);
   return !(std::fabs(stretch * std::fabs(bigRim - smallRim) - shape.frustumLength) >
            0.01 * shape.frustumLength);
 }

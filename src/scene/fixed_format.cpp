@@ -100,48 +100,35 @@ char* writeWholeBackward(char* end, std::uint32_t number) {
   return p;
 }
 
+/// Writes the point and the decimals of a fraction without their trailing
+/// zeros from the right, ending at `end` (nothing for no decimals); returns
+/// where they begin.
+template <int Precision>
+char* writeTrimmedDecimalsBackward(char* end, std::uint32_t decimals) {
+  if (decimals == 0) return end;
+  int digits = Precision;
+  while (decimals % 10 == 0) {
+    decimals /= 10;
+    --digits;
+  }
+  char* p = end;
+  for (int k = 0; k < digits; ++k) {
+    *--p = static_cast<char>('0' + decimals % 10);
+    decimals /= 10;
+  }
+  *--p = '.';
+  return p;
+}
+
 /// The fast way for one precision, known at compile time so that every
 /// division is by a constant. The text is put together from the right in a
 /// scratch buffer and copied in one fixed piece: a sign, ten digits, a point
-/// and nine digits are at most 21 characters.
-template <int Precision>
+/// and nine digits are at most 21 characters. `Trimmed` makes the form of
+/// formatTrimmedFixed in the same go: the decimals without their trailing
+/// zeros (and without the point when none is left), no sign on a value that
+/// rounds to zero.
+template <int Precision, bool Trimmed>
 std::size_t formatSmallFixed(char* text, double value) {
-  constexpr std::uint64_t scale = powersOfTen[Precision];
-  char scratch[64];
-  char* const end = scratch + 32;
-  char* start = end;
-  std::uint64_t whole;
-  const double magnitude = std::fabs(value);
-  const double integral = static_cast<double>(static_cast<std::uint32_t>(magnitude));
-  if (integral == magnitude) {
-    // A whole number (0, 1 and 180 are the most common of all): no rounding,
-    // and the decimals are all zeros.
-    whole = static_cast<std::uint64_t>(integral);
-    if constexpr (Precision > 0) {
-      start -= Precision + 1;
-      std::memcpy(start, ".000000000", Precision + 1);
-    }
-  } else {
-    const std::uint64_t scaled = scaledMagnitude(value, scale);
-    // Below 1e9 after rounding, both parts fit in 32 bits.
-    whole = scaled / scale;
-    if constexpr (Precision > 0) {
-      const auto decimals = static_cast<std::uint32_t>(scaled - whole * scale);
-      start = writeDigitsBackward<Precision>(start, decimals);
-      *--start = '.';
-    }
-  }
-  start = writeWholeBackward(start, static_cast<std::uint32_t>(whole));
-  if (std::signbit(value)) *--start = '-';  // printf keeps the sign of -0 and of tiny negatives
-  std::memcpy(text, start, 32);
-  return static_cast<std::size_t>(end - start);
-}
-
-/// formatSmallFixed's text in the trimmed form, made in one go: the
-/// decimals without their trailing zeros (and without the point when none
-/// is left), no sign on a value that rounds to zero.
-template <int Precision>
-std::size_t formatSmallTrimmed(char* text, double value) {
   constexpr std::uint64_t scale = powersOfTen[Precision];
   char scratch[64];
   char* const end = scratch + 32;
@@ -151,64 +138,59 @@ std::size_t formatSmallTrimmed(char* text, double value) {
   const double magnitude = std::fabs(value);
   const double integral = static_cast<double>(static_cast<std::uint32_t>(magnitude));
   if (integral == magnitude) {
+    // A whole number (0, 1 and 180 are the most common of all): no rounding,
+    // and the decimals are all zeros.
     whole = static_cast<std::uint64_t>(integral);
+    if constexpr (!Trimmed && Precision > 0) {
+      start -= Precision + 1;
+      std::memcpy(start, ".000000000", Precision + 1);
+    }
   } else {
     const std::uint64_t scaled = scaledMagnitude(value, scale);
+    // Below 1e9 after rounding, both parts fit in 32 bits.
     whole = scaled / scale;
     decimals = static_cast<std::uint32_t>(scaled - whole * scale);
-  }
-  const bool hasDecimals = decimals != 0;
-  if (hasDecimals) {
-    int digits = Precision;
-    while (decimals % 10 == 0) {
-      decimals /= 10;
-      --digits;
+    if constexpr (Trimmed) {
+      start = writeTrimmedDecimalsBackward<Precision>(start, decimals);
+    } else if constexpr (Precision > 0) {
+      start = writeDigitsBackward<Precision>(start, decimals);
+      *--start = '.';
     }
-    for (int k = 0; k < digits; ++k) {
-      *--start = static_cast<char>('0' + decimals % 10);
-      decimals /= 10;
-    }
-    *--start = '.';
   }
   start = writeWholeBackward(start, static_cast<std::uint32_t>(whole));
-  if (std::signbit(value) && (whole != 0 || hasDecimals)) *--start = '-';
+  // printf keeps the sign of -0 and of tiny negatives; the trimmed form
+  // writes a value that rounds to zero without it.
+  if (std::signbit(value) && (!Trimmed || whole != 0 || decimals != 0)) *--start = '-';
   std::memcpy(text, start, 32);
   return static_cast<std::size_t>(end - start);
+}
+
+/// formatSmallFixed for a precision of 0 to 9 given at run time.
+template <bool Trimmed>
+std::size_t formatSmallFixedAt(char* text, int precision, double value) {
+  switch (precision) {
+    case 0: return formatSmallFixed<0, Trimmed>(text, value);
+    case 1: return formatSmallFixed<1, Trimmed>(text, value);
+    case 2: return formatSmallFixed<2, Trimmed>(text, value);
+    case 3: return formatSmallFixed<3, Trimmed>(text, value);
+    case 4: return formatSmallFixed<4, Trimmed>(text, value);
+    case 5: return formatSmallFixed<5, Trimmed>(text, value);
+    case 6: return formatSmallFixed<6, Trimmed>(text, value);
+    case 7: return formatSmallFixed<7, Trimmed>(text, value);
+    case 8: return formatSmallFixed<8, Trimmed>(text, value);
+    default: return formatSmallFixed<9, Trimmed>(text, value);  // callers pass 0 to 9
+  }
 }
 
 }  // namespace
 
 std::size_t formatTrimmedFixedDigits(char* text, int precision, double value) {
-  switch (precision) {
-    case 0: return formatSmallTrimmed<0>(text, value);
-    case 1: return formatSmallTrimmed<1>(text, value);
-    case 2: return formatSmallTrimmed<2>(text, value);
-    case 3: return formatSmallTrimmed<3>(text, value);
-    case 4: return formatSmallTrimmed<4>(text, value);
-    case 5: return formatSmallTrimmed<5>(text, value);
-    case 6: return formatSmallTrimmed<6>(text, value);
-    case 7: return formatSmallTrimmed<7>(text, value);
-    case 8: return formatSmallTrimmed<8>(text, value);
-    default: return formatSmallTrimmed<9>(text, value);
-  }
+  return formatSmallFixedAt<true>(text, precision, value);
 }
 
 std::size_t formatFixedDigits(char* text, int precision, double value) {
-  if (std::fabs(value) < 1e9) {
-    switch (precision) {
-      case 0: return formatSmallFixed<0>(text, value);
-      case 1: return formatSmallFixed<1>(text, value);
-      case 2: return formatSmallFixed<2>(text, value);
-      case 3: return formatSmallFixed<3>(text, value);
-      case 4: return formatSmallFixed<4>(text, value);
-      case 5: return formatSmallFixed<5>(text, value);
-      case 6: return formatSmallFixed<6>(text, value);
-      case 7: return formatSmallFixed<7>(text, value);
-      case 8: return formatSmallFixed<8>(text, value);
-      case 9: return formatSmallFixed<9>(text, value);
-      default: break;
-    }
-  }
+  if (std::fabs(value) < 1e9 && precision >= 0 && precision <= 9)
+    return formatSmallFixedAt<false>(text, precision, value);
   auto result = std::to_chars(text, text + 400, value, std::chars_format::fixed, precision);
   return static_cast<std::size_t>(result.ptr - text);
 }

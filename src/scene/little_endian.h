@@ -20,12 +20,17 @@ inline void storeUint32(char*& at, std::uint32_t value) {
   }
 }
 
-/// Stores `value` as a little-endian float32. A value beyond the float32
-/// range (or not finite) cannot be written: the check is made on the double,
-/// so that no conversion ever overflows.
-inline float storeFloat32(char*& at, double value) {
+/// `value` as a float32. A value beyond the float32 range (or not finite)
+/// cannot be written: the check is made on the double, so that no
+/// conversion ever overflows.
+inline float float32Of(double value) {
   if (!(std::fabs(value) <= FLT_MAX)) throw NumberOutOfRange{};
-  const float single = static_cast<float>(value);
+  return static_cast<float>(value);
+}
+
+/// Stores `value` as a little-endian float32 (see float32Of).
+inline float storeFloat32(char*& at, double value) {
+  const float single = float32Of(value);
   storeUint32(at, std::bit_cast<std::uint32_t>(single));
   return single;
 }

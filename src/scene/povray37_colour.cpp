@@ -1,6 +1,5 @@
 #include "scene/povray37_colour.h"
 
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -30,17 +29,9 @@ std::string colourText(const DotColour& colour) {
   return text;
 }
 
-/// The value a coordinate has as the scene file writes it, at `precision`.
-double asWritten(int precision, double value) {
-  char text[400];
-  const std::size_t length = formatTrimmedFixed(text, precision, value);
-  double written = 0;
-  std::from_chars(text, text + length, written);
-  return written;
-}
-
 Vector3 centreAsWritten(int precision, const DotPoint& dot) {
-  return {asWritten(precision, dot.x), asWritten(precision, dot.y), asWritten(precision, dot.z)};
+  return {valueAsWritten(precision, dot.x), valueAsWritten(precision, dot.y),
+          valueAsWritten(precision, dot.z)};
 }
 
 void writePatternNumber(SceneText& out, double value) {

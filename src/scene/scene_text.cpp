@@ -1,6 +1,7 @@
 #include "scene/scene_text.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 
 #include "scene/fixed_format.h"
@@ -49,6 +50,14 @@ std::size_t formatTrimmedFixed(char* text, int precision, double value) {
 void writeTrimmedNumber(SceneText& out, int precision, double value) {
   char text[400];
   out.buffer.append(text, formatTrimmedFixed(text, precision, value));
+}
+
+double valueAsWritten(int precision, double value) {
+  char text[400];
+  const std::size_t length = formatTrimmedFixed(text, precision, value);
+  double written = 0;
+  std::from_chars(text, text + length, written);
+  return written;
 }
 
 void markSceneTextFailed(SceneText& out) {

@@ -54,6 +54,11 @@ std::size_t formatTrimmedFixed(char* text, int precision, double value);
 /// Appends `value` in the trimmed form of formatTrimmedFixed.
 void writeTrimmedNumber(SceneText& out, int precision, double value);
 
+/// The value a scene file holds for `value` written at `precision`
+/// decimals: printed, and read back (a zero without its sign). Throws
+/// NumberOutOfRange for a value that is not finite.
+double valueAsWritten(int precision, double value);
+
 /// Moves the buffered text to the file (when there is one) and empties the
 /// buffer. Returns false, and sets `failed`, when the write fails.
 bool flushSceneText(SceneText& out);

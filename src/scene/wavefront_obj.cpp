@@ -75,15 +75,6 @@ char* putIndex(char* at, const ObjIndexText& index) {
   return at + index.length;
 }
 
-/// `value` as the file holds it: printed, and read back.
-double asPrinted(int precision, double value) {
-  char text[numberRoom];
-  const std::size_t length = formatTrimmedFixed(text, precision, value);
-  double parsed = 0;
-  std::from_chars(text, text + length, parsed);
-  return parsed;
-}
-
 /// True when the triangle's corners, as printed, coincide or lie on one
 /// line. Printing moves each coordinate by half a unit of the last decimal
 /// (`quantum`) at most, so only a triangle whose height is within a few
@@ -96,8 +87,8 @@ bool printsFlat(const Vector3& a, const Vector3& b, const Vector3& c, int precis
   // |n|² is the square of the longest edge times the height across it.
   if (dot(n, n) > 12 * quantum * quantum * longest) return false;
   auto printed = [&](const Vector3& p) {
-    return Vector3{asPrinted(precision, p.x), asPrinted(precision, p.y),
-                   asPrinted(precision, p.z)};
+    return Vector3{valueAsWritten(precision, p.x), valueAsWritten(precision, p.y),
+                   valueAsWritten(precision, p.z)};
   };
   const Vector3 pa = printed(a);
   return cross(printed(b) - pa, printed(c) - pa) == Vector3{};

@@ -7,17 +7,17 @@
 
 #include <vector>
 
-#include "assembly/connector_choice.h"
 #include "core/dot_point.h"
 #include "core/run_options.h"
 #include "geometry/bounds.h"
-#include "geometry/connector_shape.h"
 #include "scene/dot_role.h"
 #include "scene/scene_text.h"
+#include "scene/scene_writer.h"
+#include "support/connector_writing.h"
 
 namespace zelk::testing {
 
-template <typename Language>
+template <SceneWriter Language>
 void writePass(Language& language, SceneText& out, const RunOptions& options,
                const std::vector<std::vector<DotPoint>>& strands, const SceneFacts& facts) {
   const BoundsBox none{};
@@ -29,12 +29,7 @@ void writePass(Language& language, SceneText& out, const RunOptions& options,
       writeStrandStart(language, out, options);
     }
     for (const DotPoint& dot : strands[s]) {
-      if (previous) {
-        const ConnectorShape connector =
-            chooseConnector(*previous, dot, options, connectorRules(language));
-        if (connector.kind != ConnectorKind::None)
-          writeConnector(language, out, options, *previous, dot, connector);
-      }
+      if (previous) writeChosenConnector(language, out, options, *previous, dot);
       writeDot(language, out, options, dot, previous ? DotRole::Following : DotRole::FirstOfFile);
       previous = &dot;
     }
@@ -43,15 +38,16 @@ void writePass(Language& language, SceneText& out, const RunOptions& options,
   writeSceneEnd(language, out, options, none);
 }
 
-/// The bytes the writer gives for `strands` (joined into one chain).
-template <typename Language>
+/// The bytes the writer gives for `strands` (joined into one chain), after
+/// the rehearsal the writer asks for, as scene assembly runs it.
+template <SceneWriter Language>
 std::string writeDirectly(const RunOptions& options, const std::vector<std::vector<DotPoint>>& strands) {
   SceneFacts facts;
   facts.hasBlankLines = strands.size() > 1;
   for (const auto& strand : strands)
     for (const DotPoint& dot : strand) facts.hasColours = facts.hasColours || dot.coloured;
   Language language;
-  if constexpr (requires { endRehearsal(language); }) {
+  if (wantsRehearsal(language, options, facts)) {
     SceneText nothing;
     writePass(language, nothing, options, strands, facts);
     endRehearsal(language);

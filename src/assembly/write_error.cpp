@@ -1,0 +1,16 @@
+#include "assembly/write_error.h"
+
+#include <cstring>
+
+namespace zelk {
+
+std::string describeWriteError(std::string_view outputName, int reason) {
+  std::string text = "\nZELK ERR: unable to write output file\n";
+  text += outputName;
+  text += ": ";
+  text += std::strerror(reason);
+  text += '\n';
+  return text;
+}
+
+}  // namespace zelk
