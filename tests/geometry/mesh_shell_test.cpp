@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -182,6 +183,65 @@ TEST(MeshConnector, CylinderRunsCentreToCentreWithTheFirstRadius) {
       const double b = norm(minus(p, {c.to.x, c.to.y, c.to.z}));
       EXPECT_TRUE(std::fabs(a - c.from.radius) < 1e-12 || std::fabs(b - c.from.radius) < 1e-12 ||
                   a < 1e-12 || b < 1e-12);
+    }
+  }
+}
+
+/// True when two shells hold the same positions, normals, triangles and
+/// ends, to the bit.
+bool sameShell(const MeshShell& a, const MeshShell& b) {
+  auto samePoints = [](const std::vector<Vector3>& p, const std::vector<Vector3>& q) {
+    return std::equal(p.begin(), p.end(), q.begin(), q.end());
+  };
+  auto sameTriangle = [](const MeshTriangle& s, const MeshTriangle& t) {
+    return std::equal(s.position, s.position + 3, t.position) &&
+           std::equal(s.normal, s.normal + 3, t.normal);
+  };
+  return a.sphere == b.sphere && samePoints(a.positions, b.positions) &&
+         samePoints(a.normals, b.normals) && a.ends == b.ends &&
+         std::equal(a.triangles.begin(), a.triangles.end(), b.triangles.begin(),
+                    b.triangles.end(), sameTriangle);
+}
+
+TEST(MeshConnector, AReusedShellIsMadeAsAFreshOne) {
+  // One shell taken through every layout of connector in turn (capped,
+  // a point at either end, running either way along its frame's axis), and
+  // through a sphere and a connector that draws nothing, must each time be
+  // what a fresh shell becomes.
+  struct Step {
+    DotPoint from, to;
+    bool tapered;
+  };
+  const std::vector<Step> steps = {
+      {{0, 0, 0, 0.5}, {0, 0, 2, 0.5}, false},    // capped, low end at `from`
+      {{0, 0, 2, 0.5}, {0, 0, 0, 0.5}, false},    // capped, low end at `to`
+      {{0, 0, 0, 1}, {0, 0, 3, 0}, true},         // a point at the high end
+      {{0, 0, 3, 0}, {0, 0, 0, 1}, true},         // a point at the low end
+      {{1, 2, 3, 0.2}, {1, 2, -1, 0.9}, true},    // capped, reversed
+      {{0, 0, 0, 0}, {-1, 2, 2, 0.8}, true},      // a point at the low end
+      {{0, 0, 0, 0}, {1, 0, 0, 0}, false},        // nothing to draw
+      {{0, 0, 0, 0.4}, {3, 1, 0, 0.4}, false},
+      {{0, 0, 0, 0.4}, {3, 1, 0, 0.4}, false},    // the same again
+  };
+  for (int segments : {3, 4, 12}) {
+    const MeshResolution resolution = makeMeshResolution(segments);
+    MeshShell reused;
+    makeSphereShell(reused, resolution, {0, 0, 0, 1});
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      SCOPED_TRACE("segments " + std::to_string(segments) + ", step " + std::to_string(i));
+      const Step& step = steps[i];
+      const SegmentGeometry geometry = computeSegmentGeometry(step.from, step.to);
+      const TaperedShape shape = computeTaperedShape(step.from, step.to, geometry.length);
+      const int turn = static_cast<int>(i % 3);
+      MeshShell fresh;
+      auto make = [&](MeshShell& shell) {
+        return step.tapered
+                   ? makeTaperedShell(shell, resolution, step.from, geometry, shape, turn)
+                   : makeStraightShell(shell, resolution, step.from, step.to, geometry, turn);
+      };
+      const bool madeFresh = make(fresh);
+      EXPECT_EQ(make(reused), madeFresh);
+      EXPECT_TRUE(sameShell(reused, fresh));
     }
   }
 }
