@@ -19,14 +19,17 @@ bool radiusDraws(ConnectorRules::Radius rule, double radius) {
 }  // namespace
 
 ConnectorShape chooseConnector(const DotPoint& from, const DotPoint& to,
-                               const RunOptions& options, const ConnectorRules& rules) {
+                               const RunOptions& options, const ConnectorRules& rules,
+                               SegmentAngles angles) {
   if (options.spheresOnly) {
     if (!std::isfinite(vectorLength(to.x - from.x, to.y - from.y, to.z - from.z)))
       throw NumberOutOfRange{};
     return {};
   }
-  const SegmentGeometry geometry = computeSegmentGeometry(from, to);
+  SegmentGeometry geometry = computeSegmentDeltas(from, to);
   if (!std::isfinite(geometry.length)) throw NumberOutOfRange{};
+  if (angles == SegmentAngles::Always || mayBeCone(from, to, geometry, options.cylindersOnly))
+    computeSegmentAngles(geometry);
   ConnectorShape shape = shapeConnector(from, to, geometry, options.cylindersOnly);
   switch (shape.kind) {
     case ConnectorKind::None:

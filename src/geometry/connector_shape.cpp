@@ -11,10 +11,15 @@ ConnectorShape cylinderShape(const DotPoint& from, const DotPoint& to,
   return shape;
 }
 
+bool mayBeCone(const DotPoint& from, const DotPoint& to, const SegmentGeometry& geometry,
+               bool cylindersOnly) {
+  return geometry.length != 0 && from.radius != to.radius && !cylindersOnly;
+}
+
 ConnectorShape shapeConnector(const DotPoint& from, const DotPoint& to,
                               const SegmentGeometry& geometry, bool cylindersOnly) {
   if (geometry.length == 0) return {};  // no direction to draw along
-  if (from.radius == to.radius || cylindersOnly) return cylinderShape(from, to, geometry);
+  if (!mayBeCone(from, to, geometry, cylindersOnly)) return cylinderShape(from, to, geometry);
   ConnectorShape shape;
   shape.geometry = geometry;
   shape.taper = computeTaperedShape(from, to, geometry.length);

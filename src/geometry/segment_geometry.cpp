@@ -50,7 +50,7 @@ double computeRotateY(double dx, double dz, SignClass signX, SignClass /*signY*/
   return dx != 0 ? std::atan2(dz, dx) * kDegreesPerRadianY : 0;
 }
 
-SegmentGeometry computeSegmentGeometry(const DotPoint& from, const DotPoint& to) {
+SegmentGeometry computeSegmentDeltas(const DotPoint& from, const DotPoint& to) {
   SegmentGeometry g;
   g.dx = to.x - from.x;
   g.dy = to.y - from.y;
@@ -63,8 +63,17 @@ SegmentGeometry computeSegmentGeometry(const DotPoint& from, const DotPoint& to)
   g.signY = classifySign(g.dy);
   g.signZ = classifySign(g.dz);
   g.length = vectorLength(g.adx, g.ady, g.adz);
+  return g;
+}
+
+void computeSegmentAngles(SegmentGeometry& g) {
   g.rotateZ = computeRotateZ(g.dy, g.xzLength, g.signX, g.signY, g.signZ);
   g.rotateY = computeRotateY(g.dx, g.dz, g.signX, g.signY, g.signZ);
+}
+
+SegmentGeometry computeSegmentGeometry(const DotPoint& from, const DotPoint& to) {
+  SegmentGeometry g = computeSegmentDeltas(from, to);
+  computeSegmentAngles(g);
   return g;
 }
 

@@ -31,4 +31,13 @@ double computeRotateY(double dx, double dz, SignClass signX, SignClass signY, Si
 /// Derives the geometry of the segment from `from` to `to`.
 SegmentGeometry computeSegmentGeometry(const DotPoint& from, const DotPoint& to);
 
+/// The geometry of the segment from `from` to `to` but for its angles
+/// (rotateZ and rotateY stay 0): all that places a piece by its ends and
+/// direction, without the two arc tangents.
+SegmentGeometry computeSegmentDeltas(const DotPoint& from, const DotPoint& to);
+
+/// Sets the angles of geometry from computeSegmentDeltas, completing it as
+/// computeSegmentGeometry makes it.
+void computeSegmentAngles(SegmentGeometry& geometry);
+
 }  // namespace zelk

@@ -246,6 +246,22 @@ TEST(MeshConnector, AReusedShellIsMadeAsAFreshOne) {
   }
 }
 
+TEST(MeshConnector, ACylinderNeedsNoAnglesOfItsSegment) {
+  // A mesh language's cylinders are made from computeSegmentDeltas, which
+  // leaves the angles at 0: the shell must be the one the full geometry
+  // makes, whichever way the segment runs.
+  const MeshResolution resolution = makeMeshResolution(12);
+  const DotPoint from{1, 2, 3, 0.5};
+  for (const DotPoint& to : std::vector<DotPoint>{{4, 2, 3, 0.5}, {-1, 5, 3, 0.5},
+                                                  {1, 2, -3, 0.5}, {0.5, -1, 7, 0.5},
+                                                  {1, 9, 3, 0.5}}) {
+    MeshShell full, deltas;
+    ASSERT_TRUE(makeStraightShell(full, resolution, from, to, computeSegmentGeometry(from, to), 1));
+    ASSERT_TRUE(makeStraightShell(deltas, resolution, from, to, computeSegmentDeltas(from, to), 1));
+    EXPECT_TRUE(sameShell(full, deltas)) << to.x << " " << to.y << " " << to.z;
+  }
+}
+
 TEST(MeshConnector, NothingWhereThereIsNothingToDraw) {
   const MeshResolution resolution = makeMeshResolution(8);
   MeshShell shell;
