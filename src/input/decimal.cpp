@@ -76,7 +76,7 @@ constexpr std::size_t maxCountedFractionDigits = 100000;
 /// they are scanned, for the quick conversion.
 struct MantissaDigits {
   std::uint64_t value = 0;
-  int significant = 0;     ///< digits from the first that is not 0, at most 20
+  int significant = 0;     ///< digits from the first that is not 0, at most 19
   int fractionDigits = 0;  ///< digits after the point, at most maxCountedFractionDigits
   bool tooLong = false;    ///< over 19 significant digits: no quick way
 };
@@ -84,16 +84,30 @@ struct MantissaDigits {
 /// Moves `pos` past the digits from `pos` on, adding them to `mantissa`, and
 /// returns their number. Once the digits are too many for the quick way,
 /// the rest are only skipped.
-std::size_t takeDigits(std::string_view text, std::size_t& pos, MantissaDigits& mantissa) {
+[[gnu::always_inline]] inline std::size_t takeDigits(std::string_view text, std::size_t& pos,
+                                                     MantissaDigits& mantissa) {
+  const char* const digits = text.data();
+  const std::size_t size = text.size();
   const std::size_t start = pos;
-  for (; pos < text.size() && isDigit(text[pos]); ++pos) {
-    if (mantissa.tooLong) continue;
-    if (mantissa.significant == 0 && text[pos] == '0') continue;
-    if (++mantissa.significant > 19) {  // 19 digits still fit in 64 bits
+  // Zeros before the first significant digit add nothing.
+  if (mantissa.significant == 0)
+    while (pos < size && digits[pos] == '0') ++pos;
+  const std::size_t first = pos;
+  // Gathered in one sweep and counted after: digits beyond the 19 that fit
+  // in 64 bits make the value meaningless, but then it is not used.
+  std::uint64_t value = mantissa.value;
+  for (; pos < size; ++pos) {
+    const auto digit = static_cast<unsigned char>(digits[pos] - '0');
+    if (digit > 9) break;
+    value = value * 10 + digit;
+  }
+  if (!mantissa.tooLong) {
+    if (pos - first > static_cast<std::size_t>(19 - mantissa.significant)) {
       mantissa.tooLong = true;
-      continue;
+    } else {
+      mantissa.significant += static_cast<int>(pos - first);
+      mantissa.value = value;
     }
-    mantissa.value = mantissa.value * 10 + static_cast<std::uint64_t>(text[pos] - '0');
   }
   return pos - start;
 }
