@@ -25,7 +25,8 @@ ConnectorShape shapeConnector(const DotPoint& from, const DotPoint& to,
   shape.taper = computeTaperedShape(from, to, geometry.length);
   if (!shape.taper.drawable) return shape;
   shape.kind = ConnectorKind::Cone;
-  shape.ends = computeConeEnds(shape.taper, from, geometry);
+  computeSegmentTurns(shape.geometry);  // for every later placing of its ends
+  shape.ends = computeConeEnds(shape.taper, from, shape.geometry);
   return shape;
 }
 

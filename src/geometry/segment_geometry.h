@@ -7,6 +7,15 @@ namespace zelk {
 /// Sign class of a delta: 2 negative, 0 exactly zero, 1 positive.
 using SignClass = int;
 
+/// The cosines and sines of a segment's two angles, for carrying points
+/// onto it (moveOntoSegment): the turn about z, then about y, each left out
+/// where its angle is 0.
+struct SegmentTurns {
+  bool known = false;  ///< set by computeSegmentTurns from the angles as they stand
+  bool aboutZ = false, aboutY = false;
+  double cosZ = 0, sinZ = 0, cosY = 0, sinY = 0;
+};
+
 /// What every connector writer needs of the segment from one dot to the next.
 struct SegmentGeometry {
   double dx = 0, dy = 0, dz = 0;
@@ -16,6 +25,10 @@ struct SegmentGeometry {
   SignClass signX = 0, signY = 0, signZ = 0;
   double rotateZ = 0;  ///< degrees, turns +x up or down toward the segment
   double rotateY = 0;  ///< degrees, then turns it about y onto the segment
+  /// For a cone, whose ends are carried onto the segment more than once in
+  /// a run (decided, counted, made): the angles' cosines and sines, worked
+  /// out once. Not known otherwise, and then worked out where needed.
+  SegmentTurns turns;
 };
 
 /// Square root of a² + b² + c².

@@ -44,15 +44,10 @@ TaperedShape computeTaperedShape(const DotPoint& currentDot, const DotPoint& nex
 
 namespace {
 
-/// The turns of moveOntoSegment with their cosines and sines, worked out
-/// once for all the points carried onto one segment.
-struct SegmentTurns {
-  bool aboutZ = false, aboutY = false;
-  double cosZ = 0, sinZ = 0, cosY = 0, sinY = 0;
-};
-
 SegmentTurns segmentTurnsOf(const SegmentGeometry& geometry) {
+  if (geometry.turns.known) return geometry.turns;
   SegmentTurns turns;
+  turns.known = true;
   turns.aboutZ = geometry.rotateZ != 0;
   if (turns.aboutZ) {
     const double theta = geometry.rotateZ * degreesToRadians;
@@ -90,6 +85,10 @@ Vector3 moveByTurns(Vector3 p, const DotPoint& currentDot, const SegmentTurns& t
 }
 
 }  // namespace
+
+void computeSegmentTurns(SegmentGeometry& geometry) {
+  geometry.turns = segmentTurnsOf(geometry);
+}
 
 Vector3 moveOntoSegment(Vector3 p, const DotPoint& currentDot,
                            const SegmentGeometry& geometry) {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/connector_shape.h"
+
 namespace zelk {
 namespace {
 
@@ -259,6 +261,28 @@ TEST(MeshConnector, ACylinderNeedsNoAnglesOfItsSegment) {
     ASSERT_TRUE(makeStraightShell(full, resolution, from, to, computeSegmentGeometry(from, to), 1));
     ASSERT_TRUE(makeStraightShell(deltas, resolution, from, to, computeSegmentDeltas(from, to), 1));
     EXPECT_TRUE(sameShell(full, deltas)) << to.x << " " << to.y << " " << to.z;
+  }
+}
+
+TEST(MeshConnector, AConeIsPlacedAlikeWithItsTurnsWorkedOutOnce) {
+  // shapeConnector keeps the cosines and sines of a cone's angles in its
+  // geometry for the later placings of its ends: they must place them as
+  // the geometry without them does, about each axis and about none.
+  const MeshResolution resolution = makeMeshResolution(12);
+  const DotPoint from{1, 2, 3, 0.5};
+  for (const DotPoint& to : std::vector<DotPoint>{{4, 2, 3, 0.2}, {-1, 5, 3, 0.9},
+                                                  {1, 2, -3, 0.3}, {0.5, -1, 7, 0},
+                                                  {1, 9, 3, 0.7}}) {
+    const SegmentGeometry plain = computeSegmentGeometry(from, to);
+    const ConnectorShape cone = shapeConnector(from, to, plain, false);
+    ASSERT_EQ(cone.kind, ConnectorKind::Cone);
+    ASSERT_TRUE(cone.geometry.turns.known);
+    const ConeEnds ends = computeConeEnds(cone.taper, from, plain);
+    EXPECT_TRUE(ends.basePoint == cone.ends.basePoint && ends.apexPoint == cone.ends.apexPoint);
+    MeshShell once, again;
+    ASSERT_TRUE(makeTaperedShell(once, resolution, from, cone.geometry, cone.taper, 0));
+    ASSERT_TRUE(makeTaperedShell(again, resolution, from, plain, cone.taper, 0));
+    EXPECT_TRUE(sameShell(once, again)) << to.x << " " << to.y << " " << to.z;
   }
 }
 
