@@ -58,7 +58,6 @@ SegmentGeometry computeSegmentDeltas(const DotPoint& from, const DotPoint& to) {
   g.adx = std::fabs(g.dx);
   g.ady = std::fabs(g.dy);
   g.adz = std::fabs(g.dz);
-  g.xzLength = std::sqrt(g.adx * g.adx + g.adz * g.adz);
   g.signX = classifySign(g.dx);
   g.signY = classifySign(g.dy);
   g.signZ = classifySign(g.dz);
@@ -67,6 +66,7 @@ SegmentGeometry computeSegmentDeltas(const DotPoint& from, const DotPoint& to) {
 }
 
 void computeSegmentAngles(SegmentGeometry& g) {
+  g.xzLength = std::sqrt(g.adx * g.adx + g.adz * g.adz);
   g.rotateZ = computeRotateZ(g.dy, g.xzLength, g.signX, g.signY, g.signZ);
   g.rotateY = computeRotateY(g.dx, g.dz, g.signX, g.signY, g.signZ);
 }

@@ -21,7 +21,7 @@ struct SegmentGeometry {
   double dx = 0, dy = 0, dz = 0;
   double adx = 0, ady = 0, adz = 0;
   double length = 0;
-  double xzLength = 0;  ///< length of the segment projected on the x-z plane
+  double xzLength = 0;  ///< length of the segment projected on the x-z plane, with the angles
   SignClass signX = 0, signY = 0, signZ = 0;
   double rotateZ = 0;  ///< degrees, turns +x up or down toward the segment
   double rotateY = 0;  ///< degrees, then turns it about y onto the segment
@@ -45,8 +45,8 @@ double computeRotateY(double dx, double dz, SignClass signX, SignClass signY, Si
 SegmentGeometry computeSegmentGeometry(const DotPoint& from, const DotPoint& to);
 
 /// The geometry of the segment from `from` to `to` but for its angles
-/// (rotateZ and rotateY stay 0): all that places a piece by its ends and
-/// direction, without the two arc tangents.
+/// (xzLength, rotateZ and rotateY stay 0): all that places a piece by its
+/// ends and direction, without the two arc tangents.
 SegmentGeometry computeSegmentDeltas(const DotPoint& from, const DotPoint& to);
 
 /// Sets the angles of geometry from computeSegmentDeltas, completing it as
