@@ -30,22 +30,28 @@ ConnectorShape chooseConnector(const DotPoint& from, const DotPoint& to,
   if (!std::isfinite(geometry.length)) throw NumberOutOfRange{};
   if (angles == SegmentAngles::Always || mayBeCone(from, to, geometry, options.cylindersOnly))
     computeSegmentAngles(geometry);
+  // The shape is returned as it is or emptied, never copied: it is large,
+  // and this runs for every segment.
   ConnectorShape shape = shapeConnector(from, to, geometry, options.cylindersOnly);
   switch (shape.kind) {
     case ConnectorKind::None:
       return shape;
     case ConnectorKind::Cylinder:
-      if (!radiusDraws(rules.cylinderRadius, shape.ends.baseRadius)) return {};
+      if (!radiusDraws(rules.cylinderRadius, shape.ends.baseRadius)) shape = {};
       break;
     case ConnectorKind::Cone:
-      if (rules.coneEndsFinite && !hasFiniteEnds(shape.ends)) return {};
-      if (rules.printedConeKeepsSlope && !writtenShapeKeepsSlope(shape.taper, options.precision))
-        return cylinderShape(from, to, geometry);
+      if (rules.coneEndsFinite && !hasFiniteEnds(shape.ends)) {
+        shape = {};
+      } else if (rules.printedConeKeepsSlope &&
+                 !writtenShapeKeepsSlope(shape.taper, options.precision)) {
+        shape = cylinderShape(from, to, geometry);
+        return shape;
+      }
       break;
   }
-  if (rules.printedEndsDiffer &&
+  if (shape.kind != ConnectorKind::None && rules.printedEndsDiffer &&
       endsPrintAlike(shape.ends.basePoint, shape.ends.apexPoint, options.precision))
-    return {};
+    shape = {};
   return shape;
 }
 

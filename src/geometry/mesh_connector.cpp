@@ -163,16 +163,19 @@ bool makeConeShell(MeshShell& shell, const MeshResolution& resolution, const Cir
   const double* sines = resolution.turnSin[turn].data();
   const double rise = highRim - lowRim;
   const double slant = std::sqrt(height * height + rise * rise);
+  // Held in locals, so that no store into the shell can be thought to
+  // change them; `tilt` is the same product for every direction.
+  const Vector3 first = frame.first, second = frame.second;
+  const Vector3 tilt{rise * frame.axis.x, rise * frame.axis.y, rise * frame.axis.z};
   Vector3* normals = shell.normals.data();
   Vector3* lowCircle = shell.positions.data() + layout.lowFirst();
   Vector3* highCircle = shell.positions.data() + layout.highFirst();
   for (int j = 0; j < n; ++j) {
-    const Vector3 r{cosines[j] * frame.first.x + sines[j] * frame.second.x,
-                    cosines[j] * frame.first.y + sines[j] * frame.second.y,
-                    cosines[j] * frame.first.z + sines[j] * frame.second.z};
-    normals[j] = {(height * r.x - rise * frame.axis.x) / slant,
-                  (height * r.y - rise * frame.axis.y) / slant,
-                  (height * r.z - rise * frame.axis.z) / slant};
+    const Vector3 r{cosines[j] * first.x + sines[j] * second.x,
+                    cosines[j] * first.y + sines[j] * second.y,
+                    cosines[j] * first.z + sines[j] * second.z};
+    normals[j] = {(height * r.x - tilt.x) / slant, (height * r.y - tilt.y) / slant,
+                  (height * r.z - tilt.z) / slant};
     if (!layout.lowApex)
       lowCircle[j] = {low.x + lowRim * r.x, low.y + lowRim * r.y, low.z + lowRim * r.z};
     if (!layout.highApex)
