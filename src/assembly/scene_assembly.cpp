@@ -292,6 +292,7 @@ void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& langua
   AssemblyState rehearsalState;
   rehearsalState.hasBlankLines = state.hasBlankLines;
   rehearsalState.hasColours = state.hasColours;
+  rehearsalState.keepsDotLines = false;  // its errors and warnings are dropped
   try {
     rereadToFirstDot(quiet, rehearsalState);
     Assembly<Language>{quiet, rehearsalState, language, true}.writeScene();
