@@ -16,22 +16,16 @@ bool radiusDraws(ConnectorRules::Radius rule, double radius) {
   return true;
 }
 
-}  // namespace
-
-ConnectorShape chooseConnector(const DotPoint& from, const DotPoint& to,
-                               const RunOptions& options, const ConnectorRules& rules,
-                               SegmentAngles angles) {
-  if (options.spheresOnly) {
-    if (!std::isfinite(vectorLength(to.x - from.x, to.y - from.y, to.z - from.z)))
-      throw NumberOutOfRange{};
-    return {};
-  }
+/// chooseConnector where connectors are drawn. Its one shape is returned
+/// as it is or emptied, never copied: it is large, and this runs for every
+/// segment.
+ConnectorShape chooseDrawnConnector(const DotPoint& from, const DotPoint& to,
+                                    const RunOptions& options, const ConnectorRules& rules,
+                                    SegmentAngles angles) {
   SegmentGeometry geometry = computeSegmentDeltas(from, to);
   if (!std::isfinite(geometry.length)) throw NumberOutOfRange{};
   if (angles == SegmentAngles::Always || mayBeCone(from, to, geometry, options.cylindersOnly))
     computeSegmentAngles(geometry);
-  // The shape is returned as it is or emptied, never copied: it is large,
-  // and this runs for every segment.
   ConnectorShape shape = shapeConnector(from, to, geometry, options.cylindersOnly);
   switch (shape.kind) {
     case ConnectorKind::None:
@@ -53,6 +47,19 @@ ConnectorShape chooseConnector(const DotPoint& from, const DotPoint& to,
       endsPrintAlike(shape.ends.basePoint, shape.ends.apexPoint, options.precision))
     shape = {};
   return shape;
+}
+
+}  // namespace
+
+ConnectorShape chooseConnector(const DotPoint& from, const DotPoint& to,
+                               const RunOptions& options, const ConnectorRules& rules,
+                               SegmentAngles angles) {
+  if (options.spheresOnly) {
+    if (!std::isfinite(vectorLength(to.x - from.x, to.y - from.y, to.z - from.z)))
+      throw NumberOutOfRange{};
+    return {};
+  }
+  return chooseDrawnConnector(from, to, options, rules, angles);
 }
 
 }  // namespace zelk
