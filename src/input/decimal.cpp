@@ -141,6 +141,44 @@ bool convertShortDecimal(const MantissaDigits& mantissa, std::string_view expone
   return true;
 }
 
+/// The commonest numbers in one sweep: a sign, then at most 19 digits with
+/// at most one point among them, no exponent and no white space before. It
+/// gives what the whole conversion gives them (leading zeros add nothing to
+/// the integer of the digits, so the quick way's test and division are the
+/// same), and false for anything else.
+bool convertPlainDecimal(std::string_view text, double& value, std::size_t& used) {
+  const char* const chars = text.data();
+  const std::size_t size = text.size();
+  std::size_t pos = 0;
+  const bool negative = size > 0 && chars[0] == '-';
+  if (size > 0 && (chars[0] == '-' || chars[0] == '+')) pos = 1;
+  std::uint64_t digits = 0;
+  const std::size_t start = pos;
+  auto gather = [&] {
+    for (; pos < size; ++pos) {
+      const auto digit = static_cast<unsigned char>(chars[pos] - '0');
+      if (digit > 9) break;
+      digits = digits * 10 + digit;
+    }
+  };
+  gather();
+  std::size_t count = pos - start;
+  std::size_t fraction = 0;
+  if (pos < size && chars[pos] == '.') {
+    const std::size_t point = ++pos;
+    gather();
+    fraction = pos - point;
+    count += fraction;
+  }
+  if (count == 0 || count > 19 || fraction > 22 || digits > (std::uint64_t{1} << 53)) return false;
+  if (pos < size && (chars[pos] == 'e' || chars[pos] == 'E')) return false;
+  const double whole = static_cast<double>(digits);
+  value = fraction > 0 ? whole / exactPowersOfTen[fraction] : whole * exactPowersOfTen[0];
+  if (negative) value = -value;
+  used = pos;
+  return true;
+}
+
 }  // namespace
 
 double convertDecimal(std::string_view text, bool& outOfRange) {
@@ -150,6 +188,8 @@ double convertDecimal(std::string_view text, bool& outOfRange) {
 
 double convertDecimal(std::string_view text, bool& outOfRange, std::size_t& used) {
   outOfRange = false;
+  double quick = 0;
+  if (convertPlainDecimal(text, quick, used)) return quick;
   used = 0;
   std::size_t pos = 0;
   while (pos < text.size() && isSpace(text[pos])) ++pos;
