@@ -9,6 +9,7 @@
 #include "geometry/mesh_shell.h"
 #include "scene/dot_role.h"
 #include "scene/gltf_layout.h"
+#include "scene/mesh_colour.h"
 #include "scene/mesh_format.h"
 #include "scene/mesh_scene.h"
 #include "scene/output_sink.h"
@@ -32,7 +33,7 @@ struct BinaryGltfFormat {
   GltfLayout layout;
   FilledSpace nodes, accessors, indices;
   GltfStrandRecord strand;  ///< the strand being drawn
-  std::string bytes;        ///< one shell's vertices or indices, reused
+  LinearColours colours;    ///< one shell's colours, linear, reused
 };
 
 /// The GLB header, the JSON but for the strands' nodes and accessors, and

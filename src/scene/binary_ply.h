@@ -31,7 +31,7 @@ struct BinaryPlyFormat {
   // What one pass keeps, set afresh when the mesh starts:
   PlyTotals written;
   FilledSpace vertexRegion;
-  std::string bytes;  ///< one shell's vertices or faces, reused
+  std::string colourBytes;  ///< one shell's colours, red green blue and a 0 per position
 };
 
 /// The header, and the place of every vertex.

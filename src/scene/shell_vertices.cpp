@@ -1,25 +1,117 @@
 #include "scene/shell_vertices.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "scene/flat_triangle.h"
+#include "scene/scene_text.h"
 
 namespace zelk {
 
-const IndexedShell& gatherShellVertices(const MeshShell& shell, ShellVertices& vertices) {
-  for (const IndexedShell& known : vertices.known) {
-    if (known.positions == shell.positions.size() &&
-        known.triangles.size() == shell.triangles.size() &&
-        std::memcmp(known.triangles.data(), shell.triangles.data(),
-                    shell.triangles.size() * sizeof(MeshTriangle)) == 0)
-      return known;
+namespace {
+
+constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+
+bool sameTriangles(const IndexedShell& known, const MeshShell& shell) {
+  if (known.positions != shell.positions.size() || known.normals != shell.normals.size() ||
+      known.triangles.size() != shell.triangles.size())
+    return false;
+  // Makers stamp their layouts: equal stamps, equal triangles.
+  if (shell.layout != 0) return known.layout == shell.layout;
+  return std::memcmp(known.triangles.data(), shell.triangles.data(),
+                     shell.triangles.size() * sizeof(MeshTriangle)) == 0;
+}
+
+bool inFloatRange(double value) { return std::fabs(value) <= FLT_MAX; }
+
+/// Whether the numbers of `values` that `used` points to are within range.
+bool usedInFloatRange(const std::vector<Vector3>& values, const std::vector<std::uint32_t>& used) {
+  for (const std::uint32_t i : used)
+    if (!(inFloatRange(values[i].x) && inFloatRange(values[i].y) && inFloatRange(values[i].z)))
+      return false;
+  return true;
+}
+
+/// Makes `floats` hold at least `size`: it only grows, so that the arrays
+/// shared by shells of different sizes are not filled with zeros again.
+void growTo(std::vector<float>& floats, std::size_t size) {
+  if (floats.size() < size) floats.resize(size);
+}
+
+}  // namespace
+
+bool convertToFloatsPlain(const std::vector<Vector3>& values, std::vector<float>& floats) {
+  bool in = true;  // `&`, not `&&`: no branch per number
+  for (const Vector3& v : values) in = in & inFloatRange(v.x) & inFloatRange(v.y) & inFloatRange(v.z);
+  growTo(floats, 4 * values.size());
+  float* to = floats.data();
+  // A number beyond the range is never converted (that would overflow).
+  const auto single = [](double value) {
+    return inFloatRange(value) ? static_cast<float>(value) : 0.0f;
+  };
+  for (const Vector3& v : values) {
+    to[0] = single(v.x);
+    to[1] = single(v.y);
+    to[2] = single(v.z);
+    to[3] = 0;
+    to += 4;
   }
+  return in;
+}
+
+#if defined(__SSE2__)
+static_assert(sizeof(Vector3) == 3 * sizeof(double) && offsetof(Vector3, y) == sizeof(double));
+
+bool convertToFloatsSse2(const std::vector<Vector3>& values, std::vector<float>& floats) {
+  growTo(floats, 4 * values.size());
+  float* to = floats.data();
+  // The range test and the conversion in one pass: cvtpd2ps of a number
+  // beyond the range gives an infinity (defined for the instruction), and
+  // such floats are never written, as the range test says so.
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  const __m128d limit = _mm_set1_pd(FLT_MAX);
+  __m128d in = _mm_castsi128_pd(_mm_set1_epi64x(-1));
+  for (const Vector3& v : values) {
+    const __m128d xy = _mm_loadu_pd(&v.x);
+    const __m128d z = _mm_load_sd(&v.z);  // and a 0, in range
+    in = _mm_and_pd(in, _mm_cmple_pd(_mm_and_pd(xy, magnitude), limit));
+    in = _mm_and_pd(in, _mm_cmple_pd(_mm_and_pd(z, magnitude), limit));
+    _mm_storeu_ps(to, _mm_movelh_ps(_mm_cvtpd_ps(xy), _mm_cvtpd_ps(z)));
+    to += 4;
+  }
+  return _mm_movemask_pd(in) == 3;
+}
+#endif
+
+namespace {
+
+/// `values` as float32, 4 floats apiece; true where every one is in range.
+bool convertToFloats(const std::vector<Vector3>& values, std::vector<float>& floats) {
+#if defined(__SSE2__)
+  return convertToFloatsSse2(values, floats);
+#else
+  return convertToFloatsPlain(values, floats);
+#endif
+}
+
+}  // namespace
+
+const IndexedShell& gatherShellVertices(const MeshShell& shell, ShellVertices& vertices) {
+  for (const IndexedShell& known : vertices.known)
+    if (sameTriangles(known, shell)) return known;
   IndexedShell& indexed = vertices.known[vertices.nextKnown];
   vertices.nextKnown = (vertices.nextKnown + 1) % vertices.known.size();
+  indexed.layout = shell.layout;
   indexed.triangles = shell.triangles;
   indexed.positions = shell.positions.size();
-  constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+  indexed.normals = shell.normals.size();
   indexed.position.clear();
   indexed.normal.clear();
   indexed.corners.clear();
@@ -40,17 +132,91 @@ const IndexedShell& gatherShellVertices(const MeshShell& shell, ShellVertices& v
       indexed.corners.push_back(v);
     }
   }
+  indexed.everyPosition = true;
+  for (const std::uint32_t first : vertices.firstAt) indexed.everyPosition &= first != none;
+  vertices.firstAt.assign(shell.normals.size(), none);
+  for (const std::uint32_t n : indexed.normal) vertices.firstAt[n] = 0;
+  indexed.everyNormal = true;
+  for (const std::uint32_t first : vertices.firstAt) indexed.everyNormal &= first != none;
+  indexed.cornerYz.clear();
+  for (const MeshTriangle& t : shell.triangles)
+    for (int c = 0; c < 3; ++c) indexed.cornerYz.push_back(2 * t.position[c]);
+  indexed.inOrder = true;
+  for (std::uint32_t v = 0; v < indexed.position.size(); ++v)
+    indexed.inOrder &= indexed.position[v] == v && indexed.normal[v] == v;
   return indexed;
 }
 
-bool hasFlatTriangle(const IndexedShell& indexed, const ShellVertices& vertices) {
-  for (std::size_t t = 0; t + 2 < indexed.corners.size(); t += 3) {
-    const auto& a = vertices.written[indexed.corners[t]];
-    const auto& b = vertices.written[indexed.corners[t + 1]];
-    const auto& c = vertices.written[indexed.corners[t + 2]];
-    if (isFlatTriangle(a.data(), b.data(), c.data())) return true;
+ConvertedShell convertShell(const MeshShell& shell, const IndexedShell& indexed,
+                            ShellVertices& vertices) {
+  // Only the numbers that vertices use must be in range; where every one
+  // is used, the conversion's own test is that test.
+  bool in = convertToFloats(shell.positions, vertices.floats.positions);
+  if (!indexed.everyPosition) in = usedInFloatRange(shell.positions, indexed.position);
+  const float* const positions = vertices.floats.positions.data();
+  if (vertices.floats.yz.size() < 2 * shell.positions.size())
+    vertices.floats.yz.resize(2 * shell.positions.size());
+  double* const yz = vertices.floats.yz.data();
+  for (std::size_t p = 0; p < shell.positions.size(); ++p) {
+    yz[2 * p] = positions[4 * p + 1];
+    yz[2 * p + 1] = positions[4 * p + 2];
+  }
+  // Every sphere of one layout has the same normals, converted once.
+  const bool sphere = shell.sphere && shell.layout != 0;
+  if (sphere && vertices.sphereLayout == shell.layout) {
+    if (!in) throw NumberOutOfRange{};
+    return {positions, vertices.sphereNormals.data()};
+  }
+  std::vector<float>& normals = sphere ? vertices.sphereNormals : vertices.floats.normals;
+  if (sphere) vertices.sphereLayout = 0;  // until they are known to be in range
+  bool normalsIn = convertToFloats(shell.normals, normals);
+  if (!indexed.everyNormal) normalsIn = usedInFloatRange(shell.normals, indexed.normal);
+  if (!in || !normalsIn) throw NumberOutOfRange{};
+  if (sphere) vertices.sphereLayout = shell.layout;
+  return {positions, normals.data()};
+}
+
+bool hasFlatTriangleByEach(const MeshShell& shell, const float* positions) {
+  for (const MeshTriangle& t : shell.triangles) {
+    if (isFlatTriangle(positions + 4 * t.position[0], positions + 4 * t.position[1],
+                       positions + 4 * t.position[2]))
+      return true;
   }
   return false;
+}
+
+bool hasFlatTriangle(const MeshShell& shell, const IndexedShell& indexed,
+                     const ShellFloats& floats) {
+#if defined(__SSE2__)
+  // The first test of isFlatTriangle, two triangles at a time: the cross
+  // product's x, uy vz - uz vy, is 0 exactly where uy vz == uz vy (the
+  // products of float32 differences are finite). A triangle that passes it
+  // is rare, and the whole shell is then tested the plain way.
+  const double* const yz = floats.yz.data();
+  const std::uint32_t* corner = indexed.cornerYz.data();
+  const auto products = [yz](const std::uint32_t* at) {
+    const __m128d a = _mm_loadu_pd(yz + at[0]);
+    const __m128d u = _mm_sub_pd(_mm_loadu_pd(yz + at[1]), a);  // uy, uz
+    const __m128d v = _mm_sub_pd(_mm_loadu_pd(yz + at[2]), a);  // vy, vz
+    return _mm_mul_pd(u, _mm_shuffle_pd(v, v, 1));             // uy vz, uz vy
+  };
+  const std::size_t count = shell.triangles.size();
+  __m128d equal = _mm_setzero_pd();
+  std::size_t k = 0;
+  for (; k + 1 < count; k += 2, corner += 6) {
+    const __m128d first = products(corner), second = products(corner + 3);
+    equal = _mm_or_pd(equal, _mm_cmpeq_pd(_mm_unpacklo_pd(first, second),
+                                          _mm_unpackhi_pd(first, second)));
+  }
+  if (k < count) {
+    const __m128d last = products(corner);
+    equal = _mm_or_pd(equal, _mm_cmpeq_pd(_mm_unpacklo_pd(last, last), _mm_unpackhi_pd(last, last)));
+  }
+  if (_mm_movemask_pd(equal) == 0) return false;
+#else
+  (void)indexed;
+#endif
+  return hasFlatTriangleByEach(shell, floats.positions.data());
 }
 
 }  // namespace zelk
