@@ -94,9 +94,6 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
   // are char stores, which could alias anything, so members would be read
   // again.
   GltfStrandRecord& strand = format.strand;
-  float low[3], high[3];
-  std::copy(strand.low, strand.low + 3, low);
-  std::copy(strand.high, strand.high + 3, high);
   const std::uint64_t vertexSize = format.layout.vertexSize;
   char* at = appendRoom(out.buffer, count * vertexSize + 4);
   putVertices(at, vertexSize, vertices, numbers);
@@ -108,15 +105,7 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
       std::memcpy(at + v * vertexSize + 24, colourOf + 4 * std::size_t{positionOf[v]}, 12);
   }
   out.buffer.resize(out.buffer.size() - 4);  // the room that the last copy needed
-  for (std::uint64_t v = 0; v < count; ++v) {
-    const float* const p = positions + 4 * std::size_t{positionOf[v]};
-    for (int axis = 0; axis < 3; ++axis) {
-      low[axis] = std::min(low[axis], p[axis]);
-      high[axis] = std::max(high[axis], p[axis]);
-    }
-  }
-  std::copy(low, low + 3, strand.low);
-  std::copy(high, high + 3, strand.high);
+  boundVertices(vertices, positions, strand.low, strand.high);
 
   // Indices count from the strand's first vertex, as its accessors do.
   const auto base = static_cast<std::uint32_t>(format.written.vertices - strand.firstVertex);

@@ -1,5 +1,6 @@
 #include "scene/shell_vertices.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -138,9 +139,19 @@ const IndexedShell& gatherShellVertices(const MeshShell& shell, ShellVertices& v
   for (const std::uint32_t n : indexed.normal) vertices.firstAt[n] = 0;
   indexed.everyNormal = true;
   for (const std::uint32_t first : vertices.firstAt) indexed.everyNormal &= first != none;
-  indexed.cornerYz.clear();
-  for (const MeshTriangle& t : shell.triangles)
-    for (int c = 0; c < 3; ++c) indexed.cornerYz.push_back(2 * t.position[c]);
+  indexed.pairYz.clear();
+  indexed.singleYz.clear();
+  const std::vector<MeshTriangle>& t = shell.triangles;
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    const std::uint32_t* const p = t[k].position;
+    if (k + 1 < t.size() && t[k + 1].position[0] == p[0] && t[k + 1].position[1] == p[2]) {
+      for (const std::uint32_t corner : {p[0], p[1], p[2], t[k + 1].position[2]})
+        indexed.pairYz.push_back(2 * corner);
+      ++k;
+    } else {
+      for (int c = 0; c < 3; ++c) indexed.singleYz.push_back(2 * p[c]);
+    }
+  }
   indexed.inOrder = true;
   for (std::uint32_t v = 0; v < indexed.position.size(); ++v)
     indexed.inOrder &= indexed.position[v] == v && indexed.normal[v] == v;
@@ -176,6 +187,35 @@ ConvertedShell convertShell(const MeshShell& shell, const IndexedShell& indexed,
   return {positions, normals.data()};
 }
 
+void boundVerticesPlain(const IndexedShell& indexed, const float* positions, float low[3],
+                        float high[3]) {
+  for (const std::uint32_t p : indexed.position) {
+    for (int axis = 0; axis < 3; ++axis) {
+      low[axis] = std::min(low[axis], positions[4 * std::size_t{p} + axis]);
+      high[axis] = std::max(high[axis], positions[4 * std::size_t{p} + axis]);
+    }
+  }
+}
+
+#if defined(__SSE2__)
+void boundVerticesSse(const IndexedShell& indexed, const float* positions, float low[3],
+                      float high[3]) {
+  // minps(p, low) is p < low ? p : low, as std::min(low, p); maxps alike.
+  __m128 lows = _mm_setr_ps(low[0], low[1], low[2], 0);
+  __m128 highs = _mm_setr_ps(high[0], high[1], high[2], 0);
+  for (const std::uint32_t p : indexed.position) {
+    const __m128 at = _mm_loadu_ps(positions + 4 * std::size_t{p});
+    lows = _mm_min_ps(at, lows);
+    highs = _mm_max_ps(at, highs);
+  }
+  float bounds[2][4];
+  _mm_storeu_ps(bounds[0], lows);
+  _mm_storeu_ps(bounds[1], highs);
+  std::copy(bounds[0], bounds[0] + 3, low);
+  std::copy(bounds[1], bounds[1] + 3, high);
+}
+#endif
+
 bool hasFlatTriangleByEach(const MeshShell& shell, const float* positions) {
   for (const MeshTriangle& t : shell.triangles) {
     if (isFlatTriangle(positions + 4 * t.position[0], positions + 4 * t.position[1],
@@ -193,24 +233,36 @@ bool hasFlatTriangle(const MeshShell& shell, const IndexedShell& indexed,
   // products of float32 differences are finite). A triangle that passes it
   // is rare, and the whole shell is then tested the plain way.
   const double* const yz = floats.yz.data();
-  const std::uint32_t* corner = indexed.cornerYz.data();
-  const auto products = [yz](const std::uint32_t* at) {
-    const __m128d a = _mm_loadu_pd(yz + at[0]);
-    const __m128d u = _mm_sub_pd(_mm_loadu_pd(yz + at[1]), a);  // uy, uz
-    const __m128d v = _mm_sub_pd(_mm_loadu_pd(yz + at[2]), a);  // vy, vz
-    return _mm_mul_pd(u, _mm_shuffle_pd(v, v, 1));             // uy vz, uz vy
+  const auto at = [yz](std::uint32_t corner) { return _mm_loadu_pd(yz + corner); };
+  const auto swapped = [](__m128d v) { return _mm_shuffle_pd(v, v, 1); };
+  const auto products = [&](const std::uint32_t* corner) {
+    const __m128d a = at(corner[0]);
+    const __m128d u = _mm_sub_pd(at(corner[1]), a);  // uy, uz
+    const __m128d v = _mm_sub_pd(at(corner[2]), a);  // vy, vz
+    return _mm_mul_pd(u, swapped(v));                // uy vz, uz vy
   };
-  const std::size_t count = shell.triangles.size();
+  // Two triangles' products at a time, lane by lane: uy vz against uz vy.
   __m128d equal = _mm_setzero_pd();
-  std::size_t k = 0;
-  for (; k + 1 < count; k += 2, corner += 6) {
-    const __m128d first = products(corner), second = products(corner + 3);
+  const auto compare = [&equal](__m128d first, __m128d second) {
     equal = _mm_or_pd(equal, _mm_cmpeq_pd(_mm_unpacklo_pd(first, second),
                                           _mm_unpackhi_pd(first, second)));
+  };
+  // A pair shares its edge a c: the second's u is the first's v.
+  const std::uint32_t* corner = indexed.pairYz.data();
+  const std::uint32_t* const pairsEnd = corner + indexed.pairYz.size();
+  for (; corner != pairsEnd; corner += 4) {
+    const __m128d a = at(corner[0]);
+    const __m128d ab = _mm_sub_pd(at(corner[1]), a);
+    const __m128d ac = _mm_sub_pd(at(corner[2]), a);
+    const __m128d ad = _mm_sub_pd(at(corner[3]), a);
+    compare(_mm_mul_pd(ab, swapped(ac)), _mm_mul_pd(ac, swapped(ad)));
   }
-  if (k < count) {
+  corner = indexed.singleYz.data();
+  const std::uint32_t* const singlesEnd = corner + indexed.singleYz.size();
+  for (; singlesEnd - corner >= 6; corner += 6) compare(products(corner), products(corner + 3));
+  if (corner != singlesEnd) {
     const __m128d last = products(corner);
-    equal = _mm_or_pd(equal, _mm_cmpeq_pd(_mm_unpacklo_pd(last, last), _mm_unpackhi_pd(last, last)));
+    compare(last, last);
   }
   if (_mm_movemask_pd(equal) == 0) return false;
 #else

@@ -27,9 +27,11 @@ struct IndexedShell {
   bool everyPosition = false, everyNormal = false;
   /// Vertex v is position v with normal v (a sphere's): no lookups.
   bool inOrder = false;
-  /// Per triangle corner, where its position's y and z are in
-  /// ShellFloats::yz (twice the position), for the flatness test.
-  std::vector<std::uint32_t> cornerYz;
+  /// The triangles for the flatness test, where their positions' y and z
+  /// are in ShellFloats::yz (twice the position): pairs that share an edge
+  /// from their first corner, (a, b, c) and (a, c, d), as a, b, c, d; then
+  /// the others, three corners each.
+  std::vector<std::uint32_t> pairYz, singleYz;
 };
 
 /// A shell's numbers as float32, each position and normal converted once
@@ -93,6 +95,26 @@ inline void putVertices(char* at, std::size_t stride, const IndexedShell& indexe
     std::memcpy(at, positions + 4 * std::size_t{positionOf[v]}, 16);
     std::memcpy(at + 12, normals + 4 * std::size_t{normalOf[v]}, 16);
   }
+}
+
+/// Widens `low` and `high` (x, y, z) to the positions of the vertices of
+/// `indexed` (`positions`: float32, 4 per position), taken in vertex order
+/// as std::min and std::max take them, so that of a 0 and a -0 the one met
+/// first stays. The plain form, and the SSE form that boundVertices uses
+/// where it can, which must agree with it.
+void boundVerticesPlain(const IndexedShell& indexed, const float* positions, float low[3],
+                        float high[3]);
+#if defined(__SSE2__)
+void boundVerticesSse(const IndexedShell& indexed, const float* positions, float low[3],
+                      float high[3]);
+#endif
+inline void boundVertices(const IndexedShell& indexed, const float* positions, float low[3],
+                          float high[3]) {
+#if defined(__SSE2__)
+  boundVerticesSse(indexed, positions, low, high);
+#else
+  boundVerticesPlain(indexed, positions, low, high);
+#endif
 }
 
 /// Converts the positions and normals of `shell` to float32. Throws
