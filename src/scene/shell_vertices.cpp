@@ -40,15 +40,17 @@ bool usedInFloatRange(const std::vector<Vector3>& values, const std::vector<std:
   return true;
 }
 
-/// Makes `floats` hold at least `size`: it only grows, so that the arrays
+/// Makes `numbers` hold at least `size`: it only grows, so that the arrays
 /// shared by shells of different sizes are not filled with zeros again.
-void growTo(std::vector<float>& floats, std::size_t size) {
-  if (floats.size() < size) floats.resize(size);
+template <typename Number>
+void growTo(std::vector<Number>& numbers, std::size_t size) {
+  if (numbers.size() < size) numbers.resize(size);
 }
 
 }  // namespace
 
-bool convertToFloatsPlain(const std::vector<Vector3>& values, std::vector<float>& floats) {
+bool convertToFloatsPlain(const std::vector<Vector3>& values, std::vector<float>& floats,
+                          std::vector<double>* yz) {
   bool in = true;  // `&`, not `&&`: no branch per number
   for (const Vector3& v : values) in = in & inFloatRange(v.x) & inFloatRange(v.y) & inFloatRange(v.z);
   growTo(floats, 4 * values.size());
@@ -64,28 +66,65 @@ bool convertToFloatsPlain(const std::vector<Vector3>& values, std::vector<float>
     to[3] = 0;
     to += 4;
   }
+  if (yz) {
+    growTo(*yz, 2 * values.size());
+    for (std::size_t p = 0; p < values.size(); ++p) {
+      (*yz)[2 * p] = floats[4 * p + 1];
+      (*yz)[2 * p + 1] = floats[4 * p + 2];
+    }
+  }
   return in;
 }
 
 #if defined(__SSE2__)
 static_assert(sizeof(Vector3) == 3 * sizeof(double) && offsetof(Vector3, y) == sizeof(double));
 
-bool convertToFloatsSse2(const std::vector<Vector3>& values, std::vector<float>& floats) {
-  growTo(floats, 4 * values.size());
+bool convertToFloatsSse2(const std::vector<Vector3>& values, std::vector<float>& floats,
+                         std::vector<double>* yz) {
+  const std::size_t count = values.size();
+  growTo(floats, 4 * count);
+  if (yz) growTo(*yz, 2 * count);
   float* to = floats.data();
+  double* toYz = yz ? yz->data() : nullptr;
   // The range test and the conversion in one pass: cvtpd2ps of a number
   // beyond the range gives an infinity (defined for the instruction), and
-  // such floats are never written, as the range test says so.
+  // such floats are never used, as the range test says so.
   const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
   const __m128d limit = _mm_set1_pd(FLT_MAX);
   __m128d in = _mm_castsi128_pd(_mm_set1_epi64x(-1));
-  for (const Vector3& v : values) {
-    const __m128d xy = _mm_loadu_pd(&v.x);
-    const __m128d z = _mm_load_sd(&v.z);  // and a 0, in range
-    in = _mm_and_pd(in, _mm_cmple_pd(_mm_and_pd(xy, magnitude), limit));
-    in = _mm_and_pd(in, _mm_cmple_pd(_mm_and_pd(z, magnitude), limit));
-    _mm_storeu_ps(to, _mm_movelh_ps(_mm_cvtpd_ps(xy), _mm_cvtpd_ps(z)));
-    to += 4;
+  const auto test = [&](__m128d pair) {
+    in = _mm_and_pd(in, _mm_cmple_pd(_mm_and_pd(pair, magnitude), limit));
+  };
+  // y and z, widened back: the numbers the flatness test takes.
+  const auto putYz = [&](__m128 single, std::size_t p) {
+    if (toYz) _mm_storeu_pd(toYz + 2 * p, _mm_cvtps_pd(_mm_shuffle_ps(single, single, 0xF9)));
+  };
+  const Vector3* const v = values.data();
+  std::size_t p = 0;
+  // Two at a time, x0 y0 z0 x1 y1 z1 read as three pairs; cvtpd2ps puts
+  // zeros in its upper half, so every fourth float is 0.
+  for (; p + 1 < count; p += 2) {
+    const __m128d xy0 = _mm_loadu_pd(&v[p].x), zx = _mm_loadu_pd(&v[p].z),
+                  yz1 = _mm_loadu_pd(&v[p + 1].y);
+    test(xy0);
+    test(zx);
+    test(yz1);
+    const __m128 first = _mm_shuffle_ps(_mm_cvtpd_ps(xy0), _mm_cvtpd_ps(zx), 0x84);
+    const __m128 second =
+        _mm_shuffle_ps(_mm_cvtpd_ps(_mm_loadu_pd(&v[p + 1].x)), _mm_cvtpd_ps(yz1), 0x94);
+    _mm_storeu_ps(to + 4 * p, first);
+    _mm_storeu_ps(to + 4 * p + 4, second);
+    putYz(first, p);
+    putYz(second, p + 1);
+  }
+  if (p < count) {
+    const __m128d xy = _mm_loadu_pd(&v[p].x);
+    const __m128d z = _mm_load_sd(&v[p].z);  // and a 0, in range
+    test(xy);
+    test(z);
+    const __m128 single = _mm_movelh_ps(_mm_cvtpd_ps(xy), _mm_cvtpd_ps(z));
+    _mm_storeu_ps(to + 4 * p, single);
+    putYz(single, p);
   }
   return _mm_movemask_pd(in) == 3;
 }
@@ -94,11 +133,12 @@ bool convertToFloatsSse2(const std::vector<Vector3>& values, std::vector<float>&
 namespace {
 
 /// `values` as float32, 4 floats apiece; true where every one is in range.
-bool convertToFloats(const std::vector<Vector3>& values, std::vector<float>& floats) {
+bool convertToFloats(const std::vector<Vector3>& values, std::vector<float>& floats,
+                     std::vector<double>* yz = nullptr) {
 #if defined(__SSE2__)
-  return convertToFloatsSse2(values, floats);
+  return convertToFloatsSse2(values, floats, yz);
 #else
-  return convertToFloatsPlain(values, floats);
+  return convertToFloatsPlain(values, floats, yz);
 #endif
 }
 
@@ -162,16 +202,9 @@ ConvertedShell convertShell(const MeshShell& shell, const IndexedShell& indexed,
                             ShellVertices& vertices) {
   // Only the numbers that vertices use must be in range; where every one
   // is used, the conversion's own test is that test.
-  bool in = convertToFloats(shell.positions, vertices.floats.positions);
+  bool in = convertToFloats(shell.positions, vertices.floats.positions, &vertices.floats.yz);
   if (!indexed.everyPosition) in = usedInFloatRange(shell.positions, indexed.position);
   const float* const positions = vertices.floats.positions.data();
-  if (vertices.floats.yz.size() < 2 * shell.positions.size())
-    vertices.floats.yz.resize(2 * shell.positions.size());
-  double* const yz = vertices.floats.yz.data();
-  for (std::size_t p = 0; p < shell.positions.size(); ++p) {
-    yz[2 * p] = positions[4 * p + 1];
-    yz[2 * p + 1] = positions[4 * p + 2];
-  }
   // Every sphere of one layout has the same normals, converted once.
   const bool sphere = shell.sphere && shell.layout != 0;
   if (sphere && vertices.sphereLayout == shell.layout) {

@@ -124,14 +124,17 @@ ConvertedShell convertShell(const MeshShell& shell, const IndexedShell& indexed,
                             ShellVertices& vertices);
 
 /// `values` as float32, 4 floats apiece (x, y, z, 0) at the start of
-/// `floats` (which may hold more, from a larger shell before); true
-/// where every number is within the float32 range (where not, the floats
-/// of the numbers beyond it are not to be used). The plain form, and the
-/// one of SSE2 instructions that convertShell uses where it can, which
+/// `floats` (which may hold more, from a larger shell before), and, where
+/// `yz` is given, each one's float32 y and z widened to double, 2 apiece;
+/// true where every number is within the float32 range (where not, the
+/// floats of the numbers beyond it are not to be used). The plain form, and
+/// the one of SSE2 instructions that convertShell uses where it can, which
 /// must agree with it.
-bool convertToFloatsPlain(const std::vector<Vector3>& values, std::vector<float>& floats);
+bool convertToFloatsPlain(const std::vector<Vector3>& values, std::vector<float>& floats,
+                          std::vector<double>* yz);
 #if defined(__SSE2__)
-bool convertToFloatsSse2(const std::vector<Vector3>& values, std::vector<float>& floats);
+bool convertToFloatsSse2(const std::vector<Vector3>& values, std::vector<float>& floats,
+                         std::vector<double>* yz);
 #endif
 
 /// True when a triangle of `shell` (indexed as `indexed`), its corners as
