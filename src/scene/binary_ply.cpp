@@ -1,7 +1,6 @@
 #include "scene/binary_ply.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "scene/file_header.h"
@@ -68,26 +67,10 @@ bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
   }
   pending.resize(pending.size() - 4);  // the room that the last copy needed
 
-  // Two indices at a time: base + index fits 32 bits, so no carry crosses.
-  const auto base = static_cast<std::uint32_t>(format.written.vertices);
-  const std::uint64_t bases = base | std::uint64_t{base} << 32;
-  const std::uint32_t* const corners = vertices.corners.data();
-  at = appendRoom(out.buffer, faces * plyFaceSize);
-  for (std::uint64_t f = 0; f < faces; ++f, at += plyFaceSize) {
-    *at = 3;
-    std::uint64_t pair;
-    std::memcpy(&pair, corners + 3 * f, 8);
-    pair += bases;
-    char* index = at + 1;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(index, &pair, 8);
-      index += 8;
-    } else {
-      storeUint32(index, base + corners[3 * f]);
-      storeUint32(index, base + corners[3 * f + 1]);
-    }
-    storeUint32(index, base + corners[3 * f + 2]);
-  }
+  at = appendRoom(out.buffer, faces * plyFaceSize + plyFacesSlack);
+  putPlyFaces(at, vertices.corners.data(), faces,
+              static_cast<std::uint32_t>(format.written.vertices));
+  out.buffer.resize(out.buffer.size() - plyFacesSlack);
   patchIfFull(out, format.vertexRegion);
   format.written.vertices += count;
   format.written.faces += faces;
