@@ -42,7 +42,10 @@ DdTiming timeAgainstDd(const BenchOptions& bench, const std::filesystem::path& d
                        const std::vector<std::string>& options) {
   const std::filesystem::path scene = bench.work / "scene.pov";
   const std::filesystem::path copy = bench.work / "copy.pov";
-  // Both write a new file: neither pays for freeing an old one.
+  // Both write a new file, each right after one file of the same size was
+  // removed: on tmpfs the pages just freed cost the next writer (here, a
+  // run right after two such files were freed took 90 ms more system time
+  // than dd after none), so neither may follow more freeing than the other.
   std::filesystem::remove(scene);
   std::filesystem::remove(copy);
   std::vector<std::string> arguments{bench.zelk, "/i" + dots.string(), "/o" + scene.string()};
@@ -54,6 +57,7 @@ DdTiming timeAgainstDd(const BenchOptions& bench, const std::filesystem::path& d
   }
   DdTiming timing;
   timing.bytes = fileSize(scene);
+  std::filesystem::remove(scene);
   const ChildRun dd = runChild({"dd", "if=/dev/zero", "of=" + copy.string(), "bs=1M",
                                 "count=" + std::to_string(timing.bytes), "iflag=count_bytes",
                                 "status=none"},
