@@ -96,16 +96,14 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
   GltfStrandRecord& strand = format.strand;
   const std::uint64_t vertexSize = format.layout.vertexSize;
   char* at = appendRoom(out.buffer, count * vertexSize + 4);
-  putVertices(at, vertexSize, vertices, numbers);
+  putBoundedVertices(at, vertexSize, vertices, numbers, strand.low, strand.high);
   const std::uint32_t* const positionOf = vertices.position.data();
-  const float* const positions = numbers.positions;
   if (coloured) {
     const float* const colourOf = format.colours.linear.data();
     for (std::uint64_t v = 0; v < count; ++v)
       std::memcpy(at + v * vertexSize + 24, colourOf + 4 * std::size_t{positionOf[v]}, 12);
   }
   out.buffer.resize(out.buffer.size() - 4);  // the room that the last copy needed
-  boundVertices(vertices, positions, strand.low, strand.high);
 
   // Indices count from the strand's first vertex, as its accessors do.
   const auto base = static_cast<std::uint32_t>(format.written.vertices - strand.firstVertex);

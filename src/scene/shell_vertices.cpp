@@ -230,16 +230,36 @@ void boundVerticesPlain(const IndexedShell& indexed, const float* positions, flo
   }
 }
 
+void putBoundedVerticesPlain(char* at, std::size_t stride, const IndexedShell& indexed,
+                             const ConvertedShell& numbers, float low[3], float high[3]) {
+  putVertices(at, stride, indexed, numbers);
+  boundVerticesPlain(indexed, numbers.positions, low, high);
+}
+
 #if defined(__SSE2__)
-void boundVerticesSse(const IndexedShell& indexed, const float* positions, float low[3],
-                      float high[3]) {
+void putBoundedVerticesSse(char* at, std::size_t stride, const IndexedShell& indexed,
+                           const ConvertedShell& numbers, float low[3], float high[3]) {
   // minps(p, low) is p < low ? p : low, as std::min(low, p); maxps alike.
   __m128 lows = _mm_setr_ps(low[0], low[1], low[2], 0);
   __m128 highs = _mm_setr_ps(high[0], high[1], high[2], 0);
-  for (const std::uint32_t p : indexed.position) {
-    const __m128 at = _mm_loadu_ps(positions + 4 * std::size_t{p});
-    lows = _mm_min_ps(at, lows);
-    highs = _mm_max_ps(at, highs);
+  const float* const positions = numbers.positions;
+  const float* const normals = numbers.normals;
+  const std::size_t count = indexed.position.size();
+  const auto put = [&](char* to, const float* position, const float* normal) {
+    const __m128 p = _mm_loadu_ps(position);
+    _mm_storeu_ps(reinterpret_cast<float*>(to), p);
+    _mm_storeu_ps(reinterpret_cast<float*>(to + 12), _mm_loadu_ps(normal));
+    lows = _mm_min_ps(p, lows);
+    highs = _mm_max_ps(p, highs);
+  };
+  if (indexed.inOrder) {
+    for (std::size_t v = 0; v < count; ++v, at += stride)
+      put(at, positions + 4 * v, normals + 4 * v);
+  } else {
+    const std::uint32_t* const positionOf = indexed.position.data();
+    const std::uint32_t* const normalOf = indexed.normal.data();
+    for (std::size_t v = 0; v < count; ++v, at += stride)
+      put(at, positions + 4 * std::size_t{positionOf[v]}, normals + 4 * std::size_t{normalOf[v]});
   }
   float bounds[2][4];
   _mm_storeu_ps(bounds[0], lows);

@@ -100,20 +100,25 @@ inline void putVertices(char* at, std::size_t stride, const IndexedShell& indexe
 /// Widens `low` and `high` (x, y, z) to the positions of the vertices of
 /// `indexed` (`positions`: float32, 4 per position), taken in vertex order
 /// as std::min and std::max take them, so that of a 0 and a -0 the one met
-/// first stays. The plain form, and the SSE form that boundVertices uses
-/// where it can, which must agree with it.
+/// first stays.
 void boundVerticesPlain(const IndexedShell& indexed, const float* positions, float low[3],
                         float high[3]);
+
+/// putVertices and boundVerticesPlain in one pass, each position loaded
+/// once (glTF's accessors give their bounds). The plain form, and the SSE
+/// one that putBoundedVertices uses where it can, which must agree with it.
+void putBoundedVerticesPlain(char* at, std::size_t stride, const IndexedShell& indexed,
+                             const ConvertedShell& numbers, float low[3], float high[3]);
 #if defined(__SSE2__)
-void boundVerticesSse(const IndexedShell& indexed, const float* positions, float low[3],
-                      float high[3]);
+void putBoundedVerticesSse(char* at, std::size_t stride, const IndexedShell& indexed,
+                           const ConvertedShell& numbers, float low[3], float high[3]);
 #endif
-inline void boundVertices(const IndexedShell& indexed, const float* positions, float low[3],
-                          float high[3]) {
+inline void putBoundedVertices(char* at, std::size_t stride, const IndexedShell& indexed,
+                               const ConvertedShell& numbers, float low[3], float high[3]) {
 #if defined(__SSE2__)
-  boundVerticesSse(indexed, positions, low, high);
+  putBoundedVerticesSse(at, stride, indexed, numbers, low, high);
 #else
-  boundVerticesPlain(indexed, positions, low, high);
+  putBoundedVerticesPlain(at, stride, indexed, numbers, low, high);
 #endif
 }
 

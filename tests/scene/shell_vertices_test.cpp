@@ -233,26 +233,40 @@ TEST(ShellVertices, FlatTestAgreesWithTheOneTriangleAtATimeTest) {
   }
 }
 
-TEST(ShellVertices, FastBoundsAgreeWithThePlainOnesAndKeepTheZeroMetFirst) {
+TEST(ShellVertices, FastBoundedVerticesAgreeWithThePlainOnesAndKeepTheZeroMetFirst) {
 #if defined(__SSE2__)
-  // Of 0 and -0 (equal), the bound keeps the one met first.
-  for (const bool negativeFirst : {false, true}) {
-    const double first = negativeFirst ? -0.0 : 0.0, second = negativeFirst ? 0.0 : -0.0;
-    MeshShell shell = shellOf({{first, 1, first}, {second, 2, second}, {1, -0.0, 3}});
-    ShellVertices vertices;
-    const IndexedShell& indexed = gatherShellVertices(shell, vertices);
-    const ConvertedShell numbers = convertShell(shell, indexed, vertices);
-    const float inf = std::numeric_limits<float>::infinity();
-    float plainLow[3] = {inf, inf, inf}, plainHigh[3] = {-inf, -inf, -inf};
-    float fastLow[3] = {inf, inf, inf}, fastHigh[3] = {-inf, -inf, -inf};
-    boundVerticesPlain(indexed, numbers.positions, plainLow, plainHigh);
-    boundVerticesSse(indexed, numbers.positions, fastLow, fastHigh);
-    for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(plainLow[axis]), std::bit_cast<std::uint32_t>(fastLow[axis]));
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(plainHigh[axis]), std::bit_cast<std::uint32_t>(fastHigh[axis]));
+  // Of 0 and -0 (equal), the bound keeps the one met first; vertices in
+  // order (a sphere's) and through their indices (two normals a position).
+  for (const bool inOrder : {true, false}) {
+    for (const bool negativeFirst : {false, true}) {
+      const double first = negativeFirst ? -0.0 : 0.0, second = negativeFirst ? 0.0 : -0.0;
+      MeshShell shell = shellOf({{first, 1, first}, {second, 2, second}, {1, -0.0, 3}});
+      shell.normals = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+      if (inOrder) {
+        shell.triangles[0] = {{0, 1, 2}, {0, 1, 2}};
+      } else {
+        shell.triangles[0] = {{0, 1, 2}, {0, 0, 0}};
+        shell.triangles.push_back({{2, 1, 0}, {1, 1, 1}});
+      }
+      ShellVertices vertices;
+      const IndexedShell& indexed = gatherShellVertices(shell, vertices);
+      ASSERT_EQ(indexed.inOrder, inOrder);
+      const ConvertedShell numbers = convertShell(shell, indexed, vertices);
+      const float inf = std::numeric_limits<float>::infinity();
+      float plainLow[3] = {inf, inf, inf}, plainHigh[3] = {-inf, -inf, -inf};
+      float fastLow[3] = {inf, inf, inf}, fastHigh[3] = {-inf, -inf, -inf};
+      const std::size_t bytes = 36 * indexed.position.size() + 4;
+      std::string plain(bytes, '\x55'), fast(bytes, '\x55');
+      putBoundedVerticesPlain(plain.data(), 36, indexed, numbers, plainLow, plainHigh);
+      putBoundedVerticesSse(fast.data(), 36, indexed, numbers, fastLow, fastHigh);
+      EXPECT_EQ(fast, plain);
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(plainLow[axis]), std::bit_cast<std::uint32_t>(fastLow[axis]));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(plainHigh[axis]), std::bit_cast<std::uint32_t>(fastHigh[axis]));
+      }
+      EXPECT_EQ(std::signbit(fastLow[0]), negativeFirst);
+      EXPECT_EQ(fastHigh[2], 3.0f);
     }
-    EXPECT_EQ(std::signbit(fastLow[0]), negativeFirst);
-    EXPECT_EQ(fastHigh[2], 3.0f);
   }
 #endif
 }
