@@ -85,7 +85,7 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
 
   // Every number is converted (and one out of range thrown) before
   // anything is written, so that the output stays as it was.
-  const ConvertedShell numbers = convertShell(shell, vertices, format.vertices);
+  const ConvertedShell numbers = convertShell(shell, vertices, format.floats);
   const bool coloured = format.totals.coloured;
   if (coloured) linearColoursOf(format.colours, colours);
 
@@ -116,7 +116,7 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
   format.written.indices += corners;
   strand.vertexCount += count;
   strand.indexCount += corners;
-  return hasFlatTriangle(shell, vertices, format.vertices.floats);
+  return hasFlatTriangle(shell, vertices, format.floats);
 }
 
 void endMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,

@@ -15,6 +15,7 @@
 #include "scene/output_sink.h"
 #include "scene/scene_text.h"
 #include "scene/scene_writer.h"
+#include "scene/shell_floats.h"
 #include "scene/shell_vertices.h"
 
 namespace zelk {
@@ -26,6 +27,7 @@ namespace zelk {
 /// The output must be a file whose position can be set.
 struct BinaryGltfFormat {
   ShellVertices vertices;  ///< the shell's vertices, as indexed
+  ShellFloats floats;      ///< and its numbers, as float32
   bool counted = false;    ///< the counting pass is over: `totals` hold
   GltfTotals totals;       ///< what the counting pass counted
   // What one pass keeps, set afresh when the mesh starts:

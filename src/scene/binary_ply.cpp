@@ -40,7 +40,7 @@ bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
 
   // Every number is converted (and one out of range thrown) before
   // anything is written, so that the output stays as it was.
-  const ConvertedShell numbers = convertShell(shell, vertices, format.vertices);
+  const ConvertedShell numbers = convertShell(shell, vertices, format.floats);
   const bool coloured = format.totals.coloured;
   if (coloured) {
     // A file with colours gives every position one.
@@ -74,7 +74,7 @@ bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
   patchIfFull(out, format.vertexRegion);
   format.written.vertices += count;
   format.written.faces += faces;
-  return hasFlatTriangle(shell, vertices, format.vertices.floats);
+  return hasFlatTriangle(shell, vertices, format.floats);
 }
 
 void endMesh(BinaryPlyFormat& format, SceneText& out, const RunOptions&, const BoundsBox&) {
