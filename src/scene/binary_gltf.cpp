@@ -95,7 +95,7 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
   // again.
   GltfStrandRecord& strand = format.strand;
   const std::uint64_t vertexSize = format.layout.vertexSize;
-  char* at = appendRoom(out.buffer, count * vertexSize + 4);
+  char* at = appendRoom(out.buffer, count * vertexSize + putVerticesSlack);
   putBoundedVertices(at, vertexSize, vertices, numbers, strand.low, strand.high);
   const std::uint32_t* const positionOf = vertices.position.data();
   if (coloured) {
@@ -103,7 +103,7 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
     for (std::uint64_t v = 0; v < count; ++v)
       std::memcpy(at + v * vertexSize + 24, colourOf + 4 * std::size_t{positionOf[v]}, 12);
   }
-  out.buffer.resize(out.buffer.size() - 4);  // the room that the last copy needed
+  out.buffer.resize(out.buffer.size() - putVerticesSlack);
 
   // Indices count from the strand's first vertex, as its accessors do.
   const auto base = static_cast<std::uint32_t>(format.written.vertices - strand.firstVertex);

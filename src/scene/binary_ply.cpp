@@ -57,7 +57,7 @@ bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
   // char stores, which could alias anything, so members would be read again.
   const std::size_t vertexSize = plyVertexSize(coloured);
   std::string& pending = format.vertexRegion.pending;
-  char* at = appendRoom(pending, count * vertexSize + 4);
+  char* at = appendRoom(pending, count * vertexSize + putVerticesSlack);
   putVertices(at, vertexSize, vertices, numbers);
   if (coloured) {
     const char* const colourOf = format.colourBytes.data();
@@ -65,7 +65,7 @@ bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
     for (std::uint64_t v = 0; v < count; ++v)
       std::memcpy(at + v * vertexSize + 24, colourOf + 4 * std::size_t{positionOf[v]}, 3);
   }
-  pending.resize(pending.size() - 4);  // the room that the last copy needed
+  pending.resize(pending.size() - putVerticesSlack);
 
   at = appendRoom(out.buffer, faces * plyFaceSize + plyFacesSlack);
   putPlyFaces(at, vertices.corners.data(), faces,

@@ -36,10 +36,13 @@ struct ConvertedShell {
   const float* normals;    ///< 4 floats per normal
 };
 
+/// Room putVertices needs past the last vertex: it copies 16 bytes at a time.
+inline constexpr std::size_t putVerticesSlack = 4;
+
 /// Puts each vertex of `indexed` at `at`, `stride` bytes apart: its
 /// position and its normal, 12 bytes each. Copies 16 bytes at a time, so
-/// that `at` needs 4 bytes of room past the last vertex, and the 4 bytes
-/// after each normal are left as 0 or to be written next.
+/// that `at` needs putVerticesSlack bytes of room past the last vertex, and
+/// the 4 bytes after each normal are left as 0 or to be written next.
 inline void putVertices(char* at, std::size_t stride, const IndexedShell& indexed,
                         const ConvertedShell& numbers) {
   const std::size_t count = indexed.position.size();
