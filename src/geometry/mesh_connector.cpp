@@ -66,6 +66,7 @@ void clearShell(MeshShell& shell) {
   shell.triangles.clear();
   shell.ends.clear();
   shell.sphere = false;
+  shell.layout = 0;
 }
 
 /// Which of a cone piece's ends are apexes and which of the connector's dots
@@ -111,6 +112,9 @@ void layOutCone(MeshShell& shell, const ConeLayout& layout) {
   const std::uint32_t lowCentre = layout.lowCentre(), highCentre = layout.highCentre();
   const std::uint32_t down = layout.down(), up = layout.up();
   shell.sphere = false;
+  shell.layout = layout.lowApex || layout.highApex
+                     ? shellLayoutOf(ShellKind::Apex, static_cast<int>(n), layout.lowApex)
+                     : shellLayoutOf(ShellKind::Capped, static_cast<int>(n));
   shell.normals.resize(n + 2);
   shell.positions.resize(layout.positions());
   const std::uint8_t highEnd = static_cast<std::uint8_t>(1 - layout.lowEnd);

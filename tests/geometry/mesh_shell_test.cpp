@@ -189,8 +189,8 @@ TEST(MeshConnector, CylinderRunsCentreToCentreWithTheFirstRadius) {
   }
 }
 
-/// True when two shells hold the same positions, normals, triangles and
-/// ends, to the bit.
+/// True when two shells hold the same positions, normals, triangles, ends
+/// and layout stamp, to the bit.
 bool sameShell(const MeshShell& a, const MeshShell& b) {
   auto samePoints = [](const std::vector<Vector3>& p, const std::vector<Vector3>& q) {
     return std::equal(p.begin(), p.end(), q.begin(), q.end());
@@ -199,7 +199,7 @@ bool sameShell(const MeshShell& a, const MeshShell& b) {
     return std::equal(s.position, s.position + 3, t.position) &&
            std::equal(s.normal, s.normal + 3, t.normal);
   };
-  return a.sphere == b.sphere && samePoints(a.positions, b.positions) &&
+  return a.sphere == b.sphere && a.layout == b.layout && samePoints(a.positions, b.positions) &&
          samePoints(a.normals, b.normals) && a.ends == b.ends &&
          std::equal(a.triangles.begin(), a.triangles.end(), b.triangles.begin(),
                     b.triangles.end(), sameTriangle);
