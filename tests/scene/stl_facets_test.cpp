@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "scene/stl_facets.h"
+
+namespace zelk {
+namespace {
+
+/// A corner made by hand, so that positions beyond float range (which
+/// makeStlCorners refuses) still reach the normal.
+StlCorner cornerAt(const Vector3& p) {
+  StlCorner corner{};
+  corner.single[0] = static_cast<float>(p.x);
+  corner.single[1] = static_cast<float>(p.y);
+  corner.single[2] = static_cast<float>(p.z);
+  corner.wideY = corner.single[1];
+  corner.wideZ = corner.single[2];
+  corner.position = p;
+  return corner;
+}
+
+/// The records of `triangles`, each triple of positions one triangle, as a
+/// writer gives them; bytes past its slack must be left alone.
+template <typename Writer>
+std::string recordsOf(Writer writer, const std::vector<Vector3>& triangles, bool& flat) {
+  std::vector<StlCorner> corners;
+  std::vector<MeshTriangle> list;
+  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    const auto at = static_cast<std::uint32_t>(corners.size());
+    for (int k = 0; k < 3; ++k) corners.push_back(cornerAt(triangles[i + k]));
+    list.push_back({{at, at + 1, at + 2}, {0, 0, 0}});
+  }
+  const std::size_t size = 50 * list.size();
+  std::string bytes(size + stlFacetSlack + 8, '\x5a');
+  flat = writer(bytes.data(), corners.data(), list);
+  EXPECT_EQ(bytes.substr(size + stlFacetSlack), std::string(8, '\x5a'));
+  bytes.resize(size);
+  return bytes;
+}
+
+TEST(StlFacets, OneRecordIsNormalCornersAndAZeroWord) {
+  // The triangle (0,0,0) (2,0,0) (0,3,0): cross (2,0,0) x (0,3,0) = (0,0,6),
+  // length 6, so the normal is 0 0 1.
+  bool flat = true;
+  const std::string bytes =
+      recordsOf(writeStlFacetsPlain, {{0, 0, 0}, {2, 0, 0}, {0, 3, 0}}, flat);
+  EXPECT_FALSE(flat);
+  const float expected[12] = {0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0};
+  ASSERT_EQ(bytes.size(), 50u);
+  EXPECT_EQ(std::memcmp(bytes.data(), expected, 48), 0);  // the test machines are little-endian
+  EXPECT_EQ(bytes.substr(48), std::string(2, '\0'));
+}
+
+#if defined(__SSE2__)
+
+/// Both paths over `triangles`: the same bytes and the same flat result.
+void expectPathsAgree(const std::vector<Vector3>& triangles) {
+  bool plainFlat = false, pairedFlat = false;
+  const std::string plain = recordsOf(writeStlFacetsPlain, triangles, plainFlat);
+  const std::string paired = recordsOf(writeStlFacetsPaired, triangles, pairedFlat);
+  EXPECT_EQ(plainFlat, pairedFlat);
+  ASSERT_EQ(plain.size(), paired.size());
+  for (std::size_t i = 0; i < plain.size(); i += 50)
+    EXPECT_EQ(plain.substr(i, 50), paired.substr(i, 50)) << "triangle " << i / 50;
+}
+
+TEST(StlFacets, PairedPathAgreesOnHardTriangles) {
+  const double huge = 1e200, tiny = 1e-170, nan = std::nan("");
+  struct Case {
+    const char* name;
+    std::vector<Vector3> triangles;
+  };
+  const std::vector<Case> cases = {
+      {"a right triangle, then corners that coincide: 0 0 0",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}, {5, 5, 5}, {5, 5, 5}}},
+      {"an odd count leaves one for the plain path",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 3}, {3, 1, 2},
+        {2, 3, 1}}},
+      {"a size that overflows to infinity beside an ordinary one",
+       {{0, 0, 0}, {huge, 0, 0}, {0, huge, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+      {"a size that is NaN (infinity less infinity)",
+       {{0, 0, 0}, {1, 2, 3}, {4, 5, 6}, {-huge, huge, 0}, {huge, -huge, huge}, {0, huge, -huge}}},
+      {"a position that is NaN",
+       {{nan, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+      {"squares that underflow: size 0 though the cross product is not",
+       {{0, 0, 0}, {tiny, 0, 0}, {0, tiny, 0}, {0, 0, 0}, {1e-150, 0, 0}, {0, 1e-150, 0}}},
+      {"flat in float32 only: corners closer than a float apart",
+       {{1, 1, 1}, {1 + 1e-9, 1, 1}, {1, 1 + 1e-9, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+      {"first product difference 0, yet not flat",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}}},
+      {"flat only by the later terms of the test, in the second lane",
+       {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
+      {"normals with components too small for a normal float",
+       {{0, 0, 0}, {1, 0, 1e-42}, {0, 1, 0}, {0, 0, 0}, {1, 1e-40, 0}, {0, 1, 1e-39}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectPathsAgree(c.triangles);
+  }
+}
+
+TEST(StlFacets, PairedPathAgreesOnRandomTrianglesOfEveryScale) {
+  // Shells far from the origin and near it, large and small, and corners
+  // on grids where products and roundings tie.
+  std::mt19937_64 random(15);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> grid(-4, 4);
+  for (const double scale : {1e-30, 1e-6, 1.0, 3.0, 1e6, 1e30}) {
+    for (const double offset : {0.0, 1.0, 1e3, 1e7}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << " offset " << offset);
+      std::vector<Vector3> triangles;
+      for (int i = 0; i < 3 * 400; ++i) {
+        if (i / 3 % 4 == 3) {  // every fourth triangle on the grid
+          triangles.push_back({offset + scale * grid(random), offset + scale * grid(random),
+                               offset + scale * grid(random)});
+        } else {
+          triangles.push_back({offset + scale * unit(random), offset + scale * unit(random),
+                               offset + scale * unit(random)});
+        }
+      }
+      expectPathsAgree(triangles);
+    }
+  }
+}
+
+#endif
+
+}  // namespace
+}  // namespace zelk
