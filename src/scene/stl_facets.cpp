@@ -29,7 +29,7 @@ void putFloats(char* at, const float* values, std::size_t count) {
 
 }  // namespace
 
-void makeStlCorners(std::vector<StlCorner>& corners, std::span<const Vector3> positions) {
+void makeStlCornersPlain(std::vector<StlCorner>& corners, std::span<const Vector3> positions) {
   corners.resize(positions.size());
   for (std::size_t i = 0; i < positions.size(); ++i) {
     const Vector3& p = positions[i];
@@ -42,6 +42,43 @@ void makeStlCorners(std::vector<StlCorner>& corners, std::span<const Vector3> po
     corner.wideZ = corner.single[2];
     corner.position = p;
   }
+}
+
+#if defined(__SSE2__)
+
+void makeStlCornersSse2(std::vector<StlCorner>& corners, std::span<const Vector3> positions) {
+  corners.resize(positions.size());
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  const __m128d largest = _mm_set1_pd(FLT_MAX);
+  // All ones while every value so far is within float range; a NaN fails
+  // the comparison too. The conversions below cannot trap or be undefined,
+  // unlike a C++ conversion out of range; their results are dropped with
+  // the shell when a value does not fit.
+  __m128d fits = _mm_cmpeq_pd(largest, largest);
+  StlCorner* corner = corners.data();
+  for (const Vector3& p : positions) {
+    const __m128d xy = _mm_loadu_pd(&p.x);
+    const __m128d z = _mm_load_sd(&p.z);
+    fits = _mm_and_pd(fits, _mm_cmple_pd(_mm_and_pd(xy, magnitude), largest));
+    fits = _mm_and_pd(fits, _mm_cmple_pd(_mm_and_pd(z, magnitude), largest));
+    const __m128 single = _mm_movelh_ps(_mm_cvtpd_ps(xy), _mm_cvtpd_ps(z));  // x y z 0
+    _mm_store_ps(corner->single, single);
+    _mm_storeu_pd(&corner->wideY, _mm_cvtps_pd(_mm_shuffle_ps(single, single, _MM_SHUFFLE(3, 3, 2, 1))));
+    _mm_storeu_pd(&corner->position.x, xy);
+    _mm_store_sd(&corner->position.z, z);
+    ++corner;
+  }
+  if (_mm_movemask_pd(fits) != 3) throw NumberOutOfRange{};
+}
+
+#endif
+
+void makeStlCorners(std::vector<StlCorner>& corners, std::span<const Vector3> positions) {
+#if defined(__SSE2__)
+  makeStlCornersSse2(corners, positions);
+#else
+  makeStlCornersPlain(corners, positions);
+#endif
 }
 
 void stlFacetNormal(float normal[3], const Vector3& a, const Vector3& b, const Vector3& c) {
@@ -90,7 +127,7 @@ inline __m128d lanesOf(const double* first, const double* second) {
 
 }  // namespace
 
-bool writeStlFacetsPaired(char* at, const StlCorner* corners, std::span<const MeshTriangle> triangles) {
+bool writeStlFacetsSse2(char* at, const StlCorner* corners, std::span<const MeshTriangle> triangles) {
   const __m128d zero = _mm_setzero_pd();
   const __m128d largest = _mm_set1_pd(DBL_MAX);
   // Lanes where the flat test's first product difference was 0: only
@@ -168,7 +205,7 @@ bool writeStlFacetsPaired(char* at, const StlCorner* corners, std::span<const Me
 
 bool writeStlFacets(char* at, const StlCorner* corners, std::span<const MeshTriangle> triangles) {
 #if defined(__SSE2__)
-  return writeStlFacetsPaired(at, corners, triangles);
+  return writeStlFacetsSse2(at, corners, triangles);
 #else
   return writeStlFacetsPlain(at, corners, triangles);
 #endif

@@ -35,6 +35,9 @@ inline constexpr std::size_t stlFacetSlack = 2;
 /// that float32 cannot hold, before any triangle is written.
 void makeStlCorners(std::vector<StlCorner>& corners, std::span<const Vector3> positions);
 
+/// The plain path of makeStlCorners.
+void makeStlCornersPlain(std::vector<StlCorner>& corners, std::span<const Vector3> positions);
+
 /// The unit normal of the triangle's plane, by its corners' order, in
 /// float32; a triangle too small (or too large) for its normal to be found
 /// gets 0 0 0, which readers take as "work it out from the corners".
@@ -50,9 +53,13 @@ bool writeStlFacets(char* at, const StlCorner* corners, std::span<const MeshTria
 bool writeStlFacetsPlain(char* at, const StlCorner* corners, std::span<const MeshTriangle> triangles);
 
 #if defined(__SSE2__)
+/// The SSE2 path of makeStlCorners, a position at a time: the same corners,
+/// and the same error.
+void makeStlCornersSse2(std::vector<StlCorner>& corners, std::span<const Vector3> positions);
+
 /// The SSE2 path of writeStlFacets, two triangles at a time; the same
 /// bytes and result as writeStlFacetsPlain.
-bool writeStlFacetsPaired(char* at, const StlCorner* corners, std::span<const MeshTriangle> triangles);
+bool writeStlFacetsSse2(char* at, const StlCorner* corners, std::span<const MeshTriangle> triangles);
 #endif
 
 }  // namespace zelk

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/scene_text.h"
 #include "scene/stl_facets.h"
 
 namespace zelk {
@@ -63,7 +65,7 @@ TEST(StlFacets, OneRecordIsNormalCornersAndAZeroWord) {
 void expectPathsAgree(const std::vector<Vector3>& triangles) {
   bool plainFlat = false, pairedFlat = false;
   const std::string plain = recordsOf(writeStlFacetsPlain, triangles, plainFlat);
-  const std::string paired = recordsOf(writeStlFacetsPaired, triangles, pairedFlat);
+  const std::string paired = recordsOf(writeStlFacetsSse2, triangles, pairedFlat);
   EXPECT_EQ(plainFlat, pairedFlat);
   ASSERT_EQ(plain.size(), paired.size());
   for (std::size_t i = 0; i < plain.size(); i += 50)
@@ -126,6 +128,34 @@ TEST(StlFacets, PairedPathAgreesOnRandomTrianglesOfEveryScale) {
       }
       expectPathsAgree(triangles);
     }
+  }
+}
+
+TEST(StlFacets, CornersAgreeAndRefuseWhatFloatCannotHold) {
+  const double above = std::nextafter(double{FLT_MAX}, INFINITY);
+  const double tie = 1 + std::ldexp(1.0, -24), upperTie = 1 + 3 * std::ldexp(1.0, -24);
+  const std::vector<Vector3> fitting = {
+      {FLT_MAX, -FLT_MAX, 0},      {tie, upperTie, -tie},       {1e-45, 1e-46, -7e-46},
+      {-0.0, 1e-300, 2.5e-38},     {123.456, -9.87654321, 1e30}, {0.1, 0.2, 0.3}};
+  std::vector<StlCorner> plain, sse2;
+  makeStlCornersPlain(plain, fitting);
+  makeStlCornersSse2(sse2, fitting);
+  ASSERT_EQ(plain.size(), sse2.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    SCOPED_TRACE(i);
+    // Bit for bit, so that -0 and 0 differ.
+    EXPECT_EQ(std::memcmp(plain[i].single, sse2[i].single, sizeof plain[i].single), 0);
+    EXPECT_EQ(std::memcmp(&plain[i].wideY, &sse2[i].wideY, sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(&plain[i].wideZ, &sse2[i].wideZ, sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(&plain[i].position, &sse2[i].position, sizeof(Vector3)), 0);
+  }
+  EXPECT_EQ(plain[1].single[0], 1.0f);  // the tie goes to the even float
+  for (const Vector3 beyond : {Vector3{above, 0, 0}, Vector3{0, -above, 0}, Vector3{0, 0, INFINITY},
+                               Vector3{std::nan(""), 0, 0}, Vector3{0, 0, -1e39}}) {
+    std::vector<Vector3> positions = fitting;
+    positions.push_back(beyond);
+    EXPECT_THROW(makeStlCornersPlain(plain, positions), NumberOutOfRange);
+    EXPECT_THROW(makeStlCornersSse2(sse2, positions), NumberOutOfRange);
   }
 }
 
