@@ -31,7 +31,7 @@ bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
   const std::size_t start = out.buffer.size();
   const std::size_t size = shell.triangles.size() * stlTriangleSize;
   out.buffer.resize(start + size + stlFacetSlack);
-  const bool flat = writeStlFacets(out.buffer.data() + start, format.corners.data(), shell.triangles);
+  const bool flat = writeStlFacets(out.buffer.data() + start, format.corners, shell.triangles);
   out.buffer.resize(start + size);
   format.triangles += shell.triangles.size();
   return flat;

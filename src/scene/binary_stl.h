@@ -27,7 +27,7 @@ namespace zelk {
 struct BinaryStlFormat {
   std::uint64_t triangles = 0;  ///< written so far
   ReservedSpace count;          ///< where the triangle count goes
-  std::vector<StlCorner> corners;  ///< the shell's positions as float32, reused from shell to shell
+  StlCorners corners;  ///< the shell's positions as float32, reused from shell to shell
 };
 
 /// Bytes of the header and of one triangle.

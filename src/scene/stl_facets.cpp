@@ -1,5 +1,6 @@
 #include "scene/stl_facets.h"
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -29,51 +30,103 @@ void putFloats(char* at, const float* values, std::size_t count) {
 
 }  // namespace
 
-void makeStlCornersPlain(std::vector<StlCorner>& corners, std::span<const Vector3> positions) {
-  corners.resize(positions.size());
+namespace {
+
+/// The bound of StlCorners::flatSizeBound for a shell whose coordinates are
+/// within `largest` of 0 and whose corners are within `extent` of each
+/// other along every axis. Rounding to float32 moves a coordinate by at
+/// most `moved`, so an edge of the float32 corners is within `edge` along
+/// every axis. Where the flat test finds a triangle flat, each component of
+/// the exact cross product of its float32 edges is within about 6 u edge²
+/// of 0 (u the unit roundoff of double), so that of its exact edges is
+/// within `cross` (each component of the edges moves by at most 2 moved);
+/// the size as the normal is found exceeds the exact one by at most about
+/// 11 u extent², an underflow by 2^-536. Every term is taken at least
+/// twice over.
+/// Room in `corners` for `count` positions. The list never shrinks, so
+/// that a sphere after a connector does not clear its corners again.
+void makeRoom(StlCorners& corners, std::size_t count) {
+  if (corners.list.size() < count) corners.list.resize(count);
+}
+
+double flatSizeBound(double largest, double extent) {
+  constexpr double u = 0x1p-53;
+  const double moved = 0x1p-24 * largest + 0x1p-149;
+  const double edge = extent + 2 * moved;
+  const double cross = 8 * u * edge * edge + 8 * extent * moved + 8 * moved * moved + 0x1p-1070;
+  return 2 * (2 * cross + 16 * u * extent * extent) + 0x1p-500;
+}
+
+}  // namespace
+
+void makeStlCornersPlain(StlCorners& corners, std::span<const Vector3> positions) {
+  makeRoom(corners, positions.size());
+  Vector3 low{}, high{};
   for (std::size_t i = 0; i < positions.size(); ++i) {
     const Vector3& p = positions[i];
-    StlCorner& corner = corners[i];
+    StlCorner& corner = corners.list[i];
     corner.single[0] = float32Of(p.x);
     corner.single[1] = float32Of(p.y);
     corner.single[2] = float32Of(p.z);
     corner.single[3] = 0;
-    corner.wideY = corner.single[1];
-    corner.wideZ = corner.single[2];
     corner.position = p;
+    if (i == 0) low = high = p;
+    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
   }
+  const double largest = std::max({-low.x, -low.y, -low.z, high.x, high.y, high.z, 0.0});
+  const double extent = std::max({high.x - low.x, high.y - low.y, high.z - low.z});
+  corners.flatSizeBound = flatSizeBound(largest, extent);
 }
 
 #if defined(__SSE2__)
 
-void makeStlCornersSse2(std::vector<StlCorner>& corners, std::span<const Vector3> positions) {
-  corners.resize(positions.size());
+void makeStlCornersSse2(StlCorners& corners, std::span<const Vector3> positions) {
+  makeRoom(corners, positions.size());
   const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-  const __m128d largest = _mm_set1_pd(FLT_MAX);
+  const __m128d largestFloat = _mm_set1_pd(FLT_MAX);
   // All ones while every value so far is within float range; a NaN fails
   // the comparison too. The conversions below cannot trap or be undefined,
   // unlike a C++ conversion out of range; their results are dropped with
   // the shell when a value does not fit.
-  __m128d fits = _mm_cmpeq_pd(largest, largest);
-  StlCorner* corner = corners.data();
+  __m128d fits = _mm_cmpeq_pd(largestFloat, largestFloat);
+  // The shell's box, x and y in one register, z in another; the values are
+  // finite wherever they are used.
+  __m128d lowXY = _mm_set1_pd(INFINITY), highXY = _mm_set1_pd(-INFINITY);
+  __m128d lowZ = lowXY, highZ = highXY;
+  StlCorner* corner = corners.list.data();
   for (const Vector3& p : positions) {
     const __m128d xy = _mm_loadu_pd(&p.x);
     const __m128d z = _mm_load_sd(&p.z);
-    fits = _mm_and_pd(fits, _mm_cmple_pd(_mm_and_pd(xy, magnitude), largest));
-    fits = _mm_and_pd(fits, _mm_cmple_pd(_mm_and_pd(z, magnitude), largest));
-    const __m128 single = _mm_movelh_ps(_mm_cvtpd_ps(xy), _mm_cvtpd_ps(z));  // x y z 0
-    _mm_store_ps(corner->single, single);
-    _mm_storeu_pd(&corner->wideY, _mm_cvtps_pd(_mm_shuffle_ps(single, single, _MM_SHUFFLE(3, 3, 2, 1))));
+    fits = _mm_and_pd(fits, _mm_cmple_pd(_mm_and_pd(xy, magnitude), largestFloat));
+    fits = _mm_and_pd(fits, _mm_cmple_pd(_mm_and_pd(z, magnitude), largestFloat));
+    lowXY = _mm_min_pd(lowXY, xy);
+    highXY = _mm_max_pd(highXY, xy);
+    lowZ = _mm_min_sd(lowZ, z);
+    highZ = _mm_max_sd(highZ, z);
+    _mm_store_ps(corner->single, _mm_movelh_ps(_mm_cvtpd_ps(xy), _mm_cvtpd_ps(z)));  // x y z 0
     _mm_storeu_pd(&corner->position.x, xy);
     _mm_store_sd(&corner->position.z, z);
     ++corner;
   }
   if (_mm_movemask_pd(fits) != 3) throw NumberOutOfRange{};
+  if (positions.empty()) {
+    corners.flatSizeBound = flatSizeBound(0, 0);
+    return;
+  }
+  double low[3], high[3];
+  _mm_storeu_pd(low, lowXY);
+  _mm_storeu_pd(high, highXY);
+  _mm_store_sd(low + 2, lowZ);
+  _mm_store_sd(high + 2, highZ);
+  const double largest = std::max({-low[0], -low[1], -low[2], high[0], high[1], high[2], 0.0});
+  const double extent = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+  corners.flatSizeBound = flatSizeBound(largest, extent);
 }
 
 #endif
 
-void makeStlCorners(std::vector<StlCorner>& corners, std::span<const Vector3> positions) {
+void makeStlCorners(StlCorners& corners, std::span<const Vector3> positions) {
 #if defined(__SSE2__)
   makeStlCornersSse2(corners, positions);
 #else
@@ -93,22 +146,21 @@ void stlFacetNormal(float normal[3], const Vector3& a, const Vector3& b, const V
   normal[2] = static_cast<float>(n.z / size);
 }
 
-bool writeStlFacetsPlain(char* at, const StlCorner* corners, std::span<const MeshTriangle> triangles) {
+bool writeStlFacetsPlain(char* at, const StlCorners& corners,
+                         std::span<const MeshTriangle> triangles) {
   bool flat = false;
+  const StlCorner* const list = corners.list.data();
   for (const MeshTriangle& t : triangles) {
-    const StlCorner& p = corners[t.position[0]];
-    const StlCorner& q = corners[t.position[1]];
-    const StlCorner& r = corners[t.position[2]];
-    const float* const a = p.single;
-    const float* const b = q.single;
-    const float* const c = r.single;
-    if (isFlatTriangle(a, b, c)) flat = true;
+    const StlCorner& p = list[t.position[0]];
+    const StlCorner& q = list[t.position[1]];
+    const StlCorner& r = list[t.position[2]];
+    if (isFlatTriangle(p.single, q.single, r.single)) flat = true;
     float normal[3];
     stlFacetNormal(normal, p.position, q.position, r.position);
     putFloats(at, normal, 3);
-    putFloats(at + 12, a, 3);
-    putFloats(at + 24, b, 3);
-    putFloats(at + 36, c, 3);
+    putFloats(at + 12, p.single, 3);
+    putFloats(at + 24, q.single, 3);
+    putFloats(at + 36, r.single, 3);
     at[48] = 0;
     at[49] = 0;
     at += 50;
@@ -125,22 +177,27 @@ inline __m128d lanesOf(const double* first, const double* second) {
   return _mm_loadh_pd(_mm_load_sd(first), second);
 }
 
+/// The smaller of the two lanes.
+inline double lowerLane(__m128d pair) { return _mm_cvtsd_f64(_mm_min_sd(pair, _mm_unpackhi_pd(pair, pair))); }
+
 }  // namespace
 
-bool writeStlFacetsSse2(char* at, const StlCorner* corners, std::span<const MeshTriangle> triangles) {
-  const __m128d zero = _mm_setzero_pd();
-  const __m128d largest = _mm_set1_pd(DBL_MAX);
-  // Lanes where the flat test's first product difference was 0: only
-  // there can a triangle be flat, and the whole test decides.
-  __m128d maybeFlat = zero;
+bool writeStlFacetsSse2(char* const begin, const StlCorners& corners,
+                        std::span<const MeshTriangle> triangles) {
+  const StlCorner* const list = corners.list.data();
+  // The least size and the sum of all, lane by lane: a size of 0 shows in
+  // the first, a NaN or infinite one in the second.
+  __m128d least = _mm_set1_pd(INFINITY);
+  __m128d total = _mm_setzero_pd();
+  char* at = begin;
   const MeshTriangle* const pairsEnd = triangles.data() + (triangles.size() & ~std::size_t{1});
   for (const MeshTriangle* t = triangles.data(); t != pairsEnd; t += 2, at += 100) {
-    const StlCorner& p0 = corners[t[0].position[0]];
-    const StlCorner& q0 = corners[t[0].position[1]];
-    const StlCorner& r0 = corners[t[0].position[2]];
-    const StlCorner& p1 = corners[t[1].position[0]];
-    const StlCorner& q1 = corners[t[1].position[1]];
-    const StlCorner& r1 = corners[t[1].position[2]];
+    const StlCorner& p0 = list[t[0].position[0]];
+    const StlCorner& q0 = list[t[0].position[1]];
+    const StlCorner& r0 = list[t[0].position[2]];
+    const StlCorner& p1 = list[t[1].position[0]];
+    const StlCorner& q1 = list[t[1].position[1]];
+    const StlCorner& r1 = list[t[1].position[2]];
     const Vector3 &a0 = p0.position, &b0 = q0.position, &c0 = r0.position;
     const Vector3 &a1 = p1.position, &b1 = q1.position, &c1 = r1.position;
     const __m128d ax = lanesOf(&a0.x, &a1.x), ay = lanesOf(&a0.y, &a1.y), az = lanesOf(&a0.z, &a1.z);
@@ -156,12 +213,12 @@ bool writeStlFacetsSse2(char* at, const StlCorner* corners, std::span<const Mesh
     const __m128d nz = _mm_sub_pd(_mm_mul_pd(ux, vy), _mm_mul_pd(uy, vx));
     const __m128d size = _mm_sqrt_pd(
         _mm_add_pd(_mm_add_pd(_mm_mul_pd(nx, nx), _mm_mul_pd(ny, ny)), _mm_mul_pd(nz, nz)));
-    // Divided in every lane, then 0 0 0 kept where the size is not above 0
-    // or not finite (a NaN size fails both comparisons).
-    const __m128d keep = _mm_and_pd(_mm_cmpgt_pd(size, zero), _mm_cmple_pd(size, largest));
-    const __m128 fx = _mm_cvtpd_ps(_mm_and_pd(_mm_div_pd(nx, size), keep));
-    const __m128 fy = _mm_cvtpd_ps(_mm_and_pd(_mm_div_pd(ny, size), keep));
-    const __m128 fz = _mm_cvtpd_ps(_mm_and_pd(_mm_div_pd(nz, size), keep));
+    least = _mm_min_pd(size, least);  // a NaN size leaves it as it was
+    total = _mm_add_pd(total, size);
+    // Divided in every lane; a size that gives 0 0 0 is dealt with below.
+    const __m128 fx = _mm_cvtpd_ps(_mm_div_pd(nx, size));
+    const __m128 fy = _mm_cvtpd_ps(_mm_div_pd(ny, size));
+    const __m128 fz = _mm_cvtpd_ps(_mm_div_pd(nz, size));
     const __m128 xy = _mm_unpacklo_ps(fx, fy);                               // x0 y0 x1 y1
     const __m128 normal0 = _mm_shuffle_ps(xy, fz, _MM_SHUFFLE(1, 0, 1, 0));  // x0 y0 z0 z1
     const __m128 normal1 = _mm_shuffle_ps(xy, fz, _MM_SHUFFLE(0, 1, 3, 2));  // x1 y1 z1 z0
@@ -177,22 +234,18 @@ bool writeStlFacetsSse2(char* at, const StlCorner* corners, std::span<const Mesh
     _mm_storeu_ps(reinterpret_cast<float*>(at + 62), _mm_load_ps(p1.single));
     _mm_storeu_ps(reinterpret_cast<float*>(at + 74), _mm_load_ps(q1.single));
     _mm_storeu_ps(reinterpret_cast<float*>(at + 86), _mm_load_ps(r1.single));
-
-    // The flat test's first product difference, on the float32 corners.
-    const __m128d py = lanesOf(&p0.wideY, &p1.wideY), pz = lanesOf(&p0.wideZ, &p1.wideZ);
-    const __m128d fuy = _mm_sub_pd(lanesOf(&q0.wideY, &q1.wideY), py);
-    const __m128d fuz = _mm_sub_pd(lanesOf(&q0.wideZ, &q1.wideZ), pz);
-    const __m128d fvy = _mm_sub_pd(lanesOf(&r0.wideY, &r1.wideY), py);
-    const __m128d fvz = _mm_sub_pd(lanesOf(&r0.wideZ, &r1.wideZ), pz);
-    const __m128d first = _mm_sub_pd(_mm_mul_pd(fuy, fvz), _mm_mul_pd(fuz, fvy));
-    maybeFlat = _mm_or_pd(maybeFlat, _mm_cmpeq_pd(first, zero));
   }
+  // A size of 0 or one not finite: the normal is 0 0 0, which the plain
+  // path writes, for the whole shell as such shells are rare.
+  const double sum = _mm_cvtsd_f64(_mm_add_sd(total, _mm_unpackhi_pd(total, total)));
+  if (!(lowerLane(least) > 0) || !(sum <= DBL_MAX)) return writeStlFacetsPlain(begin, corners, triangles);
   const std::span<const MeshTriangle> paired(triangles.data(), pairsEnd);
   bool flat = writeStlFacetsPlain(at, corners, triangles.subspan(paired.size()));
-  if (!flat && _mm_movemask_pd(maybeFlat) != 0) {
+  // Only a facet within the bound can be flat: then the test decides.
+  if (!flat && !(lowerLane(least) > corners.flatSizeBound)) {
     for (const MeshTriangle& t : paired) {
-      if (isFlatTriangle(corners[t.position[0]].single, corners[t.position[1]].single,
-                         corners[t.position[2]].single)) {
+      if (isFlatTriangle(list[t.position[0]].single, list[t.position[1]].single,
+                         list[t.position[2]].single)) {
         flat = true;
         break;
       }
@@ -203,7 +256,7 @@ bool writeStlFacetsSse2(char* at, const StlCorner* corners, std::span<const Mesh
 
 #endif
 
-bool writeStlFacets(char* at, const StlCorner* corners, std::span<const MeshTriangle> triangles) {
+bool writeStlFacets(char* at, const StlCorners& corners, std::span<const MeshTriangle> triangles) {
 #if defined(__SSE2__)
   return writeStlFacetsSse2(at, corners, triangles);
 #else

@@ -17,14 +17,22 @@ namespace zelk {
 
 /// A shell position as STL needs it, made once though it is a corner of
 /// several triangles: its float32 x, y, z and a 0, 16 bytes stored whole
-/// (the 0 lands on the attribute word after a triangle's last corner); that
-/// y and z widened back to double, for the flat test; and the position
-/// itself, for the facet normal. One index finds all three.
+/// (the 0 lands on the attribute word after a triangle's last corner), and
+/// the position itself, for the facet normal. One index finds both.
 struct StlCorner {
   alignas(16) float single[4];
-  double wideY;
-  double wideZ;
   Vector3 position;
+};
+
+/// A shell's corners, reused from shell to shell.
+struct StlCorners {
+  std::vector<StlCorner> list;  ///< from the shell's first position on; any after its last are old
+  /// A facet size (the length of the cross product of two edges, as the
+  /// normal is found) above which no triangle of the shell can be flat in
+  /// float32: rounding to float32 moves a corner by a bounded amount, which
+  /// can only take so much area away. From the shell's largest coordinate
+  /// and its extent, with room to spare.
+  double flatSizeBound = 0;
 };
 
 /// Bytes past the records that writeStlFacets may overwrite: its last
@@ -33,10 +41,10 @@ inline constexpr std::size_t stlFacetSlack = 2;
 
 /// Fills `corners` from `positions`. Throws NumberOutOfRange for a value
 /// that float32 cannot hold, before any triangle is written.
-void makeStlCorners(std::vector<StlCorner>& corners, std::span<const Vector3> positions);
+void makeStlCorners(StlCorners& corners, std::span<const Vector3> positions);
 
 /// The plain path of makeStlCorners.
-void makeStlCornersPlain(std::vector<StlCorner>& corners, std::span<const Vector3> positions);
+void makeStlCornersPlain(StlCorners& corners, std::span<const Vector3> positions);
 
 /// The unit normal of the triangle's plane, by its corners' order, in
 /// float32; a triangle too small (or too large) for its normal to be found
@@ -47,19 +55,23 @@ void stlFacetNormal(float normal[3], const Vector3& a, const Vector3& b, const V
 /// it may overwrite stlFacetSlack bytes after them): the normal from the
 /// double positions, the corners in float32. True where a triangle has no
 /// area in float32.
-bool writeStlFacets(char* at, const StlCorner* corners, std::span<const MeshTriangle> triangles);
+bool writeStlFacets(char* at, const StlCorners& corners, std::span<const MeshTriangle> triangles);
 
-/// The plain path of writeStlFacets, one triangle at a time.
-bool writeStlFacetsPlain(char* at, const StlCorner* corners, std::span<const MeshTriangle> triangles);
+/// The plain path of writeStlFacets, one triangle at a time, each tested
+/// for being flat.
+bool writeStlFacetsPlain(char* at, const StlCorners& corners,
+                         std::span<const MeshTriangle> triangles);
 
 #if defined(__SSE2__)
-/// The SSE2 path of makeStlCorners, a position at a time: the same corners,
-/// and the same error.
-void makeStlCornersSse2(std::vector<StlCorner>& corners, std::span<const Vector3> positions);
+/// The SSE2 path of makeStlCorners, a position at a time: the same corners
+/// and bound, and the same error.
+void makeStlCornersSse2(StlCorners& corners, std::span<const Vector3> positions);
 
-/// The SSE2 path of writeStlFacets, two triangles at a time; the same
-/// bytes and result as writeStlFacetsPlain.
-bool writeStlFacetsSse2(char* at, const StlCorner* corners, std::span<const MeshTriangle> triangles);
+/// The SSE2 path of writeStlFacets, two triangles at a time: the same
+/// bytes and result as writeStlFacetsPlain. Triangles are tested for being
+/// flat only in a shell with a facet no larger than the bound.
+bool writeStlFacetsSse2(char* at, const StlCorners& corners,
+                        std::span<const MeshTriangle> triangles);
 #endif
 
 }  // namespace zelk

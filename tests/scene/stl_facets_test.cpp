@@ -21,8 +21,6 @@ StlCorner cornerAt(const Vector3& p) {
   corner.single[0] = static_cast<float>(p.x);
   corner.single[1] = static_cast<float>(p.y);
   corner.single[2] = static_cast<float>(p.z);
-  corner.wideY = corner.single[1];
-  corner.wideZ = corner.single[2];
   corner.position = p;
   return corner;
 }
@@ -31,16 +29,25 @@ StlCorner cornerAt(const Vector3& p) {
 /// writer gives them; bytes past its slack must be left alone.
 template <typename Writer>
 std::string recordsOf(Writer writer, const std::vector<Vector3>& triangles, bool& flat) {
-  std::vector<StlCorner> corners;
+  StlCorners corners;
   std::vector<MeshTriangle> list;
   for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-    const auto at = static_cast<std::uint32_t>(corners.size());
-    for (int k = 0; k < 3; ++k) corners.push_back(cornerAt(triangles[i + k]));
+    const auto at = static_cast<std::uint32_t>(corners.list.size());
+    for (int k = 0; k < 3; ++k) corners.list.push_back(cornerAt(triangles[i + k]));
     list.push_back({{at, at + 1, at + 2}, {0, 0, 0}});
+  }
+  // The bound as the writer makes it, where the corners fit in float32;
+  // else none, so that every triangle is tested.
+  std::vector<Vector3> positions;
+  for (const StlCorner& corner : corners.list) positions.push_back(corner.position);
+  try {
+    makeStlCornersPlain(corners, positions);
+  } catch (const NumberOutOfRange&) {
+    corners.flatSizeBound = INFINITY;
   }
   const std::size_t size = 50 * list.size();
   std::string bytes(size + stlFacetSlack + 8, '\x5a');
-  flat = writer(bytes.data(), corners.data(), list);
+  flat = writer(bytes.data(), corners, list);
   EXPECT_EQ(bytes.substr(size + stlFacetSlack), std::string(8, '\x5a'));
   bytes.resize(size);
   return bytes;
@@ -131,25 +138,78 @@ TEST(StlFacets, PairedPathAgreesOnRandomTrianglesOfEveryScale) {
   }
 }
 
+TEST(StlFacets, PairedPathFindsTrianglesFlatInFloat32Only) {
+  // Corners on one line in float32, each moved off it by up to nearly half
+  // a float32 step, so that the triangle has as much area in double as a
+  // flat one can: the bound must still let the test find it.
+  std::mt19937_64 random(37);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> steps(-3000, 3000);
+  int found = 0;
+  for (const double largest : {1.0, 3e3, 1e7, 1e20}) {
+    for (const double length : {1e-6, 1e-3, 1.0}) {
+      const double floatStep = std::ldexp(1.0, std::ilogb(largest) - 23);
+      for (int i = 0; i < 200; ++i) {
+        Vector3 line[3];
+        line[0] = {static_cast<float>(largest * unit(random)), static_cast<float>(largest * unit(random)),
+                   static_cast<float>(largest * unit(random))};
+        const double scale = std::max(1.0, std::round(length * largest / floatStep / 3000));
+        const Vector3 step{scale * floatStep * steps(random), scale * floatStep * steps(random),
+                           scale * floatStep * steps(random)};
+        line[1] = line[0] + step;
+        line[2] = line[0] + step * 2;
+        std::vector<Vector3> triangle;
+        for (const Vector3& f : line) {
+          auto off = [&](double v) {
+            return v + (unit(random) < 0 ? -0.49 : 0.49) * (std::nextafter(static_cast<float>(v), INFINITY) - static_cast<float>(v));
+          };
+          triangle.push_back({off(f.x), off(f.y), off(f.z)});
+        }
+        bool onFloats = true;
+        for (int k = 0; k < 3; ++k) {
+          const Vector3& f = line[k];
+          const Vector3& p = triangle[k];
+          onFloats = onFloats && double{static_cast<float>(f.x)} == f.x &&
+                     double{static_cast<float>(f.y)} == f.y && double{static_cast<float>(f.z)} == f.z &&
+                     static_cast<float>(p.x) == static_cast<float>(f.x) &&
+                     static_cast<float>(p.y) == static_cast<float>(f.y) &&
+                     static_cast<float>(p.z) == static_cast<float>(f.z);
+        }
+        if (!onFloats) continue;
+        // With a triangle of ordinary size, so that the flat one is not
+        // found by a shell of nothing else.
+        triangle.insert(triangle.end(), {line[0], line[0] + Vector3{length, 0, 0},
+                                         line[0] + Vector3{0, length, 0}});
+        bool plainFlat = false;
+        recordsOf(writeStlFacetsPlain, triangle, plainFlat);
+        if (!plainFlat) continue;
+        ++found;
+        SCOPED_TRACE(testing::Message() << "largest " << largest << " length " << length << " case " << i);
+        expectPathsAgree(triangle);
+      }
+    }
+  }
+  EXPECT_GT(found, 1000);
+}
+
 TEST(StlFacets, CornersAgreeAndRefuseWhatFloatCannotHold) {
   const double above = std::nextafter(double{FLT_MAX}, INFINITY);
   const double tie = 1 + std::ldexp(1.0, -24), upperTie = 1 + 3 * std::ldexp(1.0, -24);
   const std::vector<Vector3> fitting = {
       {FLT_MAX, -FLT_MAX, 0},      {tie, upperTie, -tie},       {1e-45, 1e-46, -7e-46},
       {-0.0, 1e-300, 2.5e-38},     {123.456, -9.87654321, 1e30}, {0.1, 0.2, 0.3}};
-  std::vector<StlCorner> plain, sse2;
+  StlCorners plain, sse2;
   makeStlCornersPlain(plain, fitting);
   makeStlCornersSse2(sse2, fitting);
-  ASSERT_EQ(plain.size(), sse2.size());
-  for (std::size_t i = 0; i < plain.size(); ++i) {
+  ASSERT_EQ(plain.list.size(), sse2.list.size());
+  EXPECT_EQ(plain.flatSizeBound, sse2.flatSizeBound);
+  for (std::size_t i = 0; i < plain.list.size(); ++i) {
     SCOPED_TRACE(i);
     // Bit for bit, so that -0 and 0 differ.
-    EXPECT_EQ(std::memcmp(plain[i].single, sse2[i].single, sizeof plain[i].single), 0);
-    EXPECT_EQ(std::memcmp(&plain[i].wideY, &sse2[i].wideY, sizeof(double)), 0);
-    EXPECT_EQ(std::memcmp(&plain[i].wideZ, &sse2[i].wideZ, sizeof(double)), 0);
-    EXPECT_EQ(std::memcmp(&plain[i].position, &sse2[i].position, sizeof(Vector3)), 0);
+    EXPECT_EQ(std::memcmp(plain.list[i].single, sse2.list[i].single, sizeof plain.list[i].single), 0);
+    EXPECT_EQ(std::memcmp(&plain.list[i].position, &sse2.list[i].position, sizeof(Vector3)), 0);
   }
-  EXPECT_EQ(plain[1].single[0], 1.0f);  // the tie goes to the even float
+  EXPECT_EQ(plain.list[1].single[0], 1.0f);  // the tie goes to the even float
   for (const Vector3 beyond : {Vector3{above, 0, 0}, Vector3{0, -above, 0}, Vector3{0, 0, INFINITY},
                                Vector3{std::nan(""), 0, 0}, Vector3{0, 0, -1e39}}) {
     std::vector<Vector3> positions = fitting;
