@@ -213,7 +213,7 @@ bool writeStlFacetsSse2(char* const begin, const StlCorners& corners,
     const __m128d nz = _mm_sub_pd(_mm_mul_pd(ux, vy), _mm_mul_pd(uy, vx));
     const __m128d size = _mm_sqrt_pd(
         _mm_add_pd(_mm_add_pd(_mm_mul_pd(nx, nx), _mm_mul_pd(ny, ny)), _mm_mul_pd(nz, nz)));
-    least = _mm_min_pd(size, least);  // a NaN size leaves it as it was
+    least = _mm_min_pd(least, size);  // a NaN size shows in the sum, whatever it does here
     total = _mm_add_pd(total, size);
     // Divided in every lane; a size that gives 0 0 0 is dealt with below.
     const __m128 fx = _mm_cvtpd_ps(_mm_div_pd(nx, size));

@@ -18,8 +18,9 @@ namespace zelk {
 /// A shell position as STL needs it, made once though it is a corner of
 /// several triangles: its float32 x, y, z and a 0, 16 bytes stored whole
 /// (the 0 lands on the attribute word after a triangle's last corner), and
-/// the position itself, for the facet normal. One index finds both.
-struct StlCorner {
+/// the position itself, for the facet normal. One index finds both, and
+/// 32-byte alignment makes it 64 bytes, so an index is one shift away.
+struct alignas(32) StlCorner {
   alignas(16) float single[4];
   Vector3 position;
 };
