@@ -83,23 +83,23 @@ void makeStlCornersPlain(StlCorners& corners, std::span<const Vector3> positions
 
 void makeStlCornersSse2(StlCorners& corners, std::span<const Vector3> positions) {
   makeRoom(corners, positions.size());
-  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-  const __m128d largestFloat = _mm_set1_pd(FLT_MAX);
-  // All ones while every value so far is within float range; a NaN fails
-  // the comparison too. The conversions below cannot trap or be undefined,
-  // unlike a C++ conversion out of range; their results are dropped with
-  // the shell when a value does not fit.
-  __m128d fits = _mm_cmpeq_pd(largestFloat, largestFloat);
-  // The shell's box, x and y in one register, z in another; the values are
-  // finite wherever they are used.
+  if (positions.empty()) {
+    corners.flatSizeBound = flatSizeBound(0, 0);
+    return;
+  }
+  // The shell's box, x and y in one register, z in another, and whether any
+  // value is NaN. Every value lies within the box, so the box tells whether
+  // all of them fit in float32. The conversions below cannot trap or be
+  // undefined, unlike a C++ conversion out of range; their results are
+  // dropped with the shell when a value does not fit.
   __m128d lowXY = _mm_set1_pd(INFINITY), highXY = _mm_set1_pd(-INFINITY);
   __m128d lowZ = lowXY, highZ = highXY;
+  __m128d unordered = _mm_setzero_pd();
   StlCorner* corner = corners.list.data();
   for (const Vector3& p : positions) {
     const __m128d xy = _mm_loadu_pd(&p.x);
     const __m128d z = _mm_load_sd(&p.z);
-    fits = _mm_and_pd(fits, _mm_cmple_pd(_mm_and_pd(xy, magnitude), largestFloat));
-    fits = _mm_and_pd(fits, _mm_cmple_pd(_mm_and_pd(z, magnitude), largestFloat));
+    unordered = _mm_or_pd(unordered, _mm_cmpunord_pd(xy, z));  // x or z, and y
     lowXY = _mm_min_pd(lowXY, xy);
     highXY = _mm_max_pd(highXY, xy);
     lowZ = _mm_min_sd(lowZ, z);
@@ -109,16 +109,14 @@ void makeStlCornersSse2(StlCorners& corners, std::span<const Vector3> positions)
     _mm_store_sd(&corner->position.z, z);
     ++corner;
   }
-  if (_mm_movemask_pd(fits) != 3) throw NumberOutOfRange{};
-  if (positions.empty()) {
-    corners.flatSizeBound = flatSizeBound(0, 0);
-    return;
-  }
   double low[3], high[3];
   _mm_storeu_pd(low, lowXY);
   _mm_storeu_pd(high, highXY);
   _mm_store_sd(low + 2, lowZ);
   _mm_store_sd(high + 2, highZ);
+  if (_mm_movemask_pd(unordered) != 0) throw NumberOutOfRange{};
+  for (int k = 0; k < 3; ++k)
+    if (!(low[k] >= -FLT_MAX) || !(high[k] <= FLT_MAX)) throw NumberOutOfRange{};
   const double largest = std::max({-low[0], -low[1], -low[2], high[0], high[1], high[2], 0.0});
   const double extent = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
   corners.flatSizeBound = flatSizeBound(largest, extent);

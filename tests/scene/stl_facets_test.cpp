@@ -211,7 +211,8 @@ TEST(StlFacets, CornersAgreeAndRefuseWhatFloatCannotHold) {
   }
   EXPECT_EQ(plain.list[1].single[0], 1.0f);  // the tie goes to the even float
   for (const Vector3 beyond : {Vector3{above, 0, 0}, Vector3{0, -above, 0}, Vector3{0, 0, INFINITY},
-                               Vector3{std::nan(""), 0, 0}, Vector3{0, 0, -1e39}}) {
+                               Vector3{std::nan(""), 0, 0}, Vector3{0, std::nan(""), 0},
+                               Vector3{0, 0, std::nan("")}, Vector3{0, 0, -1e39}}) {
     std::vector<Vector3> positions = fitting;
     positions.push_back(beyond);
     EXPECT_THROW(makeStlCornersPlain(plain, positions), NumberOutOfRange);
