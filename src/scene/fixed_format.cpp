@@ -68,20 +68,6 @@ std::uint64_t roundedWideQuotient(std::uint64_t high, std::uint64_t low, int shi
   return quotient + (remainder + (quotient & 1) > half ? 1 : 0);
 }
 
-/// Writes exactly `Count` digits of `number` (leading zeros included) from
-/// the right, ending at `end`; returns where they begin.
-template <int Count>
-char* writeDigitsBackward(char* end, std::uint32_t number) {
-  char* p = end;
-  for (int i = 0; i < Count / 2; ++i) {
-    p -= 2;
-    std::memcpy(p, digitPairs + 2 * (number % 100), 2);
-    number /= 100;
-  }
-  if constexpr (Count % 2 != 0) *--p = static_cast<char>('0' + number);
-  return p;
-}
-
 /// Writes `number` without leading zeros ("0" for zero) from the right,
 /// ending at `end`; returns where it begins.
 char* writeWholeBackward(char* end, std::uint32_t number) {
@@ -100,69 +86,106 @@ char* writeWholeBackward(char* end, std::uint32_t number) {
   return p;
 }
 
-/// Writes the point and the decimals of a fraction without their trailing
-/// zeros from the right, ending at `end` (nothing for no decimals); returns
-/// where they begin.
-template <int Precision>
-char* writeTrimmedDecimalsBackward(char* end, std::uint32_t decimals) {
-  if (decimals == 0) return end;
-  int digits = Precision;
-  while (decimals % 10 == 0) {
-    decimals /= 10;
-    --digits;
+// The digits of a number are made in a register, one per byte, the first
+// digit in the lowest byte, which is the order of text in memory on a
+// little-endian machine: no byte is stored and read back, so no store has
+// to wait for another, and lengths come from comparisons, not loops.
+
+/// The 8 decimal digits of `number` (below 10^8, leading zeros included) as
+/// values 0 to 9, one per byte, the first in the lowest byte. Each step
+/// splits every lane in two by a multiplication that divides exactly for
+/// the lane's range: 10000s, then 100s, then 10s.
+[[gnu::always_inline]] inline std::uint64_t digitBytes8(std::uint32_t number) {
+  std::uint64_t v = (number / 10000) | (std::uint64_t{number % 10000} << 32);
+  std::uint64_t high = ((v * 10486) >> 20) & 0x0000007F0000007Fu;  // / 100 below 43699
+  v = high | ((v - high * 100) << 16);
+  high = ((v * 103) >> 10) & 0x000F000F000F000Fu;  // / 10 below 179
+  return high | ((v - high * 10) << 8);
+}
+
+/// The 4 decimal digits of `number` (below 10^4), as digitBytes8 does.
+[[gnu::always_inline]] inline std::uint32_t digitBytes4(std::uint32_t number) {
+  std::uint32_t v = (number / 100) | ((number % 100) << 16);
+  const std::uint32_t high = ((v * 103) >> 10) & 0x000F000Fu;
+  return high | ((v - high * 10) << 8);
+}
+
+/// Stores the bytes of `bytes` as text at `at`, the lowest byte first.
+template <typename Word>
+void storeText(char* at, Word bytes) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &bytes, sizeof bytes);
+  } else {
+    for (std::size_t i = 0; i < sizeof bytes; ++i) at[i] = static_cast<char>(bytes >> (8 * i));
   }
-  char* p = end;
-  for (int k = 0; k < digits; ++k) {
-    *--p = static_cast<char>('0' + decimals % 10);
-    decimals /= 10;
-  }
-  *--p = '.';
-  return p;
 }
 
 /// The fast way for one precision, known at compile time so that every
-/// division is by a constant. The text is put together from the right in a
-/// scratch buffer and copied in one fixed piece: a sign, ten digits, a point
-/// and nine digits are at most 21 characters. `Trimmed` makes the form of
+/// division is by a constant. `Trimmed` makes the form of
 /// formatTrimmedFixed in the same go: the decimals without their trailing
 /// zeros (and without the point when none is left), no sign on a value that
-/// rounds to zero.
+/// rounds to zero. Up to 32 bytes of `text` are written past the number's
+/// end: its room of 400 holds them.
 template <int Precision, bool Trimmed>
 std::size_t formatSmallFixed(char* text, double value) {
   constexpr std::uint64_t scale = powersOfTen[Precision];
-  char scratch[64];
-  char* const end = scratch + 32;
-  char* start = end;
-  std::uint64_t whole;
+  std::uint32_t whole;
   std::uint32_t decimals = 0;
   const double magnitude = std::fabs(value);
   const double integral = static_cast<double>(static_cast<std::uint32_t>(magnitude));
   if (integral == magnitude) {
     // A whole number (0, 1 and 180 are the most common of all): no rounding,
     // and the decimals are all zeros.
-    whole = static_cast<std::uint64_t>(integral);
-    if constexpr (!Trimmed && Precision > 0) {
-      start -= Precision + 1;
-      std::memcpy(start, ".000000000", Precision + 1);
-    }
+    whole = static_cast<std::uint32_t>(integral);
   } else {
     const std::uint64_t scaled = scaledMagnitude(value, scale);
     // Below 1e9 after rounding, both parts fit in 32 bits.
-    whole = scaled / scale;
+    whole = static_cast<std::uint32_t>(scaled / scale);
     decimals = static_cast<std::uint32_t>(scaled - whole * scale);
-    if constexpr (Trimmed) {
-      start = writeTrimmedDecimalsBackward<Precision>(start, decimals);
-    } else if constexpr (Precision > 0) {
-      start = writeDigitsBackward<Precision>(start, decimals);
-      *--start = '.';
-    }
   }
-  start = writeWholeBackward(start, static_cast<std::uint32_t>(whole));
   // printf keeps the sign of -0 and of tiny negatives; the trimmed form
   // writes a value that rounds to zero without it.
-  if (std::signbit(value) && (!Trimmed || whole != 0 || decimals != 0)) *--start = '-';
-  std::memcpy(text, start, 32);
-  return static_cast<std::size_t>(end - start);
+  // Counted, not branched on: signs of a scene's numbers follow no pattern.
+  const std::uint64_t negative = std::bit_cast<std::uint64_t>(value) >> 63;
+  text[0] = '-';
+  char* at = text + (Trimmed ? negative & ((whole | decimals) != 0) : negative);
+  constexpr std::uint64_t zeros = 0x3030303030303030u;  // '0' in every byte
+  if (whole < 10000) {
+    // Nearly every number of a scene: four digits, the leading zeros skipped.
+    const int length = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000);
+    storeText(at, static_cast<std::uint32_t>((digitBytes4(whole) | 0x30303030u) >>
+                                             (8 * (4 - length))));
+    at += length;
+  } else {
+    // At most 10 digits, copied in one fixed piece that stays in `digits`.
+    char digits[32];
+    char* const first = writeWholeBackward(digits + 16, whole);
+    std::memcpy(at, first, 16);
+    at += digits + 16 - first;
+  }
+  if constexpr (Precision == 0) {
+    return static_cast<std::size_t>(at - text);
+  } else {
+    if (Trimmed && decimals == 0) return static_cast<std::size_t>(at - text);
+    *at++ = '.';
+    // All the decimals, or at 9 the first one and then the last 8.
+    std::uint32_t last8 = decimals;
+    if constexpr (Precision == 9) {
+      *at++ = static_cast<char>('0' + decimals / 100000000);
+      last8 = decimals % 100000000;
+    }
+    constexpr int inLast8 = Precision == 9 ? 8 : Precision;
+    const std::uint64_t digits = digitBytes8(last8);
+    storeText(at, (digits | zeros) >> (8 * (8 - inLast8)));
+    if constexpr (!Trimmed) {
+      return static_cast<std::size_t>(at - text) + inLast8;
+    } else {
+      // The trailing zeros are the highest zero bytes of the digits; only at
+      // 9 decimals can all 8 be zero, the first decimal then not.
+      const int trailing = std::countl_zero(digits) / 8;
+      return static_cast<std::size_t>(at - text) + inLast8 - trailing;
+    }
+  }
 }
 
 /// formatSmallFixed for a precision of 0 to 9 given at run time.
