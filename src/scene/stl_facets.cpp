@@ -238,7 +238,8 @@ bool writeStlFacetsSse2(char* const begin, const StlCorners& corners,
   const double sum = _mm_cvtsd_f64(_mm_add_sd(total, _mm_unpackhi_pd(total, total)));
   if (!(lowerLane(least) > 0) || !(sum <= DBL_MAX)) return writeStlFacetsPlain(begin, corners, triangles);
   const std::span<const MeshTriangle> paired(triangles.data(), pairsEnd);
-  bool flat = writeStlFacetsPlain(at, corners, triangles.subspan(paired.size()));
+  bool flat = paired.size() != triangles.size() &&
+              writeStlFacetsPlain(at, corners, triangles.subspan(paired.size()));
   // Only a facet within the bound can be flat: then the test decides.
   if (!flat && !(lowerLane(least) > corners.flatSizeBound)) {
     for (const MeshTriangle& t : paired) {
