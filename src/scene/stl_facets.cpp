@@ -28,27 +28,24 @@ void putFloats(char* at, const float* values, std::size_t count) {
   }
 }
 
-}  // namespace
-
-namespace {
-
-/// The bound of StlCorners::flatSizeBound for a shell whose coordinates are
-/// within `largest` of 0 and whose corners are within `extent` of each
-/// other along every axis. Rounding to float32 moves a coordinate by at
-/// most `moved`, so an edge of the float32 corners is within `edge` along
-/// every axis. Where the flat test finds a triangle flat, each component of
-/// the exact cross product of its float32 edges is within about 6 u edge²
-/// of 0 (u the unit roundoff of double), so that of its exact edges is
-/// within `cross` (each component of the edges moves by at most 2 moved);
-/// the size as the normal is found exceeds the exact one by at most about
-/// 11 u extent², an underflow by 2^-536. Every term is taken at least
-/// twice over.
 /// Room in `corners` for `count` positions. The list never shrinks, so
 /// that a sphere after a connector does not clear its corners again.
 void makeRoom(StlCorners& corners, std::size_t count) {
   if (corners.list.size() < count) corners.list.resize(count);
 }
 
+/// The bound of StlCorners::flatSizeBound for a shell whose coordinates are
+/// within `largest` of 0 and whose corners are within `extent` of each
+/// other along every axis (u is the unit roundoff of double):
+/// - rounding to float32 moves a coordinate by at most `moved`, so each
+///   component of an edge between float32 corners is within `edge`;
+/// - where the flat test finds a triangle flat, its rounded products are
+///   equal, so each component of the exact cross product of its float32
+///   edges is within about 6 u edge² of 0, and that of its exact edges
+///   within `cross` (each edge component moved by at most 2 moved);
+/// - the size as the normal finds it exceeds that exact length by at most
+///   about 11 u extent², an underflow by 2^-536.
+/// Every term is taken at least twice over.
 double flatSizeBound(double largest, double extent) {
   constexpr double u = 0x1p-53;
   const double moved = 0x1p-24 * largest + 0x1p-149;
@@ -176,7 +173,9 @@ inline __m128d lanesOf(const double* first, const double* second) {
 }
 
 /// The smaller of the two lanes.
-inline double lowerLane(__m128d pair) { return _mm_cvtsd_f64(_mm_min_sd(pair, _mm_unpackhi_pd(pair, pair))); }
+inline double lowerLane(__m128d pair) {
+  return _mm_cvtsd_f64(_mm_min_sd(pair, _mm_unpackhi_pd(pair, pair)));
+}
 
 }  // namespace
 
@@ -198,7 +197,9 @@ bool writeStlFacetsSse2(char* const begin, const StlCorners& corners,
     const StlCorner& r1 = list[t[1].position[2]];
     const Vector3 &a0 = p0.position, &b0 = q0.position, &c0 = r0.position;
     const Vector3 &a1 = p1.position, &b1 = q1.position, &c1 = r1.position;
-    const __m128d ax = lanesOf(&a0.x, &a1.x), ay = lanesOf(&a0.y, &a1.y), az = lanesOf(&a0.z, &a1.z);
+    const __m128d ax = lanesOf(&a0.x, &a1.x);
+    const __m128d ay = lanesOf(&a0.y, &a1.y);
+    const __m128d az = lanesOf(&a0.z, &a1.z);
     const __m128d ux = _mm_sub_pd(lanesOf(&b0.x, &b1.x), ax);
     const __m128d uy = _mm_sub_pd(lanesOf(&b0.y, &b1.y), ay);
     const __m128d uz = _mm_sub_pd(lanesOf(&b0.z, &b1.z), az);
@@ -236,7 +237,8 @@ bool writeStlFacetsSse2(char* const begin, const StlCorners& corners,
   // A size of 0 or one not finite: the normal is 0 0 0, which the plain
   // path writes, for the whole shell as such shells are rare.
   const double sum = _mm_cvtsd_f64(_mm_add_sd(total, _mm_unpackhi_pd(total, total)));
-  if (!(lowerLane(least) > 0) || !(sum <= DBL_MAX)) return writeStlFacetsPlain(begin, corners, triangles);
+  if (!(lowerLane(least) > 0) || !(sum <= DBL_MAX))
+    return writeStlFacetsPlain(begin, corners, triangles);
   const std::span<const MeshTriangle> paired(triangles.data(), pairsEnd);
   bool flat = paired.size() != triangles.size() &&
               writeStlFacetsPlain(at, corners, triangles.subspan(paired.size()));

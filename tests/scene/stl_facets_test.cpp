@@ -138,54 +138,60 @@ TEST(StlFacets, PairedPathAgreesOnRandomTrianglesOfEveryScale) {
   }
 }
 
+/// True when each coordinate of `p` is a float32 and each of `q` rounds to it.
+bool roundsTo(const Vector3& q, const Vector3& p) {
+  const auto exact = [](double v) { return double{static_cast<float>(v)} == v; };
+  const auto same = [](double a, double b) {
+    return static_cast<float>(a) == static_cast<float>(b);
+  };
+  return exact(p.x) && exact(p.y) && exact(p.z) && same(q.x, p.x) && same(q.y, p.y) &&
+         same(q.z, p.z);
+}
+
 TEST(StlFacets, PairedPathFindsTrianglesFlatInFloat32Only) {
-  // Corners on one line in float32, each moved off it by up to nearly half
-  // a float32 step, so that the triangle has as much area in double as a
-  // flat one can: the bound must still let the test find it.
+  // Corners on one line in float32, each moved off it by nearly half a
+  // float32 step, so that the triangle has as much area in double as a flat
+  // one can: the bound must still let the test find it.
   std::mt19937_64 random(37);
   std::uniform_real_distribution<double> unit(-1, 1);
   std::uniform_int_distribution<int> steps(-3000, 3000);
+  const auto nearlyHalfAStepOff = [&](double v) {
+    const float single = static_cast<float>(v);
+    return v + (unit(random) < 0 ? -0.49 : 0.49) * (std::nextafter(single, INFINITY) - single);
+  };
   int found = 0;
   for (const double largest : {1.0, 3e3, 1e7, 1e20}) {
     for (const double length : {1e-6, 1e-3, 1.0}) {
       const double floatStep = std::ldexp(1.0, std::ilogb(largest) - 23);
+      const double scale = std::max(1.0, std::round(length * largest / floatStep / 3000));
       for (int i = 0; i < 200; ++i) {
         Vector3 line[3];
-        line[0] = {static_cast<float>(largest * unit(random)), static_cast<float>(largest * unit(random)),
+        line[0] = {static_cast<float>(largest * unit(random)),
+                   static_cast<float>(largest * unit(random)),
                    static_cast<float>(largest * unit(random))};
-        const double scale = std::max(1.0, std::round(length * largest / floatStep / 3000));
         const Vector3 step{scale * floatStep * steps(random), scale * floatStep * steps(random),
                            scale * floatStep * steps(random)};
         line[1] = line[0] + step;
         line[2] = line[0] + step * 2;
-        std::vector<Vector3> triangle;
+        std::vector<Vector3> triangles;
+        bool onLine = true;
         for (const Vector3& f : line) {
-          auto off = [&](double v) {
-            return v + (unit(random) < 0 ? -0.49 : 0.49) * (std::nextafter(static_cast<float>(v), INFINITY) - static_cast<float>(v));
-          };
-          triangle.push_back({off(f.x), off(f.y), off(f.z)});
+          triangles.push_back(
+              {nearlyHalfAStepOff(f.x), nearlyHalfAStepOff(f.y), nearlyHalfAStepOff(f.z)});
+          onLine = onLine && roundsTo(triangles.back(), f);
         }
-        bool onFloats = true;
-        for (int k = 0; k < 3; ++k) {
-          const Vector3& f = line[k];
-          const Vector3& p = triangle[k];
-          onFloats = onFloats && double{static_cast<float>(f.x)} == f.x &&
-                     double{static_cast<float>(f.y)} == f.y && double{static_cast<float>(f.z)} == f.z &&
-                     static_cast<float>(p.x) == static_cast<float>(f.x) &&
-                     static_cast<float>(p.y) == static_cast<float>(f.y) &&
-                     static_cast<float>(p.z) == static_cast<float>(f.z);
-        }
-        if (!onFloats) continue;
-        // With a triangle of ordinary size, so that the flat one is not
-        // found by a shell of nothing else.
-        triangle.insert(triangle.end(), {line[0], line[0] + Vector3{length, 0, 0},
-                                         line[0] + Vector3{0, length, 0}});
+        if (!onLine) continue;
+        // And a triangle of ordinary size, so that the shell is not made
+        // of the flat one alone.
+        triangles.insert(triangles.end(), {line[0], line[0] + Vector3{length, 0, 0},
+                                           line[0] + Vector3{0, length, 0}});
         bool plainFlat = false;
-        recordsOf(writeStlFacetsPlain, triangle, plainFlat);
+        recordsOf(writeStlFacetsPlain, triangles, plainFlat);
         if (!plainFlat) continue;
         ++found;
-        SCOPED_TRACE(testing::Message() << "largest " << largest << " length " << length << " case " << i);
-        expectPathsAgree(triangle);
+        SCOPED_TRACE(testing::Message() << "largest " << largest << ", length " << length
+                                        << ", case " << i);
+        expectPathsAgree(triangles);
       }
     }
   }
@@ -206,7 +212,7 @@ TEST(StlFacets, CornersAgreeAndRefuseWhatFloatCannotHold) {
   for (std::size_t i = 0; i < plain.list.size(); ++i) {
     SCOPED_TRACE(i);
     // Bit for bit, so that -0 and 0 differ.
-    EXPECT_EQ(std::memcmp(plain.list[i].single, sse2.list[i].single, sizeof plain.list[i].single), 0);
+    EXPECT_EQ(std::memcmp(plain.list[i].single, sse2.list[i].single, sizeof(float[4])), 0);
     EXPECT_EQ(std::memcmp(&plain.list[i].position, &sse2.list[i].position, sizeof(Vector3)), 0);
   }
   EXPECT_EQ(plain.list[1].single[0], 1.0f);  // the tie goes to the even float
