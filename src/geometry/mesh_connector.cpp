@@ -62,6 +62,7 @@ void clearShell(MeshShell& shell) {
   shell.triangles.clear();
   shell.ends.clear();
   shell.sphere = false;
+  shell.layout = 0;
 }
 
 /// The closed shell of the cone piece from the circle of `lowRim` about
@@ -76,6 +77,9 @@ bool makeConeShell(MeshShell& shell, const MeshResolution& resolution, const Cir
   const double height = length(high - low);
 
   const int n = resolution.segments;
+  shell.layout = lowRim == 0 || highRim == 0
+                     ? shellLayoutOf(ShellKind::Apex, n, lowRim == 0)
+                     : shellLayoutOf(ShellKind::Capped, n);
   const std::vector<double>& cosines = resolution.turnCos[turn];
   const std::vector<double>& sines = resolution.turnSin[turn];
   auto radial = [&](int j) {

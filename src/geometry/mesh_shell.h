@@ -31,6 +31,11 @@ struct MeshShell {
   /// For a connector, per position: 0 where it belongs to the end at the
   /// connector's first dot, 1 at its second, so that colours run along it.
   std::vector<std::uint8_t> ends;
+  /// Shells of one nonzero layout (shellLayoutOf) have the same numbers of
+  /// positions and normals and the same triangles, spheres the same normals
+  /// too, so that a format knows a shell's indexing again without comparing
+  /// its triangles; 0 where unknown.
+  std::uint32_t layout = 0;
 };
 
 /// The angles of a mesh resolution, computed once for a run: `segments`
@@ -52,6 +57,14 @@ enum class ShellKind : std::uint8_t {
   Capped,  ///< a cylinder or cone piece, a flat cap at each end
   Apex,    ///< a cone piece to a point at one end, capped at the other
 };
+
+/// The layout stamp (MeshShell::layout) of the shells of `kind` at
+/// `segments` around, never 0; for a cone piece to a point, `apexLow` tells
+/// which end the point is at.
+inline std::uint32_t shellLayoutOf(ShellKind kind, int segments, bool apexLow = false) {
+  return (static_cast<std::uint32_t>(segments) << 3) | (static_cast<std::uint32_t>(kind) << 1) |
+         (apexLow ? 1u : 0u) | 0x80000000u;
+}
 
 /// How big a shell is, known before (or without) making it.
 struct ShellSize {

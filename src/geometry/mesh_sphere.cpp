@@ -8,6 +8,7 @@ void makeSphereShell(MeshShell& shell, const MeshResolution& resolution, const D
   shell.triangles.clear();
   shell.ends.clear();
   shell.sphere = true;
+  shell.layout = shellLayoutOf(ShellKind::Sphere, resolution.segments);
   const int n = resolution.segments;
   const int rings = resolution.sphereBands - 1;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 #include "scene/little_endian.h"
@@ -82,61 +83,40 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
     return false;
   }
 
-  // Every number is converted before anything is written, so that one out
-  // of range leaves the output as it was.
-  GltfStrandRecord& strand = format.strand;
-  float low[3], high[3];
-  std::copy(strand.low, strand.low + 3, low);
-  std::copy(strand.high, strand.high + 3, high);
-  format.vertices.written.resize(count);
-  format.bytes.resize(count * format.layout.vertexSize);
-  char* at = format.bytes.data();
-  // Read through local pointers: the stores into the bytes are char
-  // stores, which could alias anything, so members would be read again.
-  const Vector3* const positions = shell.positions.data();
-  const Vector3* const normals = shell.normals.data();
-  const std::uint32_t* const positionOf = vertices.position.data();
-  const std::uint32_t* const normalOf = vertices.normal.data();
-  std::array<double, 3>* const written = format.vertices.written.data();
+  // Every number is converted (and one out of range thrown) before
+  // anything is written, so that the output stays as it was.
+  const ConvertedShell numbers = convertShell(shell, vertices, format.floats);
   const bool coloured = format.totals.coloured;
-  for (std::uint64_t v = 0; v < count; ++v) {
-    const Vector3 p = positions[positionOf[v]];
-    const Vector3 n = normals[normalOf[v]];
-    const float stored[3] = {storeFloat32(at, p.x), storeFloat32(at, p.y),
-                             storeFloat32(at, p.z)};
-    written[v] = {stored[0], stored[1], stored[2]};
-    for (int axis = 0; axis < 3; ++axis) {
-      low[axis] = std::min(low[axis], stored[axis]);
-      high[axis] = std::max(high[axis], stored[axis]);
-    }
-    storeFloat32(at, n.x);
-    storeFloat32(at, n.y);
-    storeFloat32(at, n.z);
-    if (coloured) {
-      // A file with colours gives every position one.
-      const DotColour& c = colours[positionOf[v]];
-      storeFloat32(at, linearFromSrgb(c.red));
-      storeFloat32(at, linearFromSrgb(c.green));
-      storeFloat32(at, linearFromSrgb(c.blue));
-    }
+  if (coloured) linearColoursOf(format.colours, colours);
+
+  // The vertices go straight to the end of the output, the indices into
+  // their region's pending bytes. Read through local pointers: the stores
+  // are char stores, which could alias anything, so members would be read
+  // again.
+  GltfStrandRecord& strand = format.strand;
+  const std::uint64_t vertexSize = format.layout.vertexSize;
+  char* at = appendRoom(out.buffer, count * vertexSize + putVerticesSlack);
+  putBoundedVertices(at, vertexSize, vertices, numbers, strand.low, strand.high);
+  const std::uint32_t* const positionOf = vertices.position.data();
+  if (coloured) {
+    const float* const colourOf = format.colours.linear.data();
+    for (std::uint64_t v = 0; v < count; ++v)
+      std::memcpy(at + v * vertexSize + 24, colourOf + 4 * std::size_t{positionOf[v]}, 12);
   }
-  writeText(out, format.bytes);
-  std::copy(low, low + 3, strand.low);
-  std::copy(high, high + 3, strand.high);
+  out.buffer.resize(out.buffer.size() - putVerticesSlack);
 
   // Indices count from the strand's first vertex, as its accessors do.
   const auto base = static_cast<std::uint32_t>(format.written.vertices - strand.firstVertex);
-  format.bytes.resize(corners * 4);
-  at = format.bytes.data();
+  at = appendRoom(format.indices.pending, corners * 4);
   const std::uint32_t* const cornerOf = vertices.corners.data();
   for (std::uint64_t c = 0; c < corners; ++c) storeUint32(at, base + cornerOf[c]);
-  fillSpace(out, format.indices, format.bytes);
+  patchIfFull(out, format.indices);
 
   format.written.vertices += count;
   format.written.indices += corners;
   strand.vertexCount += count;
   strand.indexCount += corners;
-  return hasFlatTriangle(vertices, format.vertices);
+  return hasFlatTriangle(shell, vertices, format.floats);
 }
 
 void endMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,

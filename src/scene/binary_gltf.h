@@ -9,11 +9,13 @@
 #include "geometry/mesh_shell.h"
 #include "scene/dot_role.h"
 #include "scene/gltf_layout.h"
+#include "scene/mesh_colour.h"
 #include "scene/mesh_format.h"
 #include "scene/mesh_scene.h"
 #include "scene/output_sink.h"
 #include "scene/scene_text.h"
 #include "scene/scene_writer.h"
+#include "scene/shell_floats.h"
 #include "scene/shell_vertices.h"
 
 namespace zelk {
@@ -25,6 +27,7 @@ namespace zelk {
 /// The output must be a file whose position can be set.
 struct BinaryGltfFormat {
   ShellVertices vertices;  ///< the shell's vertices, as indexed
+  ShellFloats floats;      ///< and its numbers, as float32
   bool counted = false;    ///< the counting pass is over: `totals` hold
   GltfTotals totals;       ///< what the counting pass counted
   // What one pass keeps, set afresh when the mesh starts:
@@ -32,7 +35,7 @@ struct BinaryGltfFormat {
   GltfLayout layout;
   FilledSpace nodes, accessors, indices;
   GltfStrandRecord strand;  ///< the strand being drawn
-  std::string bytes;        ///< one shell's vertices or indices, reused
+  LinearColours colours;    ///< one shell's colours, linear, reused
 };
 
 /// The GLB header, the JSON but for the strands' nodes and accessors, and

@@ -1,6 +1,7 @@
 #include "scene/binary_ply.h"
 
 #include <array>
+#include <cstring>
 
 #include "scene/file_header.h"
 #include "scene/little_endian.h"
@@ -37,51 +38,43 @@ bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
     return false;
   }
 
-  // Every number is converted before anything is written, so that one out
-  // of range leaves the output as it was.
+  // Every number is converted (and one out of range thrown) before
+  // anything is written, so that the output stays as it was.
+  const ConvertedShell numbers = convertShell(shell, vertices, format.floats);
   const bool coloured = format.totals.coloured;
-  format.vertices.written.resize(count);
-  format.bytes.resize(count * plyVertexSize(coloured) + faces * plyFaceSize);
-  char* at = format.bytes.data();
-  // Read through local pointers: the stores into the bytes are char
-  // stores, which could alias anything, so members would be read again.
-  const Vector3* const positions = shell.positions.data();
-  const Vector3* const normals = shell.normals.data();
-  const std::uint32_t* const positionOf = vertices.position.data();
-  const std::uint32_t* const normalOf = vertices.normal.data();
-  std::array<double, 3>* const written = format.vertices.written.data();
-  for (std::uint64_t v = 0; v < count; ++v) {
-    const Vector3 p = positions[positionOf[v]];
-    const Vector3 n = normals[normalOf[v]];
-    const float x = storeFloat32(at, p.x), y = storeFloat32(at, p.y),
-                z = storeFloat32(at, p.z);
-    written[v] = {x, y, z};
-    storeFloat32(at, n.x);
-    storeFloat32(at, n.y);
-    storeFloat32(at, n.z);
-    if (coloured) {
-      const DotColour& c = colours[positionOf[v]];
-      *at++ = static_cast<char>(byteFromSrgb(c.red));
-      *at++ = static_cast<char>(byteFromSrgb(c.green));
-      *at++ = static_cast<char>(byteFromSrgb(c.blue));
+  if (coloured) {
+    // A file with colours gives every position one.
+    format.colourBytes.resize(4 * shell.positions.size());
+    for (std::size_t p = 0; p < shell.positions.size(); ++p) {
+      format.colourBytes[4 * p] = static_cast<char>(byteFromSrgb(colours[p].red));
+      format.colourBytes[4 * p + 1] = static_cast<char>(byteFromSrgb(colours[p].green));
+      format.colourBytes[4 * p + 2] = static_cast<char>(byteFromSrgb(colours[p].blue));
     }
   }
-  const std::size_t vertexBytes = static_cast<std::size_t>(at - format.bytes.data());
-  const auto base = static_cast<std::uint32_t>(format.written.vertices);
-  const std::uint32_t* const corners = vertices.corners.data();
-  const std::size_t cornerCount = vertices.corners.size();
-  for (std::size_t c = 0; c < cornerCount; c += 3) {
-    *at++ = 3;
-    storeUint32(at, base + corners[c]);
-    storeUint32(at, base + corners[c + 1]);
-    storeUint32(at, base + corners[c + 2]);
+
+  // The vertices go straight into their region's pending bytes, the faces
+  // to the end of the output. Read through local pointers: the stores are
+  // char stores, which could alias anything, so members would be read again.
+  const std::size_t vertexSize = plyVertexSize(coloured);
+  std::string& pending = format.vertexRegion.pending;
+  char* at = appendRoom(pending, count * vertexSize + putVerticesSlack);
+  putVertices(at, vertexSize, vertices, numbers);
+  if (coloured) {
+    const char* const colourOf = format.colourBytes.data();
+    const std::uint32_t* const positionOf = vertices.position.data();
+    for (std::uint64_t v = 0; v < count; ++v)
+      std::memcpy(at + v * vertexSize + 24, colourOf + 4 * std::size_t{positionOf[v]}, 3);
   }
-  const std::string_view bytes = format.bytes;
-  writeText(out, bytes.substr(vertexBytes));
-  fillSpace(out, format.vertexRegion, bytes.substr(0, vertexBytes));
+  pending.resize(pending.size() - putVerticesSlack);
+
+  at = appendRoom(out.buffer, faces * plyFaceSize + plyFacesSlack);
+  putPlyFaces(at, vertices.corners.data(), faces,
+              static_cast<std::uint32_t>(format.written.vertices));
+  out.buffer.resize(out.buffer.size() - plyFacesSlack);
+  patchIfFull(out, format.vertexRegion);
   format.written.vertices += count;
   format.written.faces += faces;
-  return hasFlatTriangle(vertices, format.vertices);
+  return hasFlatTriangle(shell, vertices, format.floats);
 }
 
 void endMesh(BinaryPlyFormat& format, SceneText& out, const RunOptions&, const BoundsBox&) {

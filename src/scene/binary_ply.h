@@ -14,6 +14,7 @@
 #include "scene/ply_layout.h"
 #include "scene/scene_text.h"
 #include "scene/scene_writer.h"
+#include "scene/shell_floats.h"
 #include "scene/shell_vertices.h"
 
 namespace zelk {
@@ -26,12 +27,13 @@ namespace zelk {
 /// The output must be a file whose position can be set.
 struct BinaryPlyFormat {
   ShellVertices vertices;  ///< the shell's vertices, as indexed
+  ShellFloats floats;      ///< and its numbers, as float32
   bool counted = false;    ///< the counting pass is over: `totals` hold
   PlyTotals totals;
   // What one pass keeps, set afresh when the mesh starts:
   PlyTotals written;
   FilledSpace vertexRegion;
-  std::string bytes;  ///< one shell's vertices or faces, reused
+  std::string colourBytes;  ///< one shell's colours, red green blue and a 0 per position
 };
 
 /// The header, and the place of every vertex.

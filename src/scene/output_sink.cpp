@@ -65,6 +65,10 @@ void patchSpaceAt(SceneText& out, const ReservedSpace& space, std::size_t at,
 
 void fillSpace(SceneText& out, FilledSpace& region, std::string_view bytes) {
   region.pending.append(bytes);
+  patchIfFull(out, region);
+}
+
+void patchIfFull(SceneText& out, FilledSpace& region) {
   if (region.pending.size() >= sceneTextFlushSize) finishFilling(out, region);
 }
 

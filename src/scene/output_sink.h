@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "scene/scene_text.h"
@@ -52,6 +53,19 @@ struct FilledSpace {
 
 /// Adds `bytes` after what the region holds; patches once enough are pending.
 void fillSpace(SceneText& out, FilledSpace& region, std::string_view bytes);
+
+/// Appends `size` bytes to `bytes` (the scene text's buffer, a region's
+/// pending bytes) and returns where they start, for a writer that puts its
+/// bytes straight where they go rather than through a buffer of its own.
+inline char* appendRoom(std::string& bytes, std::size_t size) {
+  const std::size_t start = bytes.size();
+  bytes.resize(start + size);
+  return bytes.data() + start;
+}
+
+/// Patches in what is pending once it is a working amount: fillSpace's
+/// second half, for a writer that appended to `pending` itself.
+void patchIfFull(SceneText& out, FilledSpace& region);
 
 /// Patches in whatever is pending; a region filled past its size marks
 /// `out` as failed.

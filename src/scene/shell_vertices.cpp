@@ -3,23 +3,33 @@
 #include <cstring>
 #include <limits>
 
-#include "scene/flat_triangle.h"
-
 namespace zelk {
 
+namespace {
+
+constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+
+bool sameTriangles(const IndexedShell& known, const MeshShell& shell) {
+  if (known.positions != shell.positions.size() || known.normals != shell.normals.size() ||
+      known.triangles.size() != shell.triangles.size())
+    return false;
+  // Makers stamp their layouts: equal stamps, equal triangles.
+  if (shell.layout != 0) return known.layout == shell.layout;
+  return std::memcmp(known.triangles.data(), shell.triangles.data(),
+                     shell.triangles.size() * sizeof(MeshTriangle)) == 0;
+}
+
+}  // namespace
+
 const IndexedShell& gatherShellVertices(const MeshShell& shell, ShellVertices& vertices) {
-  for (const IndexedShell& known : vertices.known) {
-    if (known.positions == shell.positions.size() &&
-        known.triangles.size() == shell.triangles.size() &&
-        std::memcmp(known.triangles.data(), shell.triangles.data(),
-                    shell.triangles.size() * sizeof(MeshTriangle)) == 0)
-      return known;
-  }
+  for (const IndexedShell& known : vertices.known)
+    if (sameTriangles(known, shell)) return known;
   IndexedShell& indexed = vertices.known[vertices.nextKnown];
   vertices.nextKnown = (vertices.nextKnown + 1) % vertices.known.size();
+  indexed.layout = shell.layout;
   indexed.triangles = shell.triangles;
   indexed.positions = shell.positions.size();
-  constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+  indexed.normals = shell.normals.size();
   indexed.position.clear();
   indexed.normal.clear();
   indexed.corners.clear();
@@ -40,17 +50,29 @@ const IndexedShell& gatherShellVertices(const MeshShell& shell, ShellVertices& v
       indexed.corners.push_back(v);
     }
   }
-  return indexed;
-}
-
-bool hasFlatTriangle(const IndexedShell& indexed, const ShellVertices& vertices) {
-  for (std::size_t t = 0; t + 2 < indexed.corners.size(); t += 3) {
-    const auto& a = vertices.written[indexed.corners[t]];
-    const auto& b = vertices.written[indexed.corners[t + 1]];
-    const auto& c = vertices.written[indexed.corners[t + 2]];
-    if (isFlatTriangle(a.data(), b.data(), c.data())) return true;
+  indexed.everyPosition = true;
+  for (const std::uint32_t first : vertices.firstAt) indexed.everyPosition &= first != none;
+  vertices.firstAt.assign(shell.normals.size(), none);
+  for (const std::uint32_t n : indexed.normal) vertices.firstAt[n] = 0;
+  indexed.everyNormal = true;
+  for (const std::uint32_t first : vertices.firstAt) indexed.everyNormal &= first != none;
+  indexed.pairYz.clear();
+  indexed.singleYz.clear();
+  const std::vector<MeshTriangle>& t = shell.triangles;
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    const std::uint32_t* const p = t[k].position;
+    if (k + 1 < t.size() && t[k + 1].position[0] == p[0] && t[k + 1].position[1] == p[2]) {
+      for (const std::uint32_t corner : {p[0], p[1], p[2], t[k + 1].position[2]})
+        indexed.pairYz.push_back(2 * corner);
+      ++k;
+    } else {
+      for (int c = 0; c < 3; ++c) indexed.singleYz.push_back(2 * p[c]);
+    }
   }
-  return false;
+  indexed.inOrder = true;
+  for (std::uint32_t v = 0; v < indexed.position.size(); ++v)
+    indexed.inOrder &= indexed.position[v] == v && indexed.normal[v] == v;
+  return indexed;
 }
 
 }  // namespace zelk

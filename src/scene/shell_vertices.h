@@ -14,11 +14,23 @@ namespace zelk {
 /// capped connector's rim points become two vertices each, one with the
 /// side's normal and one with the cap's, so that the caps stay flat.
 struct IndexedShell {
+  std::uint32_t layout = 0;             ///< the shell's layout stamp (0: compare the triangles)
   std::vector<MeshTriangle> triangles;  ///< the shell's triangles it was made from
-  std::size_t positions = 0;            ///< and its number of positions
+  std::size_t positions = 0;            ///< and its numbers of positions
+  std::size_t normals = 0;              ///< and of normals
   std::vector<std::uint32_t> position;  ///< per vertex: index into the shell's positions
   std::vector<std::uint32_t> normal;    ///< per vertex: index into the shell's normals
   std::vector<std::uint32_t> corners;   ///< three vertex indices per triangle, in the shell's order
+  /// Every position (normal) is some vertex's: then converting them all
+  /// checks exactly the numbers that are written.
+  bool everyPosition = false, everyNormal = false;
+  /// Vertex v is position v with normal v (a sphere's): no lookups.
+  bool inOrder = false;
+  /// The triangles for the flatness test (shell_floats.h), where their
+  /// positions' y and z are in ShellFloats::yz (twice the position): pairs that share an edge
+  /// from their first corner, (a, b, c) and (a, c, d), as a, b, c, d; then
+  /// the others, three corners each.
+  std::vector<std::uint32_t> pairYz, singleYz;
 };
 
 /// What the indexed formats keep to index shells over a run. Every sphere
@@ -28,10 +40,6 @@ struct IndexedShell {
 struct ShellVertices {
   std::array<IndexedShell, 4> known;    ///< the indexings made lately
   std::size_t nextKnown = 0;            ///< the one to replace next
-  /// Per vertex: its position as the writer stored it (float32), widened to
-  /// double once so that the flatness test of each triangle needs no
-  /// conversion.
-  std::vector<std::array<double, 3>> written;
   std::vector<std::uint32_t> firstAt;   ///< work space: per position, its first vertex, or none
   std::vector<std::uint32_t> nextOf;    ///< work space: per vertex, the next one of its position
 };
@@ -39,10 +47,5 @@ struct ShellVertices {
 /// The vertices of `shell` in the order of their first use: a kept indexing
 /// of the same triangles, or a new one.
 const IndexedShell& gatherShellVertices(const MeshShell& shell, ShellVertices& vertices);
-
-/// True when a triangle's three corners, as `written` holds them (float32,
-/// per vertex of `indexed`), coincide or lie on one line: a triangle of no
-/// area in the file.
-bool hasFlatTriangle(const IndexedShell& indexed, const ShellVertices& vertices);
 
 }  // namespace zelk
