@@ -27,12 +27,12 @@ bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
   // Every position as a float32 first: a value out of range stops the
   // shell before any of it is written.
   makeStlCorners(format.corners, shell.positions);
-  // The records go straight into the text, in room made for them at once.
-  const std::size_t start = out.buffer.size();
-  const std::size_t size = shell.triangles.size() * stlTriangleSize;
-  out.buffer.resize(start + size + stlFacetSlack);
-  const bool flat = writeStlFacets(out.buffer.data() + start, format.corners, shell.triangles);
-  out.buffer.resize(start + size);
+  // The records go straight into the text, in room made for them at once
+  // (with the slack the writer may run into, dropped after).
+  const std::size_t end = out.buffer.size() + shell.triangles.size() * stlTriangleSize;
+  char* const at = appendRoom(out.buffer, shell.triangles.size() * stlTriangleSize + stlFacetSlack);
+  const bool flat = writeStlFacets(at, format.corners, shell.triangles);
+  out.buffer.resize(end);
   format.triangles += shell.triangles.size();
   return flat;
 }
