@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "scene/output_sink.h"
 #include "scene/scene_text.h"
 #include "scene/scene_writer.h"
+#include "scene/stl_facets.h"
 
 namespace zelk {
 
@@ -27,9 +27,7 @@ namespace zelk {
 struct BinaryStlFormat {
   std::uint64_t triangles = 0;  ///< written so far
   ReservedSpace count;          ///< where the triangle count goes
-  // Reused from shell to shell, so that nothing is cleared or zero-filled:
-  std::vector<std::array<float, 3>> corners;  ///< the shell's positions as float32
-  std::vector<char> text;                     ///< a working block of triangles, passed on when full
+  StlCorners corners;  ///< the shell's positions as float32, reused from shell to shell
 };
 
 /// Bytes of the header and of one triangle.
