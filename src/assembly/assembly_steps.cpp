@@ -71,7 +71,7 @@ LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
     run.warnings.linesChecked = state.lineNumber;
     if (found.kind != Misreading::None) [[unlikely]] warnAt(run, describeMisreading(found), currentLine(state));
   }
-  if (kind == LineKind::Dot) {
+  if (kind == LineKind::Dot && state.keepsDotLines) {
     state.lastDotLine.assign(partShownInMessages(state.line));
     state.lastDotLineNumber = state.lineNumber;
   }

@@ -38,6 +38,9 @@ struct AssemblyState {
   /// The reading writes the scene (it is no first pass), so its lines warn
   /// where they misread.
   bool warnsOfMisreadings = false;
+  /// The reading keeps the text of its dot lines for its messages; a
+  /// rehearsal, whose messages are never shown, does without.
+  bool keepsDotLines = true;
 };
 
 /// The line read last, for a message.

@@ -16,34 +16,50 @@ bool radiusDraws(ConnectorRules::Radius rule, double radius) {
   return true;
 }
 
-}  // namespace
-
-ConnectorShape chooseConnector(const DotPoint& from, const DotPoint& to,
-                               const RunOptions& options, const ConnectorRules& rules) {
-  if (options.spheresOnly) {
-    if (!std::isfinite(vectorLength(to.x - from.x, to.y - from.y, to.z - from.z)))
-      throw NumberOutOfRange{};
-    return {};
-  }
-  const SegmentGeometry geometry = computeSegmentGeometry(from, to);
+/// chooseConnector where connectors are drawn. Its one shape is returned
+/// as it is or emptied, never copied: it is large, and this runs for every
+/// segment.
+ConnectorShape chooseDrawnConnector(const DotPoint& from, const DotPoint& to,
+                                    const RunOptions& options, const ConnectorRules& rules,
+                                    SegmentAngles angles) {
+  SegmentGeometry geometry = computeSegmentDeltas(from, to);
   if (!std::isfinite(geometry.length)) throw NumberOutOfRange{};
+  if (angles == SegmentAngles::Always || mayBeCone(from, to, geometry, options.cylindersOnly))
+    computeSegmentAngles(geometry);
   ConnectorShape shape = shapeConnector(from, to, geometry, options.cylindersOnly);
   switch (shape.kind) {
     case ConnectorKind::None:
       return shape;
     case ConnectorKind::Cylinder:
-      if (!radiusDraws(rules.cylinderRadius, shape.ends.baseRadius)) return {};
+      if (!radiusDraws(rules.cylinderRadius, shape.ends.baseRadius)) shape = {};
       break;
     case ConnectorKind::Cone:
-      if (rules.coneEndsFinite && !hasFiniteEnds(shape.ends)) return {};
-      if (rules.printedConeKeepsSlope && !writtenShapeKeepsSlope(shape.taper, options.precision))
-        return cylinderShape(from, to, geometry);
+      if (rules.coneEndsFinite && !hasFiniteEnds(shape.ends)) {
+        shape = {};
+      } else if (rules.printedConeKeepsSlope &&
+                 !writtenShapeKeepsSlope(shape.taper, options.precision)) {
+        shape = cylinderShape(from, to, geometry);
+        return shape;
+      }
       break;
   }
-  if (rules.printedEndsDiffer &&
+  if (shape.kind != ConnectorKind::None && rules.printedEndsDiffer &&
       endsPrintAlike(shape.ends.basePoint, shape.ends.apexPoint, options.precision))
-    return {};
+    shape = {};
   return shape;
+}
+
+}  // namespace
+
+ConnectorShape chooseConnector(const DotPoint& from, const DotPoint& to,
+                               const RunOptions& options, const ConnectorRules& rules,
+                               SegmentAngles angles) {
+  if (options.spheresOnly) {
+    if (!std::isfinite(vectorLength(to.x - from.x, to.y - from.y, to.z - from.z)))
+      throw NumberOutOfRange{};
+    return {};
+  }
+  return chooseDrawnConnector(from, to, options, rules, angles);
 }
 
 }  // namespace zelk

@@ -14,13 +14,24 @@ void startBounds(BoundsBox& box, const DotPoint& dot) {
   box.minZ = dot.z - dot.radius;
 }
 
+namespace {
+
+// Written as selections, not as ifs, so that they compile to the
+// processor's own max and min, which choose exactly so (the bound kept
+// where the two are equal or one is not a number), without a branch that
+// a winding chain mispredicts.
+double raised(double bound, double value) { return value > bound ? value : bound; }
+double lowered(double bound, double value) { return value < bound ? value : bound; }
+
+}  // namespace
+
 void extendBounds(BoundsBox& box, const DotPoint& dot) {
-  if (dot.x + dot.radius > box.maxX) box.maxX = dot.x + dot.radius;
-  if (dot.y + dot.radius > box.maxY) box.maxY = dot.y + dot.radius;
-  if (dot.z + dot.radius > box.maxZ) box.maxZ = dot.z + dot.radius;
-  if (dot.x - dot.radius < box.minX) box.minX = dot.x - dot.radius;
-  if (dot.y - dot.radius < box.minY) box.minY = dot.y - dot.radius;
-  if (dot.z - dot.radius < box.minZ) box.minZ = dot.z - dot.radius;
+  box.maxX = raised(box.maxX, dot.x + dot.radius);
+  box.maxY = raised(box.maxY, dot.y + dot.radius);
+  box.maxZ = raised(box.maxZ, dot.z + dot.radius);
+  box.minX = lowered(box.minX, dot.x - dot.radius);
+  box.minY = lowered(box.minY, dot.y - dot.radius);
+  box.minZ = lowered(box.minZ, dot.z - dot.radius);
 }
 
 void extendBoundsByCylinderEnd(BoundsBox& box, const DotPoint& from, const DotPoint& to) {
@@ -30,12 +41,12 @@ void extendBoundsByCylinderEnd(BoundsBox& box, const DotPoint& from, const DotPo
 }
 
 void mergeBounds(BoundsBox& overall, const BoundsBox& strand) {
-  if (strand.maxX > overall.maxX) overall.maxX = strand.maxX;
-  if (strand.maxY > overall.maxY) overall.maxY = strand.maxY;
-  if (strand.maxZ > overall.maxZ) overall.maxZ = strand.maxZ;
-  if (strand.minX < overall.minX) overall.minX = strand.minX;
-  if (strand.minY < overall.minY) overall.minY = strand.minY;
-  if (strand.minZ < overall.minZ) overall.minZ = strand.minZ;
+  overall.maxX = raised(overall.maxX, strand.maxX);
+  overall.maxY = raised(overall.maxY, strand.maxY);
+  overall.maxZ = raised(overall.maxZ, strand.maxZ);
+  overall.minX = lowered(overall.minX, strand.minX);
+  overall.minY = lowered(overall.minY, strand.minY);
+  overall.minZ = lowered(overall.minZ, strand.minZ);
 }
 
 BoundingVolume computeBoundingVolume(const BoundsBox& bounds, double fudgePercent) {

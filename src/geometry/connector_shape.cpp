@@ -11,16 +11,28 @@ ConnectorShape cylinderShape(const DotPoint& from, const DotPoint& to,
   return shape;
 }
 
+bool mayBeCone(const DotPoint& from, const DotPoint& to, const SegmentGeometry& geometry,
+               bool cylindersOnly) {
+  return geometry.length != 0 && from.radius != to.radius && !cylindersOnly;
+}
+
 ConnectorShape shapeConnector(const DotPoint& from, const DotPoint& to,
                               const SegmentGeometry& geometry, bool cylindersOnly) {
-  if (geometry.length == 0) return {};  // no direction to draw along
-  if (from.radius == to.radius || cylindersOnly) return cylinderShape(from, to, geometry);
+  // One shape, filled in place and returned as it is: it is large, and the
+  // choice of connectors runs for every segment.
   ConnectorShape shape;
+  if (geometry.length == 0) return shape;  // no direction to draw along
   shape.geometry = geometry;
+  if (!mayBeCone(from, to, geometry, cylindersOnly)) {
+    shape.kind = ConnectorKind::Cylinder;
+    shape.ends = {{from.x, from.y, from.z}, from.radius, {to.x, to.y, to.z}, from.radius};
+    return shape;
+  }
   shape.taper = computeTaperedShape(from, to, geometry.length);
   if (!shape.taper.drawable) return shape;
   shape.kind = ConnectorKind::Cone;
-  shape.ends = computeConeEnds(shape.taper, from, geometry);
+  computeSegmentTurns(shape.geometry);  // for every later placing of its ends
+  shape.ends = computeConeEnds(shape.taper, from, shape.geometry);
   return shape;
 }
 

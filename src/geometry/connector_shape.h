@@ -29,6 +29,12 @@ struct ConnectorShape {
 ConnectorShape cylinderShape(const DotPoint& from, const DotPoint& to,
                              const SegmentGeometry& geometry);
 
+/// True when shapeConnector may make a cone from `from` to `to` (a segment
+/// of some length between dots of different radii, cones allowed): the
+/// only connector whose ends are placed by the segment's angles.
+bool mayBeCone(const DotPoint& from, const DotPoint& to, const SegmentGeometry& geometry,
+               bool cylindersOnly);
+
 /// The connector from `from` to `to` on `geometry` (of a finite length):
 /// none for a segment of no length; a cylinder where the radii are equal or
 /// `cylindersOnly`; else the cone touching both spheres, or none where

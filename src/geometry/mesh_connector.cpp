@@ -45,15 +45,19 @@ CircleFrame frameOfLine(Vector3 direction) {
 }
 
 /// What the cone piece from the circle of `lowRim` about `low` to that of
-/// `highRim` about `high` draws: nothing where its ends coincide, a number
-/// is not finite, a rim is below 0 (or not a number) or both rims are 0;
-/// else a capped piece, or one to a point where a rim is 0.
-std::optional<ShellKind> conePieceKind(Vector3 low, double lowRim, Vector3 high, double highRim) {
-  const double height = length(high - low);
+/// `highRim` about `high`, `height` apart, draws: nothing where its ends
+/// coincide, a number is not finite, a rim is below 0 (or not a number) or
+/// both rims are 0; else a capped piece, or one to a point where a rim is 0.
+std::optional<ShellKind> conePieceKind(Vector3 low, double lowRim, Vector3 high, double highRim,
+                                       double height) {
   if (!(height > 0) || !std::isfinite(height) || !(lowRim >= 0) || !(highRim >= 0) ||
       (lowRim == 0 && highRim == 0) || !isFinite(low) || !isFinite(high))
     return std::nullopt;
   return lowRim == 0 || highRim == 0 ? ShellKind::Apex : ShellKind::Capped;
+}
+
+std::optional<ShellKind> conePieceKind(Vector3 low, double lowRim, Vector3 high, double highRim) {
+  return conePieceKind(low, lowRim, high, highRim, length(high - low));
 }
 
 void clearShell(MeshShell& shell) {
@@ -65,76 +69,66 @@ void clearShell(MeshShell& shell) {
   shell.layout = 0;
 }
 
-/// The closed shell of the cone piece from the circle of `lowRim` about
-/// `low` to the circle of `highRim` about `high`, `high` lying further along
-/// the frame's axis; a rim of 0 is an apex, any other is capped. `lowEnd`
-/// (0 or 1) tells which of the connector's dots `low` belongs to.
-bool makeConeShell(MeshShell& shell, const MeshResolution& resolution, const CircleFrame& frame,
-                   Vector3 low, double lowRim, Vector3 high, double highRim, int turn,
-                   std::uint8_t lowEnd) {
-  clearShell(shell);
-  if (!conePieceKind(low, lowRim, high, highRim)) return false;
-  const double height = length(high - low);
+/// Which of a cone piece's ends are apexes and which of the connector's dots
+/// its low end belongs to: with the resolution, all that its triangles and
+/// the ends of its positions depend on.
+struct ConeLayout {
+  std::uint32_t n;      ///< segments around
+  bool lowApex;         ///< the low end is a point
+  bool highApex;        ///< the high end is a point
+  std::uint8_t lowEnd;  ///< 0 or 1, the dot of the low end
 
-  const int n = resolution.segments;
-  shell.layout = lowRim == 0 || highRim == 0
-                     ? shellLayoutOf(ShellKind::Apex, n, lowRim == 0)
-                     : shellLayoutOf(ShellKind::Capped, n);
-  const std::vector<double>& cosines = resolution.turnCos[turn];
-  const std::vector<double>& sines = resolution.turnSin[turn];
-  auto radial = [&](int j) {
-    return Vector3{cosines[j] * frame.first.x + sines[j] * frame.second.x,
-                      cosines[j] * frame.first.y + sines[j] * frame.second.y,
-                      cosines[j] * frame.first.z + sines[j] * frame.second.z};
-  };
+  std::uint32_t lowFirst() const { return 0; }
+  std::uint32_t highFirst() const { return lowApex ? 1 : n; }
+  std::uint32_t lowCentre() const { return highFirst() + (highApex ? 1 : n); }
+  std::uint32_t highCentre() const { return lowCentre() + (lowApex ? 0 : 1); }
+  std::uint32_t positions() const { return highCentre() + (highApex ? 0 : 1); }
+  std::uint32_t down() const { return n; }    ///< the normal along the axis, downwards
+  std::uint32_t up() const { return n + 1; }  ///< and upwards
+};
 
-  // The normals: one per direction around (the same all along a line of
-  // the cone's side), then the two axis directions.
-  const double slant = std::sqrt(height * height + (highRim - lowRim) * (highRim - lowRim));
-  for (int j = 0; j < n; ++j) {
-    const Vector3 r = radial(j);
-    shell.normals.push_back({(height * r.x - (highRim - lowRim) * frame.axis.x) / slant,
-                             (height * r.y - (highRim - lowRim) * frame.axis.y) / slant,
-                             (height * r.z - (highRim - lowRim) * frame.axis.z) / slant});
-  }
-  const std::uint32_t down = static_cast<std::uint32_t>(n);
-  const std::uint32_t up = down + 1;
-  shell.normals.push_back(frame.axis * -1);
-  shell.normals.push_back(frame.axis);
+/// True when `shell` holds the triangles and ends of `layout` already: a
+/// connector like the one before it (the usual case) keeps them, and only
+/// its positions and normals are made again.
+bool hasConeLayout(const MeshShell& shell, const ConeLayout& layout) {
+  const std::size_t triangles = layout.lowApex || layout.highApex ? 2 * layout.n : 4 * layout.n;
+  if (shell.sphere || shell.normals.size() != layout.n + 2 ||
+      shell.positions.size() != layout.positions() || shell.ends.size() != layout.positions() ||
+      shell.triangles.size() != triangles)
+    return false;
+  // The two pieces to a point have the same sizes: only the one whose low
+  // end is the point starts with a triangle on the downward normal.
+  return (shell.triangles[0].normal[0] == layout.down()) == layout.lowApex &&
+         shell.ends[0] == layout.lowEnd;
+}
 
-  // The positions: each end's circle (or its apex), then each cap's centre.
-  auto addEnd = [&](const Vector3& centre, double rim) {
-    const std::uint32_t first = static_cast<std::uint32_t>(shell.positions.size());
-    if (rim == 0) {
-      shell.positions.push_back(centre);
-      return first;
-    }
-    for (int j = 0; j < n; ++j) {
-      const Vector3 r = radial(j);
-      shell.positions.push_back({centre.x + rim * r.x, centre.y + rim * r.y, centre.z + rim * r.z});
-    }
-    return first;
-  };
-  const std::uint32_t lowFirst = addEnd(low, lowRim);
-  const std::uint32_t highFirst = addEnd(high, highRim);
-  const std::uint32_t lowCentre = static_cast<std::uint32_t>(shell.positions.size());
-  if (lowRim > 0) shell.positions.push_back(low);
-  const std::uint32_t highCentre = static_cast<std::uint32_t>(shell.positions.size());
-  if (highRim > 0) shell.positions.push_back(high);
-  const std::uint8_t highEnd = static_cast<std::uint8_t>(1 - lowEnd);
-  shell.ends.assign(highFirst, lowEnd);
+/// Lays `shell` out for `layout`: its sizes, the ends of its positions and
+/// its triangles, counter-clockwise seen from outside: around the axis in
+/// the direction from the frame's `first` to its `second`, low end before
+/// high end.
+void layOutCone(MeshShell& shell, const ConeLayout& layout) {
+  const std::uint32_t n = layout.n;
+  const std::uint32_t lowFirst = layout.lowFirst(), highFirst = layout.highFirst();
+  const std::uint32_t lowCentre = layout.lowCentre(), highCentre = layout.highCentre();
+  const std::uint32_t down = layout.down(), up = layout.up();
+  shell.sphere = false;
+  shell.layout = layout.lowApex || layout.highApex
+                     ? shellLayoutOf(ShellKind::Apex, static_cast<int>(n), layout.lowApex)
+                     : shellLayoutOf(ShellKind::Capped, static_cast<int>(n));
+  shell.normals.resize(n + 2);
+  shell.positions.resize(layout.positions());
+  const std::uint8_t highEnd = static_cast<std::uint8_t>(1 - layout.lowEnd);
+  shell.ends.assign(highFirst, layout.lowEnd);
   shell.ends.resize(lowCentre, highEnd);
-  if (lowRim > 0) shell.ends.push_back(lowEnd);
-  if (highRim > 0) shell.ends.push_back(highEnd);
+  if (!layout.lowApex) shell.ends.push_back(layout.lowEnd);
+  if (!layout.highApex) shell.ends.push_back(highEnd);
 
-  // Counter-clockwise seen from outside: around the axis in the direction
-  // from `first` to `second`, low end before high end.
-  for (int j = 0; j < n; ++j) {
-    const std::uint32_t j0 = static_cast<std::uint32_t>(j);
-    const std::uint32_t j1 = static_cast<std::uint32_t>((j + 1) % n);
-    if (lowRim == 0) {
+  shell.triangles.clear();
+  for (std::uint32_t j0 = 0; j0 < n; ++j0) {
+    const std::uint32_t j1 = (j0 + 1) % n;
+    if (layout.lowApex) {
       shell.triangles.push_back({{lowFirst, highFirst + j1, highFirst + j0}, {down, j1, j0}});
-    } else if (highRim == 0) {
+    } else if (layout.highApex) {
       shell.triangles.push_back({{lowFirst + j0, lowFirst + j1, highFirst}, {j0, j1, up}});
     } else {
       shell.triangles.push_back(
@@ -142,10 +136,66 @@ bool makeConeShell(MeshShell& shell, const MeshResolution& resolution, const Cir
       shell.triangles.push_back(
           {{lowFirst + j0, highFirst + j1, highFirst + j0}, {j0, j1, j0}});
     }
-    if (lowRim > 0)
+    if (!layout.lowApex)
       shell.triangles.push_back({{lowCentre, lowFirst + j1, lowFirst + j0}, {down, down, down}});
-    if (highRim > 0)
+    if (!layout.highApex)
       shell.triangles.push_back({{highCentre, highFirst + j0, highFirst + j1}, {up, up, up}});
+  }
+}
+
+/// The closed shell of the cone piece from the circle of `lowRim` about
+/// `low` to the circle of `highRim` about `high`, `high` lying further along
+/// the frame's axis; a rim of 0 is an apex, any other is capped. `lowEnd`
+/// (0 or 1) tells which of the connector's dots `low` belongs to.
+bool makeConeShell(MeshShell& shell, const MeshResolution& resolution, const CircleFrame& frame,
+                   Vector3 low, double lowRim, Vector3 high, double highRim, int turn,
+                   std::uint8_t lowEnd) {
+  const double height = length(high - low);
+  if (!conePieceKind(low, lowRim, high, highRim, height)) {
+    clearShell(shell);
+    return false;
+  }
+  const ConeLayout layout{static_cast<std::uint32_t>(resolution.segments), lowRim == 0,
+                          highRim == 0, lowEnd};
+  if (!hasConeLayout(shell, layout)) layOutCone(shell, layout);
+
+  // Per direction around: its normal (the same all along a line of the
+  // cone's side) and its point on each circle; then the two axis normals
+  // and the caps' centres.
+  const int n = resolution.segments;
+  const double* cosines = resolution.turnCos[turn].data();
+  const double* sines = resolution.turnSin[turn].data();
+  const double rise = highRim - lowRim;
+  const double slant = std::sqrt(height * height + rise * rise);
+  // Held in locals, so that no store into the shell can be thought to
+  // change them; `tilt` is the same product for every direction.
+  const Vector3 first = frame.first, second = frame.second;
+  const Vector3 tilt{rise * frame.axis.x, rise * frame.axis.y, rise * frame.axis.z};
+  Vector3* normals = shell.normals.data();
+  Vector3* lowCircle = shell.positions.data() + layout.lowFirst();
+  Vector3* highCircle = shell.positions.data() + layout.highFirst();
+  for (int j = 0; j < n; ++j) {
+    const Vector3 r{cosines[j] * first.x + sines[j] * second.x,
+                    cosines[j] * first.y + sines[j] * second.y,
+                    cosines[j] * first.z + sines[j] * second.z};
+    normals[j] = {(height * r.x - tilt.x) / slant, (height * r.y - tilt.y) / slant,
+                  (height * r.z - tilt.z) / slant};
+    if (!layout.lowApex)
+      lowCircle[j] = {low.x + lowRim * r.x, low.y + lowRim * r.y, low.z + lowRim * r.z};
+    if (!layout.highApex)
+      highCircle[j] = {high.x + highRim * r.x, high.y + highRim * r.y, high.z + highRim * r.z};
+  }
+  normals[layout.down()] = frame.axis * -1;
+  normals[layout.up()] = frame.axis;
+  if (layout.lowApex) {
+    *lowCircle = low;
+  } else {
+    shell.positions[layout.lowCentre()] = low;
+  }
+  if (layout.highApex) {
+    *highCircle = high;
+  } else {
+    shell.positions[layout.highCentre()] = high;
   }
   return true;
 }

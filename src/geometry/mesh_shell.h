@@ -109,7 +109,8 @@ MeshResolution makeMeshResolution(int segments);
 void makeSphereShell(MeshShell& shell, const MeshResolution& resolution, const DotPoint& dot);
 
 /// The straight connector: the cylinder from `from`'s centre to `to`'s,
-/// of `from`'s radius. False (and an empty shell) where there is nothing
+/// of `from`'s radius, along the direction of `geometry`'s deltas and
+/// length (its angles are not read: computeSegmentDeltas is enough). False (and an empty shell) where there is nothing
 /// to draw: a radius of 0 or less, or ends that coincide.
 /// `turn` (0 to 2, from nextConnectorTurn) sets where its circles' vertices
 /// start, so that two connectors meeting at one dot never put vertices on

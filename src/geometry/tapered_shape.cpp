@@ -42,19 +42,37 @@ TaperedShape computeTaperedShape(const DotPoint& currentDot, const DotPoint& nex
   return s;
 }
 
-Vector3 moveOntoSegment(Vector3 p, const DotPoint& currentDot,
-                           const SegmentGeometry& geometry) {
-  if (geometry.rotateZ != 0) {
-    double theta = geometry.rotateZ * degreesToRadians;
-    double x = p.x * std::cos(theta) - p.y * std::sin(theta);
-    double y = p.x * std::sin(theta) + p.y * std::cos(theta);
+namespace {
+
+SegmentTurns segmentTurnsOf(const SegmentGeometry& geometry) {
+  if (geometry.turns.known) return geometry.turns;
+  SegmentTurns turns;
+  turns.known = true;
+  turns.aboutZ = geometry.rotateZ != 0;
+  if (turns.aboutZ) {
+    const double theta = geometry.rotateZ * degreesToRadians;
+    turns.cosZ = std::cos(theta);
+    turns.sinZ = std::sin(theta);
+  }
+  turns.aboutY = geometry.rotateY != 0;
+  if (turns.aboutY) {
+    const double phi = geometry.rotateY * degreesToRadians;
+    turns.cosY = std::cos(phi);
+    turns.sinY = std::sin(phi);
+  }
+  return turns;
+}
+
+Vector3 moveByTurns(Vector3 p, const DotPoint& currentDot, const SegmentTurns& turns) {
+  if (turns.aboutZ) {
+    double x = p.x * turns.cosZ - p.y * turns.sinZ;
+    double y = p.x * turns.sinZ + p.y * turns.cosZ;
     p.x = x;
     p.y = y;
   }
-  if (geometry.rotateY != 0) {
-    double phi = geometry.rotateY * degreesToRadians;
-    double x = p.x * std::cos(phi) + p.z * std::sin(phi);
-    double z = -p.x * std::sin(phi) + p.z * std::cos(phi);
+  if (turns.aboutY) {
+    double x = p.x * turns.cosY + p.z * turns.sinY;
+    double z = -p.x * turns.sinY + p.z * turns.cosY;
     p.x = x;
     p.z = z;
   }
@@ -64,6 +82,17 @@ Vector3 moveOntoSegment(Vector3 p, const DotPoint& currentDot,
     p.z = currentDot.z + p.z;
   }
   return p;
+}
+
+}  // namespace
+
+void computeSegmentTurns(SegmentGeometry& geometry) {
+  geometry.turns = segmentTurnsOf(geometry);
+}
+
+Vector3 moveOntoSegment(Vector3 p, const DotPoint& currentDot,
+                           const SegmentGeometry& geometry) {
+  return moveByTurns(p, currentDot, segmentTurnsOf(geometry));
 }
 
 ConeEnds computeConeEnds(const TaperedShape& shape, const DotPoint& currentDot,
@@ -80,8 +109,10 @@ ConeEnds computeConeEnds(const TaperedShape& shape, const DotPoint& currentDot,
     ends.baseRadius = shape.smallRim;
     ends.apexRadius = shape.bigRim;
   }
-  ends.basePoint = moveOntoSegment(ends.basePoint, currentDot, geometry);
-  ends.apexPoint = moveOntoSegment(ends.apexPoint, currentDot, geometry);
+  // Both ends turn by the same angles: their cosines and sines once.
+  const SegmentTurns turns = segmentTurnsOf(geometry);
+  ends.basePoint = moveByTurns(ends.basePoint, currentDot, turns);
+  ends.apexPoint = moveByTurns(ends.apexPoint, currentDot, turns);
   return ends;
 }
 

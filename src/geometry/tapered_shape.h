@@ -46,6 +46,10 @@ struct ConeEnds {
   double apexRadius = 0;
 };
 
+/// Sets `geometry.turns` from its angles, so that every later move onto the
+/// segment reuses them.
+void computeSegmentTurns(SegmentGeometry& geometry);
+
 /// Carries a point given along the segment's own x axis onto the segment:
 /// about z, about y, then by `currentDot`, leaving out each step whose values
 /// are the identity.

@@ -76,7 +76,7 @@ constexpr std::size_t maxCountedFractionDigits = 100000;
 /// they are scanned, for the quick conversion.
 struct MantissaDigits {
   std::uint64_t value = 0;
-  int significant = 0;     ///< digits from the first that is not 0, at most 20
+  int significant = 0;     ///< digits from the first that is not 0, at most 19
   int fractionDigits = 0;  ///< digits after the point, at most maxCountedFractionDigits
   bool tooLong = false;    ///< over 19 significant digits: no quick way
 };
@@ -84,16 +84,30 @@ struct MantissaDigits {
 /// Moves `pos` past the digits from `pos` on, adding them to `mantissa`, and
 /// returns their number. Once the digits are too many for the quick way,
 /// the rest are only skipped.
-std::size_t takeDigits(std::string_view text, std::size_t& pos, MantissaDigits& mantissa) {
+[[gnu::always_inline]] inline std::size_t takeDigits(std::string_view text, std::size_t& pos,
+                                                     MantissaDigits& mantissa) {
+  const char* const digits = text.data();
+  const std::size_t size = text.size();
   const std::size_t start = pos;
-  for (; pos < text.size() && isDigit(text[pos]); ++pos) {
-    if (mantissa.tooLong) continue;
-    if (mantissa.significant == 0 && text[pos] == '0') continue;
-    if (++mantissa.significant > 19) {  // 19 digits still fit in 64 bits
+  // Zeros before the first significant digit add nothing.
+  if (mantissa.significant == 0)
+    while (pos < size && digits[pos] == '0') ++pos;
+  const std::size_t first = pos;
+  // Gathered in one sweep and counted after: digits beyond the 19 that fit
+  // in 64 bits make the value meaningless, but then it is not used.
+  std::uint64_t value = mantissa.value;
+  for (; pos < size; ++pos) {
+    const auto digit = static_cast<unsigned char>(digits[pos] - '0');
+    if (digit > 9) break;
+    value = value * 10 + digit;
+  }
+  if (!mantissa.tooLong) {
+    if (pos - first > static_cast<std::size_t>(19 - mantissa.significant)) {
       mantissa.tooLong = true;
-      continue;
+    } else {
+      mantissa.significant += static_cast<int>(pos - first);
+      mantissa.value = value;
     }
-    mantissa.value = mantissa.value * 10 + static_cast<std::uint64_t>(text[pos] - '0');
   }
   return pos - start;
 }
@@ -127,6 +141,44 @@ bool convertShortDecimal(const MantissaDigits& mantissa, std::string_view expone
   return true;
 }
 
+/// The commonest numbers in one sweep: a sign, then at most 19 digits with
+/// at most one point among them, no exponent and no white space before. It
+/// gives what the whole conversion gives them (leading zeros add nothing to
+/// the integer of the digits, so the quick way's test and division are the
+/// same), and false for anything else.
+bool convertPlainDecimal(std::string_view text, double& value, std::size_t& used) {
+  const char* const chars = text.data();
+  const std::size_t size = text.size();
+  std::size_t pos = 0;
+  const bool negative = size > 0 && chars[0] == '-';
+  if (size > 0 && (chars[0] == '-' || chars[0] == '+')) pos = 1;
+  std::uint64_t digits = 0;
+  const std::size_t start = pos;
+  auto gather = [&] {
+    for (; pos < size; ++pos) {
+      const auto digit = static_cast<unsigned char>(chars[pos] - '0');
+      if (digit > 9) break;
+      digits = digits * 10 + digit;
+    }
+  };
+  gather();
+  std::size_t count = pos - start;
+  std::size_t fraction = 0;
+  if (pos < size && chars[pos] == '.') {
+    const std::size_t point = ++pos;
+    gather();
+    fraction = pos - point;
+    count += fraction;
+  }
+  if (count == 0 || count > 19 || fraction > 22 || digits > (std::uint64_t{1} << 53)) return false;
+  if (pos < size && (chars[pos] == 'e' || chars[pos] == 'E')) return false;
+  const double whole = static_cast<double>(digits);
+  value = fraction > 0 ? whole / exactPowersOfTen[fraction] : whole * exactPowersOfTen[0];
+  if (negative) value = -value;
+  used = pos;
+  return true;
+}
+
 }  // namespace
 
 double convertDecimal(std::string_view text, bool& outOfRange) {
@@ -136,6 +188,8 @@ double convertDecimal(std::string_view text, bool& outOfRange) {
 
 double convertDecimal(std::string_view text, bool& outOfRange, std::size_t& used) {
   outOfRange = false;
+  double quick = 0;
+  if (convertPlainDecimal(text, quick, used)) return quick;
   used = 0;
   std::size_t pos = 0;
   while (pos < text.size() && isSpace(text[pos])) ++pos;

@@ -112,6 +112,28 @@ double convertField(std::string_view field, std::string_view line, int index,
   return value;
 }
 
+/// The usual field of plain numbers, taken without looking for its end
+/// first: a number from `pos` on that a space follows is the whole field,
+/// as no number holds a space. Then the field's value is stored, `pos`
+/// moves past the blanks and tabs after it, and the result is true; false
+/// (nothing changed) for any other field, which convertField then takes.
+bool takePlainNumber(std::string_view text, std::size_t& pos, double& value) {
+  if (pos >= text.size()) return false;
+  const char first = text[pos];
+  if (!((first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.'))
+    return false;
+  bool outOfRange = false;
+  std::size_t used = 0;
+  const std::string_view rest = text.substr(pos);
+  const double number = convertDecimal(rest, outOfRange, used);
+  if (used == 0 || used == rest.size() || rest[used] != ' ') return false;
+  if (outOfRange) reportExpressionError(ExpressionError::NumberOutOfRange, text);
+  value = number;
+  pos += used;
+  while (pos < text.size() && isBlankOrTab(text[pos])) ++pos;
+  return true;
+}
+
 /// Four plain numbers. Only a space ends each of the first three fields (a
 /// tab does not), and the spaces and tabs after it are skipped; the fourth
 /// field is the rest of the line. A field converts by its leading number, so
@@ -120,6 +142,7 @@ LineKind parseWhitespaceForm(std::string_view text, DotPoint& target, Misreading
   std::array<double, 4> values{};
   std::size_t pos = 0;
   for (int index = 0; index < 3; ++index) {
+    if (takePlainNumber(text, pos, values[index])) continue;
     const std::size_t end = text.find(' ', pos);
     if (end == std::string_view::npos) reportExpressionError(ExpressionError::FourNumbersNeeded, text);
     values[index] = convertField(text.substr(pos, end - pos), text, index, found);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include "geometry/connector_shape.h"
 
 namespace zelk {
 namespace {
@@ -183,6 +186,103 @@ TEST(MeshConnector, CylinderRunsCentreToCentreWithTheFirstRadius) {
       EXPECT_TRUE(std::fabs(a - c.from.radius) < 1e-12 || std::fabs(b - c.from.radius) < 1e-12 ||
                   a < 1e-12 || b < 1e-12);
     }
+  }
+}
+
+/// True when two shells hold the same positions, normals, triangles, ends
+/// and layout stamp, to the bit.
+bool sameShell(const MeshShell& a, const MeshShell& b) {
+  auto samePoints = [](const std::vector<Vector3>& p, const std::vector<Vector3>& q) {
+    return std::equal(p.begin(), p.end(), q.begin(), q.end());
+  };
+  auto sameTriangle = [](const MeshTriangle& s, const MeshTriangle& t) {
+    return std::equal(s.position, s.position + 3, t.position) &&
+           std::equal(s.normal, s.normal + 3, t.normal);
+  };
+  return a.sphere == b.sphere && a.layout == b.layout && samePoints(a.positions, b.positions) &&
+         samePoints(a.normals, b.normals) && a.ends == b.ends &&
+         std::equal(a.triangles.begin(), a.triangles.end(), b.triangles.begin(),
+                    b.triangles.end(), sameTriangle);
+}
+
+TEST(MeshConnector, AReusedShellIsMadeAsAFreshOne) {
+  // One shell taken through every layout of connector in turn (capped,
+  // a point at either end, running either way along its frame's axis), and
+  // through a sphere and a connector that draws nothing, must each time be
+  // what a fresh shell becomes.
+  struct Step {
+    DotPoint from, to;
+    bool tapered;
+  };
+  const std::vector<Step> steps = {
+      {{0, 0, 0, 0.5}, {0, 0, 2, 0.5}, false},    // capped, low end at `from`
+      {{0, 0, 2, 0.5}, {0, 0, 0, 0.5}, false},    // capped, low end at `to`
+      {{0, 0, 0, 1}, {0, 0, 3, 0}, true},         // a point at the high end
+      {{0, 0, 3, 0}, {0, 0, 0, 1}, true},         // a point at the low end
+      {{1, 2, 3, 0.2}, {1, 2, -1, 0.9}, true},    // capped, reversed
+      {{0, 0, 0, 0}, {-1, 2, 2, 0.8}, true},      // a point at the low end
+      {{0, 0, 0, 0}, {1, 0, 0, 0}, false},        // nothing to draw
+      {{0, 0, 0, 0.4}, {3, 1, 0, 0.4}, false},
+      {{0, 0, 0, 0.4}, {3, 1, 0, 0.4}, false},    // the same again
+  };
+  for (int segments : {3, 4, 12}) {
+    const MeshResolution resolution = makeMeshResolution(segments);
+    MeshShell reused;
+    makeSphereShell(reused, resolution, {0, 0, 0, 1});
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      SCOPED_TRACE("segments " + std::to_string(segments) + ", step " + std::to_string(i));
+      const Step& step = steps[i];
+      const SegmentGeometry geometry = computeSegmentGeometry(step.from, step.to);
+      const TaperedShape shape = computeTaperedShape(step.from, step.to, geometry.length);
+      const int turn = static_cast<int>(i % 3);
+      MeshShell fresh;
+      auto make = [&](MeshShell& shell) {
+        return step.tapered
+                   ? makeTaperedShell(shell, resolution, step.from, geometry, shape, turn)
+                   : makeStraightShell(shell, resolution, step.from, step.to, geometry, turn);
+      };
+      const bool madeFresh = make(fresh);
+      EXPECT_EQ(make(reused), madeFresh);
+      EXPECT_TRUE(sameShell(reused, fresh));
+    }
+  }
+}
+
+TEST(MeshConnector, ACylinderNeedsNoAnglesOfItsSegment) {
+  // A mesh language's cylinders are made from computeSegmentDeltas, which
+  // leaves the angles at 0: the shell must be the one the full geometry
+  // makes, whichever way the segment runs.
+  const MeshResolution resolution = makeMeshResolution(12);
+  const DotPoint from{1, 2, 3, 0.5};
+  for (const DotPoint& to : std::vector<DotPoint>{{4, 2, 3, 0.5}, {-1, 5, 3, 0.5},
+                                                  {1, 2, -3, 0.5}, {0.5, -1, 7, 0.5},
+                                                  {1, 9, 3, 0.5}}) {
+    MeshShell full, deltas;
+    ASSERT_TRUE(makeStraightShell(full, resolution, from, to, computeSegmentGeometry(from, to), 1));
+    ASSERT_TRUE(makeStraightShell(deltas, resolution, from, to, computeSegmentDeltas(from, to), 1));
+    EXPECT_TRUE(sameShell(full, deltas)) << to.x << " " << to.y << " " << to.z;
+  }
+}
+
+TEST(MeshConnector, AConeIsPlacedAlikeWithItsTurnsWorkedOutOnce) {
+  // shapeConnector keeps the cosines and sines of a cone's angles in its
+  // geometry for the later placings of its ends: they must place them as
+  // the geometry without them does, about each axis and about none.
+  const MeshResolution resolution = makeMeshResolution(12);
+  const DotPoint from{1, 2, 3, 0.5};
+  for (const DotPoint& to : std::vector<DotPoint>{{4, 2, 3, 0.2}, {-1, 5, 3, 0.9},
+                                                  {1, 2, -3, 0.3}, {0.5, -1, 7, 0},
+                                                  {1, 9, 3, 0.7}}) {
+    const SegmentGeometry plain = computeSegmentGeometry(from, to);
+    const ConnectorShape cone = shapeConnector(from, to, plain, false);
+    ASSERT_EQ(cone.kind, ConnectorKind::Cone);
+    ASSERT_TRUE(cone.geometry.turns.known);
+    const ConeEnds ends = computeConeEnds(cone.taper, from, plain);
+    EXPECT_TRUE(ends.basePoint == cone.ends.basePoint && ends.apexPoint == cone.ends.apexPoint);
+    MeshShell once, again;
+    ASSERT_TRUE(makeTaperedShell(once, resolution, from, cone.geometry, cone.taper, 0));
+    ASSERT_TRUE(makeTaperedShell(again, resolution, from, plain, cone.taper, 0));
+    EXPECT_TRUE(sameShell(once, again)) << to.x << " " << to.y << " " << to.z;
   }
 }
 

@@ -36,8 +36,9 @@ void expectSameDouble(const std::string& text) {
 }
 
 TEST(QuickDecimal, GivesTheDoubleOfTheFullConversion) {
-  // On both sides of every limit of the quick way: 2^53 as an integer,
-  // powers of ten of 22 either way, 19 significant digits, zeros.
+  // On both sides of every limit of the quick ways: 2^53 as an integer,
+  // powers of ten of 22 either way, 19 significant digits, 19 digits with
+  // leading zeros counted, 22 digits after the point, zeros.
   std::vector<std::string> texts = {
       "9007199254740992",   "9007199254740993",  "9007199254740991", "900719925474099.3",
       "1e22",               "1e23",              "1e-22",            "1e-23",
@@ -48,7 +49,10 @@ TEST(QuickDecimal, GivesTheDoubleOfTheFullConversion) {
       "0.1",                "0.3",               "4.35",             "1.005",
       "5.",                 ".5",                "1e+5",             "1E-5",
       "9999999999999999e-16", "4503599627370497.5", "1.7976931348623157e308",
-      "2.2250738585072014e-308", "4.9406564584124654e-324"};
+      "2.2250738585072014e-308", "4.9406564584124654e-324",
+      "+5",                 "-.5",               "+0.25",            "0000000000000000001.5",
+      "000000000000000001.5", "0.0000000000000000000001", "0.00000000000000000000001",
+      "-0.0000000000000000000009", "1.000000000000000000", "10000000000000000000"};
   std::mt19937_64 random(11);
   for (int i = 0; i < 200000; ++i) {
     std::string text = (random() & 1) ? "-" : "";
