@@ -20,11 +20,10 @@ bool radiusDraws(ConnectorRules::Radius rule, double radius) {
 /// as it is or emptied, never copied: it is large, and this runs for every
 /// segment.
 ConnectorShape chooseDrawnConnector(const DotPoint& from, const DotPoint& to,
-                                    const RunOptions& options, const ConnectorRules& rules,
-                                    SegmentAngles angles) {
+                                    const RunOptions& options, const ConnectorRules& rules) {
   SegmentGeometry geometry = computeSegmentDeltas(from, to);
   if (!std::isfinite(geometry.length)) throw NumberOutOfRange{};
-  if (angles == SegmentAngles::Always || mayBeCone(from, to, geometry, options.cylindersOnly))
+  if (rules.cylinderAngles || mayBeCone(from, to, geometry, options.cylindersOnly))
     computeSegmentAngles(geometry);
   ConnectorShape shape = shapeConnector(from, to, geometry, options.cylindersOnly);
   switch (shape.kind) {
@@ -52,14 +51,13 @@ ConnectorShape chooseDrawnConnector(const DotPoint& from, const DotPoint& to,
 }  // namespace
 
 ConnectorShape chooseConnector(const DotPoint& from, const DotPoint& to,
-                               const RunOptions& options, const ConnectorRules& rules,
-                               SegmentAngles angles) {
+                               const RunOptions& options, const ConnectorRules& rules) {
   if (options.spheresOnly) {
     if (!std::isfinite(vectorLength(to.x - from.x, to.y - from.y, to.z - from.z)))
       throw NumberOutOfRange{};
     return {};
   }
-  return chooseDrawnConnector(from, to, options, rules, angles);
+  return chooseDrawnConnector(from, to, options, rules);
 }
 
 }  // namespace zelk

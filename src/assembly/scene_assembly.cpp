@@ -12,7 +12,6 @@
 #include "core/shown_text.h"
 #include "geometry/segment_geometry.h"
 #include "geometry/tapered_shape.h"
-#include "scene/mesh_scene.h"
 #include "scene/scene_language.h"
 
 namespace zelk {
@@ -74,15 +73,6 @@ constexpr std::string_view zeroAreaWarning =
     "the mesh has triangles of zero area in the numbers written: see the README "
     "on flat triangles";
 
-/// Whether `Language` needs the angles of a cylinder's segment: POV-Ray 1.0
-/// turns its unit cylinder into place by them. A mesh makes a cylinder's
-/// shell from the segment's ends and direction alone (makeStraightShell),
-/// so its cylinders are spared the two arc tangents.
-template <typename Language>
-constexpr SegmentAngles segmentAnglesOf = SegmentAngles::Always;
-template <MeshFormat F>
-constexpr SegmentAngles segmentAnglesOf<MeshScene<F>> = SegmentAngles::ForCones;
-
 /// Writes one scene in the language `Language`: what is written, and when,
 /// is decided here; how it reads is the language's own.
 template <SceneWriter Language>
@@ -97,8 +87,7 @@ struct Assembly {
   /// decides it for this language.
   void writeConnector() {
     const ConnectorShape connector = chooseConnector(run.currentDot, run.nextDot, run.options,
-                                                     connectorRules(language),
-                                                     segmentAnglesOf<Language>);
+                                                     connectorRules(language));
     if (connector.kind != ConnectorKind::None)
       zelk::writeConnector(language, run.output, run.options, run.currentDot, run.nextDot,
                            connector);

@@ -22,6 +22,11 @@ struct ConnectorRules {
   /// A cylinder or cone whose two ends print alike (POV-Ray 3.7's trimmed
   /// "<x, y, z>") draws nothing: POV-Ray stops on such a degenerate piece.
   bool printedEndsDiffer = false;
+  /// A cylinder's segment gets its angles (two arc tangents), for a
+  /// language that turns a unit cylinder into place by them. A mesh makes
+  /// its cylinders from the ends and the direction alone and spares them;
+  /// cones are always placed by the angles.
+  bool cylinderAngles = true;
 };
 
 /// True when the numbers as written (rounded to `precision` decimals) still

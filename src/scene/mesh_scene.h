@@ -137,10 +137,12 @@ bool drawsReadAheadFrames(const MeshScene<F>&) {
 /// Every connector reaches the mesh, so that each one counts in the turns
 /// of the connector circles (nextConnectorTurn); the shell maker finds
 /// where there is nothing to draw (a radius of 0 or less, ends beyond the
-/// range of doubles), by the same geometry for every mesh format.
+/// range of doubles), by the same geometry for every mesh format. A
+/// cylinder's shell is made from its ends and direction (makeStraightShell),
+/// so its segment needs no angles.
 template <MeshFormat F>
 ConnectorRules connectorRules(const MeshScene<F>&) {
-  return {};
+  return {false, ConnectorRules::Radius::AnyDraws, false, false, false};
 }
 
 /// Whether a shell written since the last call has a triangle of zero area.

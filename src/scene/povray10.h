@@ -37,7 +37,7 @@ inline bool drawsReadAheadFrames(const PovRay10Scene&) { return true; }
 /// The dots' colours are not written: the file is written without them.
 inline bool writesColours(const PovRay10Scene&) { return false; }
 /// A cone whose printed numbers lose its slope is drawn as the cylinder.
-inline ConnectorRules connectorRules(const PovRay10Scene&) { return {true, ConnectorRules::Radius::AnyDraws, false, false}; }
+inline ConnectorRules connectorRules(const PovRay10Scene&) { return {true, ConnectorRules::Radius::AnyDraws, false, false, true}; }
 /// Written in one pass: no rehearsal.
 inline bool wantsRehearsal(const PovRay10Scene&, const RunOptions&, const SceneFacts&) { return false; }
 inline bool isRehearsalSettled(const PovRay10Scene&) { return true; }
