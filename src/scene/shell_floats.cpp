@@ -201,11 +201,15 @@ ConvertedShell convertShell(const MeshShell& shell, const IndexedShell& indexed,
                             ShellFloats& floats) {
   // Only the numbers that vertices use must be in range; where every one
   // is used, the conversion's own test is that test.
-  bool in = convertToFloats(shell.positions, floats.positions, &floats.yz);
+  // A sphere of a layout measured before may be far from flat: then the
+  // flat test has nothing to do and needs no y and z.
+  const bool sphere = shell.sphere && shell.layout != 0;
+  floats.flatFree = sphere && floats.sphereLayout == shell.layout &&
+                    !sphereMayHaveFlatTriangle(shell, floats.sphereMeasure);
+  bool in = convertToFloats(shell.positions, floats.positions, floats.flatFree ? nullptr : &floats.yz);
   if (!indexed.everyPosition) in = usedInFloatRange(shell.positions, indexed.position);
   const float* const positions = floats.positions.data();
   // Every sphere of one layout has the same normals, converted once.
-  const bool sphere = shell.sphere && shell.layout != 0;
   if (sphere && floats.sphereLayout == shell.layout) {
     if (!in) throw NumberOutOfRange{};
     return {positions, floats.sphereNormals.data()};
@@ -283,9 +287,7 @@ bool hasFlatTriangleByEach(const MeshShell& shell, const float* positions) {
 bool hasFlatTriangle(const MeshShell& shell, const IndexedShell& indexed,
                      const ShellFloats& floats) {
   // A sphere far from flat skips the exact test, which would find nothing.
-  if (shell.sphere && shell.layout != 0 && shell.layout == floats.sphereLayout &&
-      !sphereMayHaveFlatTriangle(shell, floats.sphereMeasure))
-    return false;
+  if (floats.flatFree) return false;
 #if defined(__SSE2__)
   // The first test of isFlatTriangle, two triangles at a time: the cross
   // product's x, uy vz - uz vy, is 0 exactly where uy vz == uz vy (the

@@ -52,6 +52,9 @@ struct ShellFloats {
   std::uint32_t sphereLayout = 0;
   /// The unit shell of the spheres of `sphereLayout`, for the flat test.
   UnitShellMeasure sphereMeasure;
+  /// The shell converted last is a sphere that cannot have a flat triangle
+  /// (sphereMayHaveFlatTriangle): its `yz` are not made, nor tested.
+  bool flatFree = false;
 };
 
 /// Where the float32 numbers of `shell` (indexed as `indexed`) are: its
@@ -135,8 +138,9 @@ bool convertToFloatsSse2(const std::vector<Vector3>& values, std::vector<float>&
 #endif
 
 /// True when a triangle of `shell` (indexed as `indexed`), its corners as
-/// `floats` holds them (float32), has corners that coincide or lie on one
-/// line: a triangle of no area in the file.
+/// `floats` holds them (float32, converted by convertShell last), has
+/// corners that coincide or lie on one line: a triangle of no area in the
+/// file. A sphere far from flat is known not to without a look at them.
 bool hasFlatTriangle(const MeshShell& shell, const IndexedShell& indexed, const ShellFloats& floats);
 
 /// The same test, one triangle at a time through isFlatTriangle: the plain
