@@ -189,6 +189,7 @@ bool sphereMayHaveFlatTriangle(const MeshShell& shell, const UnitShellMeasure& u
   constexpr double u = 0x1p-53;
   const double r = shell.radius;
   const Vector3& c = shell.centre;
+  if (std::isnan(c.x + c.y + c.z)) return true;  // std::max would drop it
   const double largest = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)}) + r * unit.largest;
   const double m = (0x1p-24 + 0x1p-51) * largest + 0x1p-149;
   const double bound = 7 * m * r * unit.ratio + 24 * m * m * unit.inverseArea +
