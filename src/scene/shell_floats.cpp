@@ -38,8 +38,9 @@ void growTo(std::vector<Number>& numbers, std::size_t size) {
 
 bool convertToFloatsPlain(const std::vector<Vector3>& values, std::vector<float>& floats,
                           std::vector<double>* yz) {
-  bool in = true;  // `&`, not `&&`: no branch per number
-  for (const Vector3& v : values) in = in & inFloatRange(v.x) & inFloatRange(v.y) & inFloatRange(v.z);
+  bool in = true;
+  for (const Vector3& v : values)
+    in = in && inFloatRange(v.x) && inFloatRange(v.y) && inFloatRange(v.z);
   growTo(floats, 4 * values.size());
   float* to = floats.data();
   // A number beyond the range is never converted (that would overflow).
