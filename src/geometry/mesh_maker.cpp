@@ -17,6 +17,8 @@ bool makeDotShell(MeshMaker& maker, const DotPoint& dot) {
     makeSphereShell(sphere, maker.resolution, dot);
     return true;
   }
+  sphere.centre = {dot.x, dot.y, dot.z};
+  sphere.radius = dot.radius;
   for (std::size_t i = 0; i < sphere.normals.size(); ++i) {
     const Vector3& unit = sphere.normals[i];
     sphere.positions[i] = {dot.x + dot.radius * unit.x, dot.y + dot.radius * unit.y,

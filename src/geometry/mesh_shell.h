@@ -28,6 +28,12 @@ struct MeshShell {
   /// A sphere's normals depend on the resolution only, the same for every
   /// dot of a run, so a format may write them once and reuse the text.
   bool sphere = false;
+  /// For a sphere: its dot's centre and radius, position i being
+  /// centre + radius * normals[i] per component in double, so that a
+  /// format can bound how far float32 moves its triangles from the unit
+  /// shell's (radius 0 where unknown).
+  Vector3 centre{};
+  double radius = 0;
   /// For a connector, per position: 0 where it belongs to the end at the
   /// connector's first dot, 1 at its second, so that colours run along it.
   std::vector<std::uint8_t> ends;

@@ -8,6 +8,8 @@ void makeSphereShell(MeshShell& shell, const MeshResolution& resolution, const D
   shell.triangles.clear();
   shell.ends.clear();
   shell.sphere = true;
+  shell.centre = {dot.x, dot.y, dot.z};
+  shell.radius = dot.radius;
   shell.layout = shellLayoutOf(ShellKind::Sphere, resolution.segments);
   const int n = resolution.segments;
   const int rings = resolution.sphereBands - 1;

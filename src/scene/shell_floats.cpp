@@ -132,15 +132,86 @@ bool convertToFloats(const std::vector<Vector3>& values, std::vector<float>& flo
 
 }  // namespace
 
+UnitShellMeasure measureUnitShell(const std::vector<Vector3>& normals,
+                                  const std::vector<MeshTriangle>& triangles) {
+  // With every component within 1 in size, A_t and S_t as computed here
+  // are within about 70 u of the exact ones (u = 2^-53; the edges' parts
+  // within 2 u, the cross product's within 32 u, the sums and roots
+  // relative); `margin` is that taken more than twice over.
+  constexpr double margin = 0x1p-44;
+  UnitShellMeasure unit{0, 0, 0, 0};
+  for (const Vector3& n : normals)
+    unit.largest = std::max({unit.largest, std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)});
+  if (!(unit.largest <= 1)) return {};
+  for (const MeshTriangle& t : triangles) {
+    if (t.position[0] >= normals.size() || t.position[1] >= normals.size() ||
+        t.position[2] >= normals.size())
+      return {};
+    const Vector3& a = normals[t.position[0]];
+    const Vector3 ab = normals[t.position[1]] - a, ac = normals[t.position[2]] - a;
+    const double area = length(cross(ab, ac)) - margin;
+    const double edges = length(ab) + length(ac) + margin;
+    if (!(area > 0)) return {};
+    unit.ratio = std::max(unit.ratio, edges / area);
+    unit.inverseArea = std::max(unit.inverseArea, 1 / area);
+    unit.edges = std::max(unit.edges, edges);
+  }
+  return unit;
+}
+
+bool sphereMayHaveFlatTriangle(const MeshShell& shell, const UnitShellMeasure& unit) {
+  // Position i of the sphere is q_i = fl(c + fl(r n_i)) per component
+  // (c its centre, r its radius, n_i the unit corner), written as the
+  // float32 f_i. Against the exact p_i = c + r n_i, with M = max |c| +
+  // r max |n| bounding every |p|:
+  // - fl(r n) is off by at most u M + 2^-1075 (underflow), the sum by
+  //   u (1 + u) M, and float32 rounding by 2^-24 (1 + 3u) M + 2^-150
+  //   (half a step, subnormal or not): so |f - p| <= m per component.
+  // - For a triangle t = (a, b, c) the exact edges are U = r (n_b - n_a)
+  //   and V = r (n_c - n_a), |U x V| = r^2 A_t. The float32 edges are U +
+  //   dU and V + dV, each part of dU and dV within 2m, so |dU|, |dV| <=
+  //   2 sqrt3 m and |(U + dU) x (V + dV)| >= r^2 A_t - 2 sqrt3 m r S_t -
+  //   12 m^2.
+  // - The flat test takes differences of floats and their products in
+  //   double, each within a relative u (a nonzero difference is at least
+  //   2^-149, a product at least 2^-298: never subnormal, nor infinite),
+  //   and finds a component 0 only where its two products round to the
+  //   same double: the exact component is then within 3.01 u (|p| + |q|)
+  //   <= 6.02 u E^2 of 0, E <= r S_t + 2m bounding every part of the float
+  //   edges. Flat, all three are: |(U + dU) x (V + dV)| <= 10.5 u E^2.
+  // So a flat triangle has r^2 A_t <= 2 sqrt3 m r S_t + 12 m^2 + 10.5 u
+  // (r S_t + 2m)^2; divided by A_t, and as (r S_t + 2m)^2 / A_t <= (r S +
+  // 2m) (r K + 2m J) with the unit measure's K (ratio), J (inverseArea)
+  // and S (edges): r^2 <= 2 sqrt3 m r K + 12 m^2 J + 10.5 u (r S + 2m)
+  // (r K + 2m J). Each term is taken twice over below (which covers the
+  // relative roundings of a few u in it, in r^2 and in the measure), and
+  // 2^-1000 for what may underflow. Where r^2 exceeds it no triangle can
+  // be flat; a NaN, an infinity or an unknown measure keeps the test.
+  constexpr double u = 0x1p-53;
+  const double r = shell.radius;
+  const Vector3& c = shell.centre;
+  if (std::isnan(c.x + c.y + c.z)) return true;  // std::max would drop it
+  const double largest = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)}) + r * unit.largest;
+  const double m = (0x1p-24 + 0x1p-51) * largest + 0x1p-149;
+  const double bound = 7 * m * r * unit.ratio + 24 * m * m * unit.inverseArea +
+                       22 * u * (r * unit.edges + 2 * m) * (r * unit.ratio + 2 * m * unit.inverseArea) +
+                       0x1p-1000;
+  return !(r * r > bound);
+}
+
 ConvertedShell convertShell(const MeshShell& shell, const IndexedShell& indexed,
                             ShellFloats& floats) {
   // Only the numbers that vertices use must be in range; where every one
   // is used, the conversion's own test is that test.
-  bool in = convertToFloats(shell.positions, floats.positions, &floats.yz);
+  // A sphere of a layout measured before may be far from flat: then the
+  // flat test has nothing to do and needs no y and z.
+  const bool sphere = shell.sphere && shell.layout != 0;
+  floats.flatFree = sphere && floats.sphereLayout == shell.layout &&
+                    !sphereMayHaveFlatTriangle(shell, floats.sphereMeasure);
+  bool in = convertToFloats(shell.positions, floats.positions, floats.flatFree ? nullptr : &floats.yz);
   if (!indexed.everyPosition) in = usedInFloatRange(shell.positions, indexed.position);
   const float* const positions = floats.positions.data();
   // Every sphere of one layout has the same normals, converted once.
-  const bool sphere = shell.sphere && shell.layout != 0;
   if (sphere && floats.sphereLayout == shell.layout) {
     if (!in) throw NumberOutOfRange{};
     return {positions, floats.sphereNormals.data()};
@@ -150,7 +221,10 @@ ConvertedShell convertShell(const MeshShell& shell, const IndexedShell& indexed,
   bool normalsIn = convertToFloats(shell.normals, normals);
   if (!indexed.everyNormal) normalsIn = usedInFloatRange(shell.normals, indexed.normal);
   if (!in || !normalsIn) throw NumberOutOfRange{};
-  if (sphere) floats.sphereLayout = shell.layout;
+  if (sphere) {
+    floats.sphereLayout = shell.layout;
+    floats.sphereMeasure = measureUnitShell(shell.normals, shell.triangles);
+  }
   return {positions, normals.data()};
 }
 
@@ -214,6 +288,8 @@ bool hasFlatTriangleByEach(const MeshShell& shell, const float* positions) {
 
 bool hasFlatTriangle(const MeshShell& shell, const IndexedShell& indexed,
                      const ShellFloats& floats) {
+  // A sphere far from flat skips the exact test, which would find nothing.
+  if (floats.flatFree) return false;
 #if defined(__SSE2__)
   // The first test of isFlatTriangle, two triangles at a time: the cross
   // product's x, uy vz - uz vy, is 0 exactly where uy vz == uz vy (the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -12,6 +13,29 @@
 // as vertex bytes; and the test for triangles of no area in those numbers.
 
 namespace zelk {
+
+/// What the flat test of spheres knows of the run's unit shell (a sphere's
+/// normals, on which every sphere's positions are made), measured once with
+/// the normals, each number rounded to the safe side: for each triangle
+/// t = (a, b, c) of unit corners, A_t, the length of the cross product of
+/// its edges b - a and c - a (twice its area), and S_t, the sum of their
+/// lengths. Infinite where unknown, which lets no sphere skip the test.
+struct UnitShellMeasure {
+  double ratio = INFINITY;        ///< at least every S_t / A_t
+  double inverseArea = INFINITY;  ///< at least every 1 / A_t
+  double edges = INFINITY;        ///< at least every S_t
+  double largest = INFINITY;      ///< at least every |component| of a normal
+};
+
+/// The measure of the unit shell whose corners are `normals` at the
+/// position indices of `triangles` (a sphere's).
+UnitShellMeasure measureUnitShell(const std::vector<Vector3>& normals,
+                                  const std::vector<MeshTriangle>& triangles);
+
+/// False only where no triangle of the sphere `shell` (its centre, radius,
+/// and normals measured as `unit`) can be flat in float32: then the exact
+/// test need not run. True where it may be, or where unsure.
+bool sphereMayHaveFlatTriangle(const MeshShell& shell, const UnitShellMeasure& unit);
 
 /// A shell's numbers as float32, each position and normal converted once
 /// however many vertices share it: x, y, z and a 0, 16 bytes apiece, so
@@ -26,6 +50,11 @@ struct ShellFloats {
   /// sphere of a run has the same, so they are converted once.
   std::vector<float> sphereNormals;
   std::uint32_t sphereLayout = 0;
+  /// The unit shell of the spheres of `sphereLayout`, for the flat test.
+  UnitShellMeasure sphereMeasure;
+  /// The shell converted last is a sphere that cannot have a flat triangle
+  /// (sphereMayHaveFlatTriangle): its `yz` are not made, nor tested.
+  bool flatFree = false;
 };
 
 /// Where the float32 numbers of `shell` (indexed as `indexed`) are: its
@@ -109,8 +138,9 @@ bool convertToFloatsSse2(const std::vector<Vector3>& values, std::vector<float>&
 #endif
 
 /// True when a triangle of `shell` (indexed as `indexed`), its corners as
-/// `floats` holds them (float32), has corners that coincide or lie on one
-/// line: a triangle of no area in the file.
+/// `floats` holds them (float32, converted by convertShell last), has
+/// corners that coincide or lie on one line: a triangle of no area in the
+/// file. A sphere far from flat is known not to without a look at them.
 bool hasFlatTriangle(const MeshShell& shell, const IndexedShell& indexed, const ShellFloats& floats);
 
 /// The same test, one triangle at a time through isFlatTriangle: the plain
