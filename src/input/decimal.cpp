@@ -173,7 +173,7 @@ bool convertPlainDecimal(std::string_view text, double& value, std::size_t& used
   if (count == 0 || count > 19 || fraction > 22 || digits > (std::uint64_t{1} << 53)) return false;
   if (pos < size && (chars[pos] == 'e' || chars[pos] == 'E')) return false;
   const double whole = static_cast<double>(digits);
-  value = fraction > 0 ? whole / exactPowersOfTen[fraction] : whole * exactPowersOfTen[0];
+  value = fraction > 0 ? whole / exactPowersOfTen[fraction] : whole;
   if (negative) value = -value;
   used = pos;
   return true;

@@ -28,11 +28,4 @@ inline float float32Of(double value) {
   return static_cast<float>(value);
 }
 
-/// Stores `value` as a little-endian float32 (see float32Of).
-inline float storeFloat32(char*& at, double value) {
-  const float single = float32Of(value);
-  storeUint32(at, std::bit_cast<std::uint32_t>(single));
-  return single;
-}
-
 }  // namespace zelk
