@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz_checks.h"
-#include "scene/scene_text.h"
+#include "scene_text/scene_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 9) return 0;

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "scene/file_header.h"
+#include "scene_text/file_header.h"
 
 namespace zelk {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/run_error.h"
-#include "scene/scene_language.h"
+#include "assembly/scene_language.h"
 
 namespace zelk {
 

@@ -3,7 +3,7 @@
 #include "app/input_source.h"
 #include "core/console.h"
 #include "core/run_options.h"
-#include "scene/scene_text.h"
+#include "scene_text/scene_text.h"
 
 namespace zelk {
 

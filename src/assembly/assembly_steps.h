@@ -8,7 +8,7 @@
 #include "assembly/spinner.h"
 #include "geometry/bounds.h"
 #include "input/variable_table.h"
-#include "scene/dot_role.h"
+#include "scene_text/dot_role.h"
 
 namespace zelk {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "scene/scene_text.h"
+#include "scene_text/scene_text.h"
 
 namespace zelk {
 

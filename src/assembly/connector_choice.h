@@ -3,7 +3,7 @@
 #include "core/dot_point.h"
 #include "core/run_options.h"
 #include "geometry/connector_shape.h"
-#include "scene/connector_rules.h"
+#include "scene_text/connector_rules.h"
 
 namespace zelk {
 

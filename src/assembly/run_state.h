@@ -8,7 +8,7 @@
 #include "input/line_reader.h"
 #include "input/variable_table.h"
 #include "input/zelk2_state.h"
-#include "scene/scene_text.h"
+#include "scene_text/scene_text.h"
 
 namespace zelk {
 

@@ -12,7 +12,7 @@
 #include "core/shown_text.h"
 #include "geometry/segment_geometry.h"
 #include "geometry/tapered_shape.h"
-#include "scene/scene_language.h"
+#include "assembly/scene_language.h"
 
 namespace zelk {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/console_texts.h"
-#include "scene/file_header.h"
+#include "scene_text/file_header.h"
 
 namespace zelk {
 namespace {

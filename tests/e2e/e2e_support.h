@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/console_texts.h"
-#include "scene/file_header.h"
+#include "scene_text/file_header.h"
 #include "support/program_run.h"
 
 namespace zelk::testing {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/binary_gltf.h"
+#include "mesh_formats/binary_gltf.h"
 #include "support/mesh_files.h"
 #include "support/mesh_writer_driver.h"
 #include "support/program_run.h"

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "render/png_picture.h"
-#include "scene/binary_gltf.h"
-#include "scene/binary_ply.h"
+#include "mesh_formats/binary_gltf.h"
+#include "mesh_formats/binary_ply.h"
 #include "support/mesh_files.h"
 #include "support/mesh_writer_driver.h"
 #include "support/program_run.h"

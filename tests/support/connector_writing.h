@@ -1,7 +1,7 @@
 #pragma once
 
 #include "assembly/connector_choice.h"
-#include "scene/scene_writer.h"
+#include "scene_text/scene_writer.h"
 
 namespace zelk::testing {
 

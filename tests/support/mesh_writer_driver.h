@@ -10,9 +10,9 @@
 #include "core/dot_point.h"
 #include "core/run_options.h"
 #include "geometry/bounds.h"
-#include "scene/dot_role.h"
-#include "scene/scene_text.h"
-#include "scene/scene_writer.h"
+#include "scene_text/dot_role.h"
+#include "scene_text/scene_text.h"
+#include "scene_text/scene_writer.h"
 #include "support/connector_writing.h"
 
 namespace zelk::testing {

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/run_options.h"
+#include "geometry/bounds.h"
+#include "geometry/mesh_shell.h"
+#include "scene_text/dot_role.h"
+#include "mesh_formats/gltf_layout.h"
+#include "mesh/mesh_colour.h"
+#include "mesh/mesh_format.h"
+#include "mesh/mesh_scene.h"
+#include "scene_text/output_sink.h"
+#include "scene_text/scene_text.h"
+#include "scene_text/scene_writer.h"
+#include "mesh/shell_floats.h"
+#include "mesh/shell_vertices.h"
+
+namespace zelk {
+
+/// The binary glTF 2.0 mesh (.glb), laid out as gltf_layout.h tells: a
+/// counting pass counts the strands, vertices and indices, then the real
+/// pass writes the JSON's fixed text and every vertex in order, and fills
+/// in each strand's indices, node and accessors where the layout put them.
+/// The output must be a file whose position can be set.
+struct BinaryGltfFormat {
+  ShellVertices vertices;  ///< the shell's vertices, as indexed
+  ShellFloats floats;      ///< and its numbers, as float32
+  bool counted = false;    ///< the counting pass is over: `totals` hold
+  GltfTotals totals;       ///< what the counting pass counted
+  // What one pass keeps, set afresh when the mesh starts:
+  GltfTotals written;      ///< so far in this pass
+  GltfLayout layout;
+  FilledSpace nodes, accessors, indices;
+  GltfStrandRecord strand;  ///< the strand being drawn
+  LinearColours colours;    ///< one shell's colours, linear, reused
+};
+
+/// The GLB header, the JSON but for the strands' nodes and accessors, and
+/// the BIN chunk's header; the places of those and of the indices.
+void startMesh(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
+               const SceneFacts& facts);
+void startMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
+                     const MeshStrand& strand);
+/// The shell's vertices at the end of the output, its indices into their
+/// place (the real pass only). True where a triangle has no area in
+/// float32.
+bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
+                    const MeshShell& shell, ShellColours colours);
+/// A drawn strand's node and accessors, into their places.
+void endMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
+                   const MeshStrand& strand, const BoundsBox& bounds);
+/// Fills in what is pending; a pass that met other counts than the
+/// counting pass (the file changed between them) marks `out` as failed.
+void endMesh(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
+             const BoundsBox& overall);
+inline std::string_view countsPatchedFormat(const BinaryGltfFormat&) { return "glTF"; }
+/// COLOR_0 carries every vertex's colour when the file has colours.
+inline bool writesColours(const BinaryGltfFormat&) { return true; }
+/// The lengths come first in the file: every conversion is counted first.
+inline bool wantsCountingPass(const BinaryGltfFormat&) { return true; }
+inline void endCountingPass(BinaryGltfFormat& format) { format.counted = true; }
+/// The counting pass counts each shell by its size, without making it.
+inline bool isCountingShells(const BinaryGltfFormat& format) { return !format.counted; }
+inline void countMeshShell(BinaryGltfFormat& format, const ShellSize& size) {
+  format.totals.vertices += size.vertices;
+  format.totals.indices += 3 * size.triangles;
+}
+
+static_assert(MeshFormat<BinaryGltfFormat>);
+
+/// The scene writer of `/g`.
+using BinaryGltfScene = MeshScene<BinaryGltfFormat>;
+static_assert(SceneWriter<BinaryGltfScene>);
+
+}  // namespace zelk
