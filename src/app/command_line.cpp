@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "app/console_texts.h"
+#include "app/option_checks.h"
 #include "core/run_error.h"
+#include "core/shown_text.h"
 
 namespace zelk {
 
@@ -144,12 +146,12 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
   return false;
 }
 
-/// The help screen, then the argument exactly as typed, prefix and case
-/// included.
+/// The help screen, then the argument as typed, prefix and case included,
+/// shown safely.
 [[noreturn]] void rejectInvalidOption(std::string_view argument) {
   std::string message = helpScreenText();
   message += "ZELK ERR: Invalid option: ";
-  message += argument;
+  message += showName(argument);
   message += "\n";
   throw RunError{message};
 }
@@ -228,15 +230,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
 
-  if (options.closeLoop && options.multipleComposites) {
-    throw RunError{"\nZELK ERR: /m and /c parameters cannot be combined\n"};
-  }
-  if (options.connectorsOnly && options.spheresOnly) {
-    throw RunError{"\nZELK ERR: /so and /co parameters cannot be combined\n"};
-  }
-  if (options.meshResolution < 3 || options.meshResolution > 1000) {
-    throw RunError{"\nZELK ERR: mesh resolution must be 3 to 1000\n"};
-  }
+  checkRunOptions(options);
   return commandLine;
 }
 

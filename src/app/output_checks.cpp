@@ -1,6 +1,7 @@
 #include "app/output_checks.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <string_view>
@@ -21,12 +22,27 @@ bool opensForAppending(std::FILE* output) {
 
 }  // namespace
 
-void checkOutputSuitsLanguage(const RunOptions& options, std::FILE* output) {
-  const std::string_view format =
-      withLanguage(options, [](const auto& language) { return countsPatchedFormat(language); });
+/// The name of the format that patches its counts, or "" for a language
+/// that writes straight through.
+std::string_view patchedFormatOf(const RunOptions& options) {
+  return withLanguage(options, [](const auto& language) { return countsPatchedFormat(language); });
+}
+
+[[noreturn]] void refuseOutput(std::string_view format) {
+  throw RunError{"\nZELK ERR: " + std::string(format) + " output must be a file\n"};
+}
+
+void checkOutputNameSuitsLanguage(const RunOptions& options, const std::string& name) {
+  const std::string_view format = patchedFormatOf(options);
   if (format.empty()) return;
-  if (std::fseek(output, 0, SEEK_CUR) != 0 || opensForAppending(output))
-    throw RunError{"\nZELK ERR: " + std::string(format) + " output must be a file\n"};
+  struct stat named {};
+  if (stat(name.c_str(), &named) == 0 && S_ISFIFO(named.st_mode)) refuseOutput(format);
+}
+
+void checkOutputSuitsLanguage(const RunOptions& options, std::FILE* output) {
+  const std::string_view format = patchedFormatOf(options);
+  if (format.empty()) return;
+  if (std::fseek(output, 0, SEEK_CUR) != 0 || opensForAppending(output)) refuseOutput(format);
 }
 
 }  // namespace zelk

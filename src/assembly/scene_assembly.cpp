@@ -275,6 +275,7 @@ void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& langua
   Warnings unseen;
   unseen.silent = true;  // the real pass warns
   RunState quiet{run.options, silent, {}, nothing, unseen, {}, {}, {}, {}};
+  quiet.ticker.console = run.ticker.console;  // a long rehearsal still shows it works
   quiet.input.file = run.input.file;
   quiet.input.readLimit = run.input.readLimit;
   quiet.language = run.language;
@@ -313,6 +314,8 @@ void convertDots(const RunOptions& options, Console& console, std::FILE* input,
                  SceneText& output, long long inputBytes) {
   Warnings warnings;
   RunState run{options, console, {}, output, warnings, {}, {}, {}, {}};
+  // Only a console that passes its text on needs to show that the run lives.
+  if (console.file) run.ticker.console = &console;
   run.input.file = input;
   run.input.readLimit = inputBytes;
   try {

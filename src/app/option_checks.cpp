@@ -1,0 +1,42 @@
+#include "app/option_checks.h"
+
+#include <string_view>
+
+#include "core/run_error.h"
+
+namespace zelk {
+
+namespace {
+
+/// True when `name` holds a byte below 0x20 (the tab included) or 0x7F: a
+/// name written into the scene with one would break its line (a line feed in
+/// an OBJ group name starts a line of its own, which a reader takes as data).
+bool holdsControlCharacter(std::string_view name) {
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void checkRunOptions(const RunOptions& options) {
+  // The order is the order of the messages; each option's check has its
+  // place in it.
+  if (options.closeLoop && options.multipleComposites)
+    throw RunError{"\nZELK ERR: /m and /c parameters cannot be combined\n"};
+  if (options.connectorsOnly && options.spheresOnly)
+    throw RunError{"\nZELK ERR: /so and /co parameters cannot be combined\n"};
+  if (options.meshResolution < 3 || options.meshResolution > 1000)
+    throw RunError{"\nZELK ERR: mesh resolution must be 3 to 1000\n"};
+  // Here, in this order: the mesh tolerance (/a), the voxel size (/u), the
+  // spline tolerance (/k), each a positive decimal (readPositiveDecimal);
+  // then /u with a scene language.
+  if (holdsControlCharacter(options.objectName))
+    throw RunError{"\nZELK ERR: the object name (/n) cannot hold control characters\n"};
+  if (holdsControlCharacter(options.textureName))
+    throw RunError{"\nZELK ERR: the texture name (/t) cannot hold control characters\n"};
+}
+
+}  // namespace zelk
