@@ -220,6 +220,10 @@ std::string missing(const std::string& what) {
 const std::string closeWithMultiple = "\nZELK ERR: /m and /c parameters cannot be combined\n";
 const std::string connectorsWithSpheres = "\nZELK ERR: /so and /co parameters cannot be combined\n";
 const std::string badResolution = "\nZELK ERR: mesh resolution must be 3 to 1000\n";
+const std::string objectControl =
+    "\nZELK ERR: the object name (/n) cannot hold control characters\n";
+const std::string textureControl =
+    "\nZELK ERR: the texture name (/t) cannot hold control characters\n";
 
 TEST(CommandLine, HelpAndVersionAnswerWhereTheyStand) {
   const std::vector<std::pair<Arguments, std::string>> cases = {
@@ -291,6 +295,9 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/q", "/t"}, invalid("/q")},
       {{"/c", "/m", "/q"}, invalid("/q")},
       {{"/t", "/q", "/dx"}, invalid("/dx")},
+      // An argument is shown whole and safe, a long one too.
+      {{"/q\x1B]2;X\x07\xC2\x9B"}, invalid("/q?]2;X???")},
+      {{"/q" + std::string(300, 'x')}, invalid("/q" + std::string(300, 'x'))},
       // A value option at the end: its message on a line of its own.
       {{"/i"}, missing("input filename")},
       {{"-O"}, missing("output filename")},
@@ -316,6 +323,16 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/r-99999999999999999999"}, badResolution},
       {{"/r0", "/c", "/m"}, closeWithMultiple},
       {{"/r0", "/so", "/co"}, connectorsWithSpheres},
+      // The names written into the scene come last, the object's first: a
+      // byte below 0x20 (a tab too) or 0x7F would break the scene's lines.
+      {{"/tm\nv 9 9 9", "/w"}, textureControl},
+      {{"/nA\tB"}, objectControl},
+      {{"/n", "\x7F"}, objectControl},
+      {{"/t\x1B[31m"}, textureControl},
+      {{"/t\x01", "/n\x1F"}, objectControl},
+      {{"/n\r", "/r2"}, badResolution},
+      {{"/n\n", "/c", "/m"}, closeWithMultiple},
+      {{"/t\n", "/so", "/co"}, connectorsWithSpheres},
       // A help or version request after a bad argument comes too late.
       {{"/q", "/h"}, invalid("/q")},
       {{"--bs", "--help"}, invalid("--bs")},
