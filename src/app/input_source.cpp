@@ -1,6 +1,7 @@
 #include "app/input_source.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,11 +29,14 @@ int openUnnamedFile(const std::string& folder) {
 }
 
 /// Copies everything readable from `from` into `to`, a tick of `ticker`
-/// per piece; a failure says which side failed.
+/// per piece and per tenth of a second spent waiting for one (a slow pipe,
+/// a terminal); a failure says which side failed.
 PrepareResult copyToEnd(int from, int to, ProgressTicker& ticker) {
   static char chunk[1 << 16];
   for (;;) {
     tickProgress(ticker);
+    pollfd waiting{from, POLLIN, 0};
+    if (poll(&waiting, 1, 100) == 0) continue;  // nothing yet: the spinner turns
     const ssize_t got = read(from, chunk, sizeof chunk);
     if (got == 0) return {};
     if (got < 0) {
