@@ -194,6 +194,9 @@ struct Assembly {
       line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
       throw RunError{"\nZELK ERR: Ooops, number out of range: [" + showInputText(line) + "]\n" +
                      describeLineLocation(run.options.inputName, handled)};
+    } catch (const FileTooLarge& tooLarge) {
+      run.output.buffer.resize(mark);
+      throw RunError{"\nZELK ERR: " + tooLarge.message + "\n"};
     }
     if (rehearsal) {
       run.output.buffer.clear();

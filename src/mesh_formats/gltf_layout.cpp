@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "mesh/mesh_too_large.h"
 #include "scene_text/file_header.h"
 #include "scene_text/scene_text.h"
 
@@ -271,7 +272,10 @@ GltfLayout layOutGltf(const GltfTotals& totals, std::string_view objectName,
   layout.indicesAt = jsonStart + layout.jsonLength + (s > 0 ? glbChunkHeaderSize : 0);
   layout.verticesAt = layout.indicesAt + totals.indices * 4;
   layout.fileLength = layout.indicesAt + layout.binLength;
-  if (layout.fileLength > std::numeric_limits<std::uint32_t>::max()) throw NumberOutOfRange{};
+  if (layout.fileLength > std::numeric_limits<std::uint32_t>::max())
+    throw FileTooLarge{describeMeshTooLarge(
+        "the glTF file would be larger than 4 GiB, the most a glTF file can hold",
+        {lowerResolutionWay, objWay, "STL (/l)", "PLY (/y)"})};
   return layout;
 }
 

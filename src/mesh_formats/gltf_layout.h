@@ -53,8 +53,8 @@ inline constexpr std::uint64_t glbChunkHeaderSize = 8;
 inline constexpr std::uint64_t gltfListEntryWidth = 11;
 
 /// The layout of a file of `totals`, the nodes named `objectName`_n, the
-/// material `materialName`. Throws NumberOutOfRange when the file would
-/// be too large for the 32-bit lengths of its header.
+/// material `materialName`. Throws FileTooLarge when the file would be
+/// too large for the 32-bit lengths of its header.
 GltfLayout layOutGltf(const GltfTotals& totals, std::string_view objectName,
                       std::string_view materialName);
 

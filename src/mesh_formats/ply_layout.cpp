@@ -9,13 +9,18 @@
 #endif
 
 #include "mesh/little_endian.h"
+#include "mesh/mesh_too_large.h"
 
 #include "scene_text/scene_text.h"
 
 namespace zelk {
 
 std::string plyHeaderText(const PlyTotals& totals, std::string_view comment) {
-  if (totals.vertices > std::numeric_limits<std::uint32_t>::max()) throw NumberOutOfRange{};
+  if (totals.vertices > std::numeric_limits<std::uint32_t>::max())
+    throw FileTooLarge{describeMeshTooLarge(
+        "the PLY file would have more than 4,294,967,295 vertices, the most its 32-bit indices "
+        "can number",
+        {lowerResolutionWay, objWay})};
   std::string text = "ply\nformat binary_little_endian 1.0\n";
   std::size_t start = 0;
   while (start <= comment.size()) {
