@@ -4,9 +4,10 @@
 // that choose it, its name and its row of the help screen. The command line
 // reads the letters from here, the help screen its rows, and withLanguage
 // (assembly/scene_language.h) checks that each language it writes is here.
-// A new language is one row here, one value in OutputDialect and one case
-// in withLanguage; the checks below refuse a table that leaves it
-// unreachable or undocumented.
+// A new language is its writer, one value in OutputDialect, one row here
+// and one case in withLanguage; the checks below refuse a table that leaves
+// a language unreachable or undocumented, and the languages' end-to-end
+// test wants the bytes it writes.
 
 #include <array>
 #include <cstddef>
