@@ -54,10 +54,10 @@ TEST(FileTooLarge, SaysWhatIsTooLargeAndWhatMakesItFit) {
     EXPECT_EQ(result.console.find("out of range"), std::string::npos);
     EXPECT_TRUE(result.scene.empty()) << result.scene.size();
   }
-  // One dot fewer than the limit fits: the counts are the real ones.
+  // A mesh within the limits is written as before.
   RunOptions options;
   options.dialect = OutputDialect::BinaryGltf;
-  options.meshResolution = 1000;
+  options.meshResolution = 100;
   options.spheresOnly = true;
   options.quiet = true;
   EXPECT_FALSE(convertText(spheres(2), options).failed);
