@@ -34,30 +34,37 @@ void twoSum(double a, double b, double& s, double& e) {
   e = (a - (s - bv)) + (b - bv);
 }
 
-/// Adds `value` to the expansion `sum`.
-void addExactly(std::vector<double>& sum, double value) {
-  std::vector<double> grown;
+/// A sum of up to 16 exact products, as an expansion: each part holds what
+/// the parts before it could not.
+struct ExactSum {
+  std::array<double, 40> parts{};
+  std::size_t count = 0;
+};
+
+/// Adds `value` to `sum`, exactly.
+void addExactly(ExactSum& sum, double value) {
+  ExactSum grown;
   double carry = value;
-  for (const double part : sum) {
+  for (std::size_t k = 0; k < sum.count; ++k) {
     double s = 0, e = 0;
-    twoSum(carry, part, s, e);
-    if (e != 0) grown.push_back(e);
+    twoSum(carry, sum.parts[k], s, e);
+    if (e != 0) grown.parts[grown.count++] = e;
     carry = s;
   }
-  grown.push_back(carry);
+  grown.parts[grown.count++] = carry;
   sum = grown;
 }
 
 /// Adds the exact product a * b.
-void addProduct(std::vector<double>& sum, double a, double b) {
+void addProduct(ExactSum& sum, double a, double b) {
   const double p = a * b;
   addExactly(sum, p);
   addExactly(sum, std::fma(a, b, -p));
 }
 
-bool isZero(const std::vector<double>& sum) {
-  for (const double part : sum)
-    if (part != 0) return false;
+bool isZero(const ExactSum& sum) {
+  for (std::size_t k = 0; k < sum.count; ++k)
+    if (sum.parts[k] != 0) return false;
   return true;
 }
 
@@ -73,7 +80,7 @@ bool floatTriangleIsFlat(const std::array<float, 3>& a, const std::array<float, 
   }
   for (int k = 0; k < 3; ++k) {
     const int i = (k + 1) % 3, j = (k + 2) % 3;  // component k: u_i v_j - u_j v_i
-    std::vector<double> sum;
+    ExactSum sum;
     for (const double ui : {uh[i], ul[i]})
       for (const double vj : {vh[j], vl[j]}) addProduct(sum, ui, vj);
     for (const double uj : {uh[j], ul[j]})
@@ -191,17 +198,20 @@ TEST(FlatSweep, TheExactTestOnFloatsSeesFlatness) {
 struct SweepCase {
   OutputDialect dialect;
   bool connectors;  ///< /co with pairs of dots, else /so with one dot
+  int firstDecade;  ///< centres from 10^firstDecade to 10^(firstDecade + 3)
 };
 
 class FlatSweep : public ::testing::TestWithParam<SweepCase> {};
 
-/// Centres 1 to 1e12 and radii 1e-6 to 1, in steps of 10^(1/4) and 10^(1/2),
-/// along x alone (y and z keep every digit) and along a slant (all three
-/// coordinates large), at two resolutions. Each case is one conversion.
+/// Centres 1 to 1e12 (three decades a case) and radii 1e-6 to 1, in steps
+/// of 10^(1/4) and 10^(1/2), along x alone (y and z keep every digit) and
+/// along a slant (all three coordinates large), at two resolutions. Each
+/// point is one conversion.
 TEST_P(FlatSweep, WarnsExactlyWhereAWrittenTriangleIsFlat) {
   const SweepCase sweep = GetParam();
-  int warned = 0, checked = 0;
-  for (int centreStep = 0; centreStep <= 48; ++centreStep) {
+  // The last range takes 1e12 too.
+  const int lastStep = sweep.firstDecade == 9 ? 48 : 4 * sweep.firstDecade + 11;
+  for (int centreStep = 4 * sweep.firstDecade; centreStep <= lastStep; ++centreStep) {
     const double centre = std::pow(10.0, centreStep / 4.0);
     for (int radiusStep = 0; radiusStep <= 12; ++radiusStep) {
       const double radius = std::pow(10.0, -6.0 + radiusStep / 2.0);
@@ -229,30 +239,48 @@ TEST_P(FlatSweep, WarnsExactlyWhereAWrittenTriangleIsFlat) {
         const bool warns = result.console.find(flatWarning) != std::string::npos;
         EXPECT_EQ(warns, flat > 0) << dots << "at " << resolution << " around: " << flat
                                    << " flat triangles written";
-        warned += warns;
-        ++checked;
       }
     }
   }
-  // The sweep reaches both sides of the line.
-  EXPECT_GT(warned, 0);
-  EXPECT_LT(warned, checked);
 }
 
-const SweepCase sweepCases[] = {
-    {OutputDialect::WavefrontObj, false}, {OutputDialect::WavefrontObj, true},
-    {OutputDialect::BinaryStl, false},    {OutputDialect::BinaryStl, true},
-    {OutputDialect::BinaryGltf, false},   {OutputDialect::BinaryGltf, true},
-    {OutputDialect::BinaryPly, false},    {OutputDialect::BinaryPly, true},
-};
+TEST(FlatSweep, TheSweepReachesBothSides) {
+  // A tiny sphere far out on a slant has flat triangles in float32; one of
+  // radius 1 near the origin has none: the sweep spans both.
+  for (const OutputDialect dialect :
+       {OutputDialect::BinaryStl, OutputDialect::BinaryGltf, OutputDialect::BinaryPly}) {
+    RunOptions options;
+    options.dialect = dialect;
+    options.spheresOnly = true;
+    options.meshResolution = 8;
+    options.quiet = true;
+    const testing::Conversion far = convertText("1e12 7.5e11 5e11 1e-6\n", options);
+    const testing::Conversion near = convertText("1 0.75 0.5 1\n", options);
+    EXPECT_GT(flatTrianglesWritten(dialect, far.scene, 6), 0);
+    EXPECT_NE(far.console.find(flatWarning), std::string::npos);
+    EXPECT_EQ(flatTrianglesWritten(dialect, near.scene, 6), 0);
+    EXPECT_EQ(near.console.find(flatWarning), std::string::npos);
+  }
+}
+
+/// Every mesh language, spheres and connectors, four ranges of centres.
+std::vector<SweepCase> sweepCases() {
+  std::vector<SweepCase> cases;
+  for (const OutputDialect dialect : {OutputDialect::WavefrontObj, OutputDialect::BinaryStl,
+                                      OutputDialect::BinaryGltf, OutputDialect::BinaryPly})
+    for (const bool connectors : {false, true})
+      for (const int firstDecade : {0, 3, 6, 9}) cases.push_back({dialect, connectors, firstDecade});
+  return cases;
+}
 
 std::string sweepName(const ::testing::TestParamInfo<SweepCase>& info) {
   const char* const names[] = {"", "", "", "", "Obj", "Stl", "Gltf", "Ply"};
   return std::string(names[static_cast<int>(info.param.dialect)]) +
-         (info.param.connectors ? "Connectors" : "Spheres");
+         (info.param.connectors ? "Connectors" : "Spheres") + "From1e" +
+         std::to_string(info.param.firstDecade);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMeshLanguage, FlatSweep, ::testing::ValuesIn(sweepCases), sweepName);
+INSTANTIATE_TEST_SUITE_P(EveryMeshLanguage, FlatSweep, ::testing::ValuesIn(sweepCases()), sweepName);
 
 }  // namespace
 }  // namespace zelk

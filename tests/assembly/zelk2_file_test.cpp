@@ -161,6 +161,19 @@ TEST(Zelk2File, FaultsNameWhatIsWrongAndWhere) {
        err + "unexpected byte 0x1B after \"end\"\ndots.zlk:3: end ?\n"},
       {"an escape in a loop header", ";zelk 2\nfor i = 0 to 1 \x9B\nend\n", dotsRun(),
        err + "unexpected byte 0x9B after a complete expression\ndots.zlk:2: for i = 0 to 1 ?\n"},
+      {"loops nested too deeply",
+       [] {
+         std::string text = ";zelk 2\n";
+         for (int i = 0; i < 1001; ++i) text += "for i = 0 to 0\n";
+         return text;
+       }(),
+       dotsRun(), err + "loops are nested more than 1000 deep\ndots.zlk:1002: for i = 0 to 0\n"},
+  });
+}
+
+TEST(Zelk2File, NameLimitsSayWhichWasPassed) {
+  const std::string err = "\nZELK ERR: ";
+  expectEachEnding({
       {"a name longer than 1 MiB", ";zelk 2\n" + std::string((1 << 20) + 1, 'n') + " = 1\n",
        dotsRun(),
        err + "a name is longer than 1 MiB\ndots.zlk:2: " + std::string(200, 'n') + "...\n"},
@@ -181,13 +194,6 @@ TEST(Zelk2File, FaultsNameWhatIsWrongAndWhere) {
        dotsRun(),
        err + "too many names: the names together are longer than 1 MiB\ndots.zlk:3: " +
            std::string(200, 'b') + "...\n"},
-      {"loops nested too deeply",
-       [] {
-         std::string text = ";zelk 2\n";
-         for (int i = 0; i < 1001; ++i) text += "for i = 0 to 0\n";
-         return text;
-       }(),
-       dotsRun(), err + "loops are nested more than 1000 deep\ndots.zlk:1002: for i = 0 to 0\n"},
   });
 }
 
