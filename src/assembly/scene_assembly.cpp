@@ -7,6 +7,7 @@
 #include "assembly/connector_choice.h"
 #include "assembly/read_error.h"
 #include "assembly/run_warnings.h"
+#include "assembly/spline_steps.h"
 #include "assembly/write_error.h"
 #include "core/run_error.h"
 #include "core/shown_text.h"
@@ -39,17 +40,25 @@ bool isWhiteSpaceOnly(std::string_view line) {
 /// The pre-scan: does a blank line follow the first dot line? A ZELK 2 file's
 /// lines are carried out, since its loops make its blank lines, and its dots
 /// tell whether the file has colours.
+/// A closed chain's spline (/k with /c) begins with the chain's end: the
+/// pre-scan then reads every dot and notes the last ones.
 void scanForBlankLines(RunState& run, AssemblyState& state) {
   state.spinner.step = 1;
   state.hasColours = run.currentDot.coloured;
+  const bool notesChain = run.options.smoothTubes && run.options.closeLoop;
+  if (notesChain) noteChainDot(state.chain, run.currentDot);
+  DotPoint dot;
   while (readNextLine(run, state)) {
     drawSpinner(run.console, state.spinner);
     advanceSpinner(state.spinner);
     if (run.language == DotLanguage::Zelk2) {
-      noteZelk2Line(run, state);
+      if (noteZelk2Line(run, state, &dot) == LineKind::Dot && notesChain)
+        noteChainDot(state.chain, dot);
       continue;
     }
     if (!state.hasBlankLines && isWhiteSpaceOnly(state.line)) state.hasBlankLines = true;
+    if (notesChain && parseLineInto(run, state, dot) == LineKind::Dot)
+      noteChainDot(state.chain, dot);
   }
 }
 
@@ -132,6 +141,31 @@ struct Assembly {
       writeDot(language, run.output, run.options, run.nextDot, DotRole::Following);
   }
 
+  /// The samples of `segment` up to `run.nextDot`, each written as a dot of
+  /// the chain with its connector; `nextDot` is then as it was.
+  void writeSamples(const SplineSegment& segment) {
+    const DotPoint end = run.nextDot;
+    SplineSampler sampler = startSampling(segment, run.options.splineTolerance);
+    while (nextSplineSample(sampler, run.nextDot)) {
+      extendBoundsBySegment();
+      writeSegment();
+      run.currentDot = run.nextDot;
+    }
+    run.nextDot = end;
+  }
+
+  /// A dot line under /k: the samples of the spline from `currentDot`, then
+  /// the dot itself. The spline reads ahead, so the line is given by its copy.
+  void writeSmoothSegment() {
+    SplineSegment segment;
+    const bool curved = prepareSplineSegment(run, state, segment);
+    writeGuarded(lastDotLine(state), [&] {
+      if (curved) writeSamples(segment);
+      extendBoundsBySegment();
+      writeSegment();
+    });
+  }
+
   /// A blank line in the main loop. Looks ahead for another dot line;
   /// without one it sets `endOfInput` and returns false. Otherwise it
   /// returns to the line after the blank line, leaving no trace but spinner
@@ -154,6 +188,7 @@ struct Assembly {
     if (options.multipleComposites) {
       readAheadToDot(run, state, drawsReadAheadFrames(language));
       noteColour(run.nextDot);
+      startNewChain(state.chain);
     }
     writeStrandStart(language, run.output, options);
     if (options.multipleComposites && !options.connectorsOnly)
@@ -163,12 +198,15 @@ struct Assembly {
     return true;
   }
 
-  /// With /c, joins the last dot back to the first unless they share x, y, z.
+  /// With /c, joins the last dot back to the first unless they share x, y, z;
+  /// under /k through the samples of the spline, each with its sphere.
   void closeTheLoop() {
     if (run.currentDot.x == run.firstDot.x && run.currentDot.y == run.firstDot.y &&
         run.currentDot.z == run.firstDot.z)
       return;
     run.nextDot = run.firstDot;
+    SplineSegment segment;
+    if (run.options.smoothTubes && prepareClosingSpline(run, state, segment)) writeSamples(segment);
     extendBoundsBySegment();
     writeConnector();
   }
@@ -246,6 +284,8 @@ struct Assembly {
         bool strandBreak = false;
         writeGuarded({state.lineNumber, state.blankLine}, [&] { strandBreak = handleBlankLine(); });
         if (!strandBreak) break;
+      } else if (options.smoothTubes) {
+        writeSmoothSegment();
       } else {
         extendBoundsBySegment();
         writeGuarded(currentLine(state), [&] { writeSegment(); });
@@ -281,6 +321,7 @@ void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& langua
   AssemblyState rehearsalState;
   rehearsalState.hasBlankLines = state.hasBlankLines;
   rehearsalState.hasColours = state.hasColours;
+  rehearsalState.chain = state.chain;  // what the pre-scan noted of a closed chain
   rehearsalState.keepsDotLines = false;  // its errors and warnings are dropped
   try {
     rereadToFirstDot(quiet, rehearsalState);
