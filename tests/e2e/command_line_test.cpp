@@ -106,6 +106,9 @@ TEST(CommandLineRun, BadCommandLinesAreRefusedWithTheirMessages) {
       {{"/c", "/m"}, false, "\nZELK ERR: /m and /c parameters cannot be combined\n"},
       {{"/so", "/co"}, false, "\nZELK ERR: /so and /co parameters cannot be combined\n"},
       {{"/co", "/so", "/m", "/c"}, false, "\nZELK ERR: /m and /c parameters cannot be combined\n"},
+      {{"/k0"}, false, "\nZELK ERR: the spline tolerance of /k must be a positive number\n"},
+      {{"/p", "/k-0.1"}, false, "\nZELK ERR: the spline tolerance of /k must be a positive number\n"},
+      {{"/k1e400", "/r2"}, false, "\nZELK ERR: mesh resolution must be 3 to 1000\n"},
   };
   const std::string help = helpScreenText();
   for (const BadCommandLine& c : cases) {
