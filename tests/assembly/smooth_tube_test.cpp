@@ -210,6 +210,33 @@ TEST(SmoothTube, EveryLanguageWritesTheSamples) {
   EXPECT_EQ(spheresOf(merged.scene).size(), spheresOf(convertText(file, options).scene).size());
 }
 
+/// The warning lines of a console (each warning and its location), in order.
+std::string warningsOf(const std::string& console) {
+  std::string warnings;
+  for (std::size_t at = console.find("ZELK WARN"); at != std::string::npos;
+       at = console.find("ZELK WARN", at + 1)) {
+    const std::size_t end = console.find('\n', console.find('\n', at) + 1);
+    warnings += console.substr(at, end - at) + "\n";
+  }
+  return warnings;
+}
+
+// The spline reads lines ahead; each misreading still warns once, with its
+// line, in the order of the file.
+TEST(SmoothTube, MisreadingsWarnOnceEachInOrder) {
+  const std::string file = "0 0 0 1\n2 O 0 1\n2 2 0 1\n4 2 1 1 red\n\n4 5 1 0.8\n1..5 0 0 1\n";
+  for (bool strands : {false, true}) {
+    const auto plain = convertText(file, smoothOptions(false, false, strands));
+    const auto smooth = convertText(file, smoothOptions(true, false, strands));
+    ASSERT_FALSE(smooth.failed) << smooth.console;
+    const std::string warnings = warningsOf(smooth.console);
+    EXPECT_EQ(warnings, warningsOf(plain.console));
+    EXPECT_NE(warnings.find(":2: "), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find(":4: "), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find(":7: "), std::string::npos) << warnings;
+  }
+}
+
 // An error on a line read ahead by the spline is reported at that line.
 TEST(SmoothTube, ErrorsAheadKeepTheirLine) {
   const auto smooth = convertText("0 0 0 1\n2 0 0 1\n2 2 0 1\n2, 3, (, 1\n",
