@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "assembly/assembly_steps.h"
 #include "assembly/connector_choice.h"
@@ -91,6 +92,7 @@ struct Assembly {
   Language& language;
   bool rehearsal = false;  ///< a silent pass whose text is thrown away
   bool warnedOfColours = false;  ///< "colours are not written" has been shown
+  std::unique_ptr<SplineReading> ahead{};  ///< under /k: the reading that runs ahead
 
   /// The connector from `currentDot` to `nextDot`, as chooseConnector
   /// decides it for this language.
@@ -155,11 +157,11 @@ struct Assembly {
   }
 
   /// A dot line under /k: the samples of the spline from `currentDot`, then
-  /// the dot itself. The spline reads ahead, so the line is given by its copy.
+  /// the dot itself.
   void writeSmoothSegment() {
     SplineSegment segment;
-    const bool curved = prepareSplineSegment(run, state, segment);
-    writeGuarded(lastDotLine(state), [&] {
+    const bool curved = prepareSplineSegment(run, state, ahead, segment);
+    writeGuarded(currentLine(state), [&] {
       if (curved) writeSamples(segment);
       extendBoundsBySegment();
       writeSegment();
@@ -317,6 +319,7 @@ void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& langua
   RunState quiet{run.options, silent, {}, nothing, unseen, {}, {}, {}, {}};
   quiet.input.file = run.input.file;
   quiet.input.readLimit = run.input.readLimit;
+  quiet.input.sharesFile = run.input.sharesFile;
   quiet.language = run.language;
   AssemblyState rehearsalState;
   rehearsalState.hasBlankLines = state.hasBlankLines;
@@ -356,6 +359,7 @@ void convertDots(const RunOptions& options, Console& console, std::FILE* input,
   RunState run{options, console, {}, output, warnings, {}, {}, {}, {}};
   run.input.file = input;
   run.input.readLimit = inputBytes;
+  run.input.sharesFile = options.smoothTubes;  // the spline's reading runs ahead on it
   try {
     startReading(run.input);
     run.language = detectDotLanguage(run.input);

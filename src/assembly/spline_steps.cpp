@@ -1,44 +1,48 @@
 #include "assembly/spline_steps.h"
 
-#include <string>
-#include <utility>
-
 #include "assembly/spline_chain.h"
+#include "core/run_error.h"
+#include "input/line_reader.h"
 
 namespace zelk {
 
 namespace {
 
-/// Reads on from the line after `to`'s to the next dot at another centre
-/// than `to`, into `after`; false at the end of the file, or at a blank line
-/// under /m, where the chain ends. Everything the reading holds is put back
-/// as it was, so the lines read are read again in their turn.
-bool readNextPlace(RunState& run, AssemblyState& state, const DotPoint& to, DotPoint& after) {
-  VariableTable savedVariables = run.variables;
-  Zelk2Reading savedZelk2 = run.zelk2;  // names, loops and colour: empty in a 1.0 file
-  const long long savedLinesRead = state.linesRead;
-  const long long savedLineNumber = state.lineNumber;
-  std::string savedDotLine = state.lastDotLine;
-  const long long savedDotLineNumber = state.lastDotLineNumber;
-  const long long position = nextLinePosition(run.input);
-  bool found = false;
-  while (readNextLine(run, state)) {
-    const LineKind kind = parseLineInto(run, state, after);
-    if (kind == LineKind::Blank && run.options.multipleComposites) break;
-    if (kind == LineKind::Dot && !atOnePlace(after, to)) {
-      found = true;
-      break;
+/// One line of the reading ahead: false, and the reading ended, at the end
+/// of the file or at an error.
+bool stepAhead(SplineReading& ahead, LineKind& kind) {
+  if (ahead.ended) return false;
+  try {
+    if (readNextLine(ahead.run, ahead.state)) {
+      kind = parseLineInto(ahead.run, ahead.state, ahead.dot);
+      return true;
+    }
+  } catch (const RunError&) {
+  } catch (const InputReadError&) {
+  }
+  ahead.ended = true;
+  return false;
+}
+
+/// The next dot at another centre than `to`, the dot of the writing
+/// reading's line `linesRead`, into `after`; false at the end of the file,
+/// or at a blank line under /m, where the chain ends.
+bool readNextPlace(SplineReading& ahead, long long linesRead, const DotPoint& to,
+                   DotPoint& after) {
+  LineKind kind = LineKind::Comment;
+  // Up to the writing reading's line: every line is carried out, so that
+  // the variables and loops ahead are those of the writing reading.
+  while (ahead.state.linesRead < linesRead) {
+    if (!stepAhead(ahead, kind)) return false;
+  }
+  for (;;) {
+    if (!stepAhead(ahead, kind)) return false;
+    if (kind == LineKind::Blank && ahead.run.options.multipleComposites) return false;
+    if (kind == LineKind::Dot && !atOnePlace(ahead.dot, to)) {
+      after = ahead.dot;
+      return true;
     }
   }
-  seekToLine(run.input, position);
-  state.line = {};
-  state.lineNumber = savedLineNumber;
-  state.linesRead = savedLinesRead;
-  run.variables = savedVariables;
-  run.zelk2 = std::move(savedZelk2);
-  state.lastDotLine = std::move(savedDotLine);
-  state.lastDotLineNumber = savedDotLineNumber;
-  return found;
 }
 
 /// The dot before the first segment of a closed chain: the start of the
@@ -61,7 +65,19 @@ void noteSegment(SplineChain& chain, const DotPoint& from, const DotPoint& to) {
 
 }  // namespace
 
-bool prepareSplineSegment(RunState& run, AssemblyState& state, SplineSegment& segment) {
+SplineReading::SplineReading(const RunState& writing)
+    : run{writing.options, silent, {}, nothing, unseen, {}, {}, {}, {}} {
+  silent.discards = true;
+  unseen.silent = true;
+  run.input.file = writing.input.file;
+  run.input.readLimit = writing.input.readLimit;
+  run.input.sharesFile = true;
+  run.language = writing.language;
+  state.keepsDotLines = false;
+}
+
+bool prepareSplineSegment(RunState& run, AssemblyState& state,
+                          std::unique_ptr<SplineReading>& ahead, SplineSegment& segment) {
   SplineChain& chain = state.chain;
   const DotPoint& from = run.currentDot;
   const DotPoint& to = run.nextDot;
@@ -75,7 +91,8 @@ bool prepareSplineSegment(RunState& run, AssemblyState& state, SplineSegment& se
   if (closed && before == nullptr) before = beforeClosedStart(chain);
   DotPoint next;
   const DotPoint* after = nullptr;
-  if (readNextPlace(run, state, to, next)) {
+  if (!ahead) ahead = std::make_unique<SplineReading>(run);
+  if (readNextPlace(*ahead, state.linesRead, to, next)) {
     after = &next;
   } else if (closed) {
     // The chain goes on through its first dot.
