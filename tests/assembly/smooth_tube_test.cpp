@@ -67,6 +67,7 @@ struct ChainCase {
   std::string file;
   bool closed = false;
   bool strands = false;
+  std::size_t firstStrand = 0;  ///< under /m: the dots of the first strand
 };
 
 const std::string zigzag = "0 0 0 1\n2 0 0 0.5\n2 2 0 1.5\n4 2 1 1\n4 5 1 0.8\n";
@@ -78,10 +79,15 @@ const std::vector<ChainCase> chainCases = {
      "0 0 0 1\n0 0 0 1\n2 0 0 0.5\n2 0 0 0.9\n2 0 0 0.5\n2 2 0 1.5\n2 2 0 1.5\n4 2 1 1\n"},
     {"closed through a repeated first dot", zigzag + "0 0 0 1\n", true},
     {"strands cut under /m", "0 0 0 1\n2 0 0 1\n2 2 0 1\n\n5 5 5 1\n7 5 5 1\n7 7 5 1\n", false,
-     true},
+     true, 3},
     {"strands kept in one chain", "0 0 0 1\n2 0 0 1\n2 2 0 1\n\n5 5 5 1\n7 5 5 1\n"},
     {"zelk 2 loop",
      ";zelk 2\nfor k = 0 to 6\n  cos(k), sin(k), k / 3, 0.4 + k / 20\nend\n"},
+    {"zelk 2 loops making strands, cut under /m",
+     ";zelk 2\nfor s = 0 to 2\n  for k = 0 to 3\n    s * 5 + cos(k), sin(k), k, 0.4\n  end\n\nend\n",
+     false, true, 4},
+    {"zelk 2 loops making strands in one chain",
+     ";zelk 2\nfor s = 0 to 2\n  for k = 0 to 3\n    s * 5 + cos(k), sin(k), k, 0.4\n  end\n\nend\n"},
     {"classic variables", "A = 1\n0, 0, 0, A\nA = A + 1\nA, A, 0, 0.5\nA * 2, 0, A, 0.5\n"},
 };
 
@@ -109,8 +115,8 @@ TEST(SmoothTube, OriginalDotsStayExactAmongTheSamples) {
       }
     }
     // Under /m the chain ends at the blank line: no sample between strands.
-    if (c.strands) {
-      EXPECT_EQ(smoothDots[places[3] - 1].text, plainDots[2].text);
+    if (c.firstStrand > 0) {
+      EXPECT_EQ(smoothDots[places[c.firstStrand] - 1].text, plainDots[c.firstStrand - 1].text);
     }
   }
 }
