@@ -40,9 +40,9 @@ bool isWhiteSpaceOnly(std::string_view line) {
 
 /// The pre-scan: does a blank line follow the first dot line? A ZELK 2 file's
 /// lines are carried out, since its loops make its blank lines, and its dots
-/// tell whether the file has colours.
-/// A closed chain's spline (/k with /c) begins with the chain's end: the
-/// pre-scan then reads every dot and notes the last ones.
+/// tell whether the file has colours. The spline of a closed chain (/k with
+/// /c) begins with the chain's end, so then every dot is read and the last
+/// ones are noted.
 void scanForBlankLines(RunState& run, AssemblyState& state) {
   state.spinner.step = 1;
   state.hasColours = run.currentDot.coloured;
