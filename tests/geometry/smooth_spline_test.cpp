@@ -204,6 +204,53 @@ TEST(SmoothSpline, SamplesKeepTheCurveWithinTheTolerance) {
   }
 }
 
+/// The exact radius at u of the segment from p[1] to p[2]: the pyramid on
+/// the radii with the knots of the centres, clamped to the ends' radii.
+double exactRadius(const std::array<DotPoint, 4>& p, double u) {
+  double knots[4] = {0, 0, 0, 0};
+  for (int i = 1; i < 4; ++i)
+    knots[i] = knots[i - 1] +
+               std::sqrt(std::hypot(p[i].x - p[i - 1].x, p[i].y - p[i - 1].y, p[i].z - p[i - 1].z));
+  const double t = knots[1] + (knots[2] - knots[1]) * u;
+  auto blend = [t](double a, double b, double ta, double tb) {
+    return (tb - t) / (tb - ta) * a + (t - ta) / (tb - ta) * b;
+  };
+  const double a1 = blend(p[0].radius, p[1].radius, knots[0], knots[1]);
+  const double a2 = blend(p[1].radius, p[2].radius, knots[1], knots[2]);
+  const double a3 = blend(p[2].radius, p[3].radius, knots[2], knots[3]);
+  const double b1 = blend(a1, a2, knots[0], knots[2]);
+  const double b2 = blend(a2, a3, knots[1], knots[3]);
+  return std::clamp(blend(b1, b2, knots[1], knots[2]), std::min(p[1].radius, p[2].radius),
+                    std::max(p[1].radius, p[2].radius));
+}
+
+// A radius that changes from dot to dot: between two samples it runs
+// straight within 1 % of its exact (clamped) value.
+TEST(SmoothSpline, RadiusBetweenSamplesKeepsWithinTheTolerance) {
+  const std::vector<DotPoint> dots = {dotAt(0, 0, 0, 0.2), dotAt(2, 0, 0, 0.9), dotAt(3, 2, 0, 0.3),
+                                      dotAt(3, 4, 1, 1.2), dotAt(1, 5, 2, 0.4), dotAt(0, 3, 3, 1.0)};
+  for (std::size_t i = 1; i + 2 < dots.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::array<DotPoint, 4> p = {dots[i - 1], dots[i], dots[i + 1], dots[i + 2]};
+    const SplineSegment segment = makeSplineSegment(&p[0], p[1], p[2], &p[3]);
+    std::vector<std::pair<double, double>> radii = {{0, p[1].radius}};  // u and radius
+    SplineSampler sampler = startSampling(segment, 0);
+    DotPoint sample;
+    while (nextSplineSample(sampler, sample)) radii.push_back({sampler.u, sample.radius});
+    radii.push_back({1, p[2].radius});
+    EXPECT_GT(radii.size(), 4u);
+    for (std::size_t j = 0; j + 1 < radii.size(); ++j) {
+      for (int k = 1; k < 64; ++k) {
+        const double f = k / 64.0;
+        const double u = radii[j].first + (radii[j + 1].first - radii[j].first) * f;
+        const double straight = radii[j].second + (radii[j + 1].second - radii[j].second) * f;
+        const double exact = exactRadius(p, u);
+        EXPECT_LE(std::fabs(straight - exact), 0.01 * exact) << "u " << u;
+      }
+    }
+  }
+}
+
 // A straight, evenly spaced chain needs no samples; a neighbour at the
 // segment's own centre, which has no knot spacing, none either (the chain
 // reads past such dots before it gets here).
