@@ -31,6 +31,14 @@ namespace {
   return true;
 }
 
+/// Under /m a branch may not start at a dot of another strand: /m keeps
+/// the strands apart.
+void checkJunctionStrand(const RunState& run, const AssemblyState& state) {
+  if (run.options.multipleComposites && run.zelk2.junctionStrand != run.zelk2.blankLines)
+    throw RunError{"\nZELK ERR: \"from\" names a dot of another strand, which /m keeps apart\n" +
+                   describeLineLocation(run.options.inputName, currentLine(state))};
+}
+
 }  // namespace
 
 bool readNextLine(RunState& run, AssemblyState& state) {
@@ -71,6 +79,8 @@ LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
     run.warnings.linesChecked = state.lineNumber;
     if (found.kind != Misreading::None) [[unlikely]] warnAt(run, describeMisreading(found), currentLine(state));
   }
+  if (kind == LineKind::Dot && run.zelk2.junction) [[unlikely]]
+    checkJunctionStrand(run, state);
   if (kind == LineKind::Dot && state.keepsDotLines) {
     state.lastDotLine.assign(partShownInMessages(state.line));
     state.lastDotLineNumber = state.lineNumber;

@@ -85,9 +85,12 @@ struct Assembly {
 
   /// The connector from `currentDot` to `nextDot`, as chooseConnector
   /// decides it for this language.
-  void writeConnector() {
-    const ConnectorShape connector = chooseConnector(run.currentDot, run.nextDot, run.options,
-                                                     connectorRules(language));
+  /// `branch` tells a connector that starts at a junction, at a dot made
+  /// before the dot made last.
+  void writeConnector(bool branch = false) {
+    ConnectorShape connector = chooseConnector(run.currentDot, run.nextDot, run.options,
+                                               connectorRules(language));
+    connector.branch = branch;
     if (connector.kind != ConnectorKind::None)
       zelk::writeConnector(language, run.output, run.options, run.currentDot, run.nextDot,
                            connector);
@@ -124,10 +127,17 @@ struct Assembly {
       writeDot(language, run.output, options, run.currentDot, DotRole::FirstOfFile);
   }
 
+  /// A junction: the dot just read starts its connector at the marked dot,
+  /// which the strand's bounds take in (it may lie in an earlier strand).
+  void startAtMarkedDot() {
+    run.currentDot = run.zelk2.junctionStart;
+    extendBounds(state.strandBounds, run.currentDot);
+  }
+
   /// One dot line of the main loop: its connector and its sphere.
   void writeSegment() {
     noteColour(run.nextDot);
-    writeConnector();
+    writeConnector(run.zelk2.junction);
     if (!run.options.connectorsOnly)
       writeDot(language, run.output, run.options, run.nextDot, DotRole::Following);
   }
@@ -247,6 +257,7 @@ struct Assembly {
         writeGuarded({state.lineNumber, state.blankLine}, [&] { strandBreak = handleBlankLine(); });
         if (!strandBreak) break;
       } else {
+        if (run.zelk2.junction) startAtMarkedDot();
         extendBoundsBySegment();
         writeGuarded(currentLine(state), [&] { writeSegment(); });
       }
