@@ -27,6 +27,7 @@ TEST(ConsoleTexts, HelpScreenIsBannerBoxAndLineFeed) {
       "\n: Syntax: ZELK [options (see below)]                                        :"
       "\n: ------------------------------------------------------------------------- :"
       "\n: /iinfile  : input filename:        default - ZELK.ZLK                     :"
+      "\n: /swc      : read the input as SWC (neuron morphology)                     :"
       "\n: /ooutfile : output filename:       default - ZELK.POV                     :"
       "\n: /nobjname : object/composite name: default - YourThing                    :"
       "\n: /ttexture : texture name           default - ZELK_Texture                 :"
@@ -68,7 +69,7 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  ASSERT_EQ(lines.size(), 23U);
+  ASSERT_EQ(lines.size(), 24U);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE("box line " + std::to_string(i + 1));
     EXPECT_EQ(lines[i].size(), 77U);
@@ -76,8 +77,8 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
     EXPECT_EQ(lines[i].substr(lines[i].size() - 2), " :");
   }
   EXPECT_EQ(screen.find("%%"), std::string::npos);
-  EXPECT_NE(lines[11].find(" 0 % of "), std::string_view::npos);
-  EXPECT_EQ(lines[22].find("---"), std::string_view::npos);
+  EXPECT_NE(lines[12].find(" 0 % of "), std::string_view::npos);
+  EXPECT_EQ(lines[23].find("---"), std::string_view::npos);
 }
 
 }  // namespace
