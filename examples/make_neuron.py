@@ -67,10 +67,10 @@ def grow(neuron, random, kind, start, point, direction, radius, budget):
     while pending:
         parent, point, direction, radius, budget = pending.pop()
         steps = min(budget, int(random.between(6, 14)))
-        end_radius = max(0.25, radius * 0.75)
+        end_radius = max(0.4, radius * 0.75)
         for step in range(steps):
             direction = turned(direction, random, 0.25)
-            length = random.between(1.6, 2.4)
+            length = random.between(1.2, 1.8)
             point = tuple(p + length * d for p, d in zip(point, direction))
             r = radius + (end_radius - radius) * (step + 1) / steps
             parent = neuron.add(kind, point, round(r, 3), parent)
@@ -97,13 +97,13 @@ def make_neuron(nodes, seed):
     neuron.add(1, (0.0, soma, 0.0), soma, centre)
     neuron.add(1, (0.0, -soma, 0.0), soma, centre)
     left = max(0, nodes - 3)
-    stems = [(2, (0.0, -1.0, 0.0), 1.2, left * 30 // 100),
-             (4, (0.0, 1.0, 0.0), 2.0, left * 25 // 100)]
+    stems = [(2, (0.0, -1.0, 0.0), 1.4, left * 30 // 100),
+             (4, (0.0, 1.0, 0.0), 2.4, left * 25 // 100)]
     basal = left - stems[0][3] - stems[1][3]
     for k in range(4):
         angle = 2 * math.pi * (k + random.between(-0.1, 0.1)) / 4
         share = basal // 4 + (1 if k < basal % 4 else 0)
-        stems.append((3, (math.cos(angle), random.between(-0.3, 0.2), math.sin(angle)), 1.5, share))
+        stems.append((3, (math.cos(angle), random.between(-0.3, 0.2), math.sin(angle)), 1.8, share))
     for kind, direction, radius, budget in stems:
         if budget <= 0:
             continue

@@ -1,0 +1,88 @@
+// SWC files through the built program: read from any name with /swc, a
+// fault that keeps the previous scene as it was, and the memory a large
+// neuron takes (the tree must be known before it is written).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+
+namespace zelk::testing {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool peaksJudged = false;  // the sanitizers' bookkeeping drowns the figure
+constexpr long nodeCount = 20000;
+#else
+constexpr bool peaksJudged = true;
+constexpr long nodeCount = 1000000;
+#endif
+
+const std::string threeNodes = "1 1 0 0 0 1 -1\n2 3 2 0 0 0.5 1\n3 3 0 2 0 0.5 1\n";
+
+TEST(SwcRun, SlashSwcReadsStandardInputAsSwc) {
+  TempFolder folder;
+  writeFile(folder / "cell.swc", threeNodes);
+  ASSERT_EQ(runZelk(folder.path, {"/^", "/p", "/icell.swc", "/ofile.inc"}).status, 0);
+  ChildSetup setup;
+  setup.standardInput = threeNodes;
+  const ChildRun piped = runChild(zelkBinary, folder.path, {"/^", "/p", "/SWC", "/i", "-", "/opiped.inc"}, setup);
+  ASSERT_EQ(piped.status, 0) << piped.output;
+  EXPECT_EQ(readFile(folder / "piped.inc"), readFile(folder / "file.inc"));
+  // Without /swc the same lines are a dot file.
+  const ChildRun dots = runChild(zelkBinary, folder.path, {"/^", "/p", "/i", "-", "/odots.inc"}, setup);
+  EXPECT_NE(readFile(folder / "dots.inc"), readFile(folder / "file.inc"));
+}
+
+TEST(SwcRun, AFaultKeepsThePreviousScene) {
+  TempFolder folder;
+  writeFile(folder / "cell.swc", threeNodes + "4 3 0 0 0 1 9\n");
+  writeFile(folder / "out.pov", "yesterday's scene\n");
+  const ProgramRun run = runZelk(folder.path, {"/icell.swc", "/oout.pov"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(withoutSpinner(run.console).find("ZELK ERR: the parent 9 is the id of no line\n"
+                                             "cell.swc:4: 4 3 0 0 0 1 9\n"),
+            std::string::npos)
+      << run.console;
+  EXPECT_EQ(readFile(folder / "out.pov"), "yesterday's scene\n");
+  EXPECT_TRUE(entriesStartingWith(folder.path, ".out.pov").empty());
+}
+
+TEST(SwcRun, AMillionNodesTakeAtMost100BytesEach) {
+  TempFolder folder;
+  {
+    // A comb: a spine with a side node at every other node, in a file
+    // written line by line (the test holds no input: a child's peak counts
+    // its parent's memory).
+    std::ofstream file(folder / "big.swc");
+    file << "1 1 0 0 0 1 -1\n";
+    char line[96];
+    for (long id = 2; id <= nodeCount; ++id) {
+      const long parent = id % 2 == 0 ? id - 2 : id - 1;
+      std::snprintf(line, sizeof line, "%ld 3 %ld.5 %ld 0 0.25 %ld\n", id, id / 2, id % 2, parent < 1 ? 1 : parent);
+      file << line;
+    }
+  }
+  writeFile(folder / "small.swc", threeNodes);
+  auto peakOf = [&](const char* input) {
+    ChildSetup setup;
+    setup.outputTo = folder / "console.txt";
+    const ChildRun run =
+        runChild(zelkBinary, folder.path, {"/^", "/p", "/i", input, "/o", "out.inc"}, setup);
+    EXPECT_EQ(run.status, 0) << readFile(folder / "console.txt");
+    return run.peakMemoryKb;
+  };
+  const long small = peakOf("small.swc");
+  const long big = peakOf("big.swc");
+  const std::string scene = readFile(folder / "out.inc");
+  EXPECT_EQ(scene.find("nan"), std::string::npos);
+  if (!peaksJudged) GTEST_SKIP() << "peaks are not judged under the sanitizers";
+  EXPECT_LE((big - small) * 1024.0, 100.0 * nodeCount) << big << " KB against " << small << " KB";
+}
+
+}  // namespace
+}  // namespace zelk::testing
