@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -50,6 +52,24 @@ TEST(SwcRun, AFaultKeepsThePreviousScene) {
       << run.console;
   EXPECT_EQ(readFile(folder / "out.pov"), "yesterday's scene\n");
   EXPECT_TRUE(entriesStartingWith(folder.path, ".out.pov").empty());
+}
+
+TEST(SwcRun, TheNeuronExampleIsWhatItsScriptMakes) {
+  if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+  const std::filesystem::path examples = std::filesystem::path(ZELK_SOURCE_DIR) / "examples";
+  TempFolder folder;
+  const ProgramRun run = runProgram("python3", folder.path,
+                                    {(examples / "make_neuron.py").string(), "--output", "made.swc"});
+  ASSERT_EQ(run.status, 0) << run.console;
+  EXPECT_EQ(readFile(folder / "made.swc"), readFile(examples / "neuron.swc"));
+  // Its chain holds the same dots: as many lines, and a plain ZELK 2 file.
+  ASSERT_EQ(runProgram("python3", folder.path,
+                       {(examples / "make_neuron.py").string(), "--chain", "--output", "chain.zlk"})
+                .status,
+            0);
+  const std::string chain = readFile(folder / "chain.zlk");
+  EXPECT_TRUE(chain.starts_with(";zelk 2\n"));
+  EXPECT_EQ(std::count(chain.begin(), chain.end(), '\n'), 601);
 }
 
 TEST(SwcRun, AMillionNodesTakeAtMost100BytesEach) {
