@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "support/mesh_files.h"
 
 namespace zelk::testing {
 namespace {
@@ -52,6 +55,33 @@ TEST(SwcRun, AFaultKeepsThePreviousScene) {
       << run.console;
   EXPECT_EQ(readFile(folder / "out.pov"), "yesterday's scene\n");
   EXPECT_TRUE(entriesStartingWith(folder.path, ".out.pov").empty());
+}
+
+TEST(BranchMesh, ABranchPutsNoVertexWhereTheConnectorIntoItsJunctionHasOne) {
+  // The branch from B runs on along the line of the connector into B, of
+  // the same radius: both end at the same circle around B, and the branch
+  // must lay its vertices out apart from the other's, as two connectors of
+  // a chain do.
+  TempFolder folder;
+  writeFile(folder / "fork.zlk", ";zelk 2\n0 0 0 1\n3 0 0 1\nmark b\n3 3 0 1\nfrom b\n6 0 0 1\n");
+  ASSERT_EQ(runZelk(folder.path, {"/^", "/l", "/r12", "/i", "fork.zlk", "/o", "out.stl"}).status, 0);
+  const StlFile stl = readStl(readFile(folder / "out.stl"));
+  // At 12 segments a sphere is 144 triangles and a cylinder 48, written
+  // sphere A, cylinder AB, sphere B, cylinder B to (3, 3), its sphere, then
+  // the branch from B and its sphere.
+  ASSERT_EQ(stl.triangles.size(), 4u * 144 + 3 * 48);
+  auto cornersOf = [&](std::size_t first) {
+    std::set<std::array<float, 3>> corners;
+    for (std::size_t t = first; t < first + 48; ++t)
+      for (const auto& corner : stl.triangles[t].corners) corners.insert(corner);
+    return corners;
+  };
+  const auto into = cornersOf(144);
+  const auto branch = cornersOf(3 * 144 + 2 * 48);
+  // Their caps' centres are both B's centre; their rims must differ.
+  for (const auto& corner : branch)
+    if (corner != std::array<float, 3>{3, 0, 0})
+      EXPECT_EQ(into.count(corner), 0u) << corner[0] << " " << corner[1] << " " << corner[2];
 }
 
 TEST(SwcRun, TheNeuronExampleIsWhatItsScriptMakes) {
