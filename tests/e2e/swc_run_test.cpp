@@ -79,9 +79,10 @@ TEST(BranchMesh, ABranchPutsNoVertexWhereTheConnectorIntoItsJunctionHasOne) {
   const auto into = cornersOf(144);
   const auto branch = cornersOf(3 * 144 + 2 * 48);
   // Their caps' centres are both B's centre; their rims must differ.
-  for (const auto& corner : branch)
-    if (corner != std::array<float, 3>{3, 0, 0})
-      EXPECT_EQ(into.count(corner), 0u) << corner[0] << " " << corner[1] << " " << corner[2];
+  for (const auto& corner : branch) {
+    if (corner == std::array<float, 3>{3, 0, 0}) continue;
+    EXPECT_EQ(into.count(corner), 0u) << corner[0] << " " << corner[1] << " " << corner[2];
+  }
 }
 
 TEST(SwcRun, TheNeuronExampleIsWhatItsScriptMakes) {
