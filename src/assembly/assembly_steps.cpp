@@ -2,6 +2,7 @@
 
 #include "assembly/misreading_warning.h"
 #include "assembly/run_warnings.h"
+#include "assembly/swc_reading.h"
 #include "core/run_error.h"
 #include "input/dot_line.h"
 #include "input/zelk2_line.h"
@@ -32,11 +33,14 @@ namespace {
 }
 
 /// Under /m a branch may not start at a dot of another strand: /m keeps
-/// the strands apart.
-void checkJunctionStrand(const RunState& run, const AssemblyState& state) {
-  if (run.options.multipleComposites && run.zelk2.junctionStrand != run.zelk2.blankLines)
-    throw RunError{"\nZELK ERR: \"from\" names a dot of another strand, which /m keeps apart\n" +
-                   describeLineLocation(run.options.inputName, currentLine(state))};
+/// the strands apart. The fault is the "from" line's, read again to be
+/// shown (the run ends here, so the reading may move).
+void checkJunctionStrand(RunState& run) {
+  if (!run.options.multipleComposites || run.zelk2.junctionStrand == run.zelk2.blankLines) return;
+  const long long fromLine = run.zelk2.junctionFromLine;
+  const std::string text = lineReadAgain(run, fromLine);
+  throw RunError{"\nZELK ERR: \"from\" names a dot of another strand, which /m keeps apart\n" +
+                 describeLineLocation(run.options.inputName, {fromLine, text})};
 }
 
 }  // namespace
@@ -80,7 +84,7 @@ LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
     if (found.kind != Misreading::None) [[unlikely]] warnAt(run, describeMisreading(found), currentLine(state));
   }
   if (kind == LineKind::Dot && run.zelk2.junction) [[unlikely]]
-    checkJunctionStrand(run, state);
+    checkJunctionStrand(run);
   if (kind == LineKind::Dot && state.keepsDotLines) {
     state.lastDotLine.assign(partShownInMessages(state.line));
     state.lastDotLineNumber = state.lineNumber;

@@ -17,7 +17,8 @@ void readSwcInput(RunState& run, AssemblyState& state, SwcTree& tree);
 
 /// Line `lineNumber` of the input, read again from the start of the file,
 /// as much of it as messages show: an SWC file's lines are not kept, and a
-/// message that needs one is rare.
+/// message that needs one is rare (so is one that blames an earlier line
+/// of a ZELK 2 file).
 std::string lineReadAgain(RunState& run, long long lineNumber);
 
 }  // namespace zelk

@@ -83,6 +83,7 @@ void noteDotMade(const DotPoint& dot, Zelk2Reading& reading) {
     const auto index = static_cast<std::size_t>(reading.pendingFrom);
     reading.junctionStart = reading.marks.dots[index];
     reading.junctionStrand = reading.marks.strands[index];
+    reading.junctionFromLine = reading.pendingFromLine;
     reading.pendingFrom = -1;
   }
   reading.madeDot = true;
@@ -146,6 +147,7 @@ LineKind parseBranchStatement(const Fields& fields, Zelk2Reading& reading) {
   const long found = findZelk2Mark(reading.marks, name);
   if (found < 0) failZelk2("no dot is marked \"" + std::string(name) + "\"");
   reading.pendingFrom = found;
+  reading.pendingFromLine = reading.lineNumber;
   const DotPoint& marked = reading.marks.dots[static_cast<std::size_t>(found)];
   reading.coloured = marked.coloured;
   reading.colour = marked.colour;

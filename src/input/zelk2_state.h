@@ -43,11 +43,13 @@ struct Zelk2Reading {
   long long lastDotStrand = 0;  ///< the `blankLines` when it was made
   long long blankLines = 0;  ///< blank lines read so far: which strand a dot is in
   long pendingFrom = -1;     ///< the mark a "from" named, for the next dot
+  long long pendingFromLine = 0;  ///< the number of that "from" line
   /// The dot made last is a junction's branch: its connector starts at
   /// `junctionStart`, a dot marked earlier, of strand `junctionStrand`.
   bool junction = false;
   DotPoint junctionStart;
   long long junctionStrand = 0;
+  long long junctionFromLine = 0;  ///< the number of the "from" line that made it
 };
 
 }  // namespace zelk

@@ -129,10 +129,13 @@ TEST(BranchFile, FaultsNameWhatIsWrongAndWhere) {
        err + "\"from\" needs a name, not \"2x\"\ndots.zlk:3: from 2x\n"},
       {"from another strand under /m", ";zelk 2\n0 0 0 1\nmark a\n\n5 0 0 1\nfrom a\n5 5 0 1\n",
        dotsRun(OutputDialect::PovRay, {&RunOptions::multipleComposites}),
-       err + "\"from\" names a dot of another strand, which /m keeps apart\ndots.zlk:7: 5 5 0 1\n"},
+       err + "\"from\" names a dot of another strand, which /m keeps apart\ndots.zlk:6: from a\n"},
       {"a blank line between from and its dot under /m", ";zelk 2\n0 0 0 1\nmark a\nfrom a\n\n5 0 0 1\n",
        dotsRun(OutputDialect::PovRay37, {&RunOptions::multipleComposites}),
-       err + "\"from\" names a dot of another strand, which /m keeps apart\ndots.zlk:6: 5 0 0 1\n"},
+       err + "\"from\" names a dot of another strand, which /m keeps apart\ndots.zlk:4: from a\n"},
+      {"from another strand in a loop, at its line", ";zelk 2\nfor i = 0 to 1\n  i 0 0 1\n  mark a\n\n  from a  ; here\nend\n1 1 1 1\n",
+       dotsRun(OutputDialect::PovRay, {&RunOptions::multipleComposites}),
+       err + "\"from\" names a dot of another strand, which /m keeps apart\ndots.zlk:6:   from a  ; here\n"},
   });
   // Without /m a branch from another strand is allowed.
   const Conversion run = convertText(";zelk 2\n0 0 0 1\nmark a\n\n5 0 0 1\nfrom a\n5 5 0 1\n", dotsRun());
