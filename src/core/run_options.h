@@ -48,6 +48,7 @@ struct RunOptions {
   bool connectorsOnly = false;        ///< /co
   bool preTextureTransforms = false;  ///< /sc
   bool quiet = false;                 ///< /^
+  bool swcInput = false;              ///< /swc: read the input as SWC, whatever its name
 };
 
 }  // namespace zelk
