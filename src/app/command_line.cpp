@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "app/console_texts.h"
 #include "app/option_checks.h"
+#include "app/positive_decimal.h"
 #include "core/output_languages.h"
 #include "core/run_error.h"
 #include "core/shown_text.h"
@@ -113,6 +115,8 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
         options.preTextureTransforms = true;
       } else if (second == 'O') {
         options.spheresOnly = true;
+      } else if (second == 'W') {
+        options.swcInput = true;
       } else {
         return false;
       }
@@ -179,6 +183,7 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine commandLine;
   RunOptions& options = commandLine.options;
+  ValueFaults faults;
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     // An argument ends at its first NUL, as it does when it comes from the
     // process's argument vector.
@@ -237,12 +242,27 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       continue;
     }
 
+    // /k takes its tolerance from its own argument only.
+    if (first == 'K') {
+      options.smoothTubes = true;
+      options.splineTolerance = 0.0;
+      if (hasSecond) {
+        const std::optional<double> tolerance = readPositiveDecimal(option.substr(1));
+        if (tolerance) {
+          options.splineTolerance = *tolerance;
+        } else {
+          faults.splineTolerance = true;
+        }
+      }
+      continue;
+    }
+
     if (!applyFlagOption(options, first, hasSecond, second)) {
       rejectInvalidOption(argument);
     }
   }
 
-  checkRunOptions(options);
+  checkRunOptions(options, faults);
   return commandLine;
 }
 

@@ -21,7 +21,7 @@ bool holdsControlCharacter(std::string_view name) {
 
 }  // namespace
 
-void checkRunOptions(const RunOptions& options) {
+void checkRunOptions(const RunOptions& options, const ValueFaults& faults) {
   // The order is the order of the messages; each option's check has its
   // place in it.
   if (options.closeLoop && options.multipleComposites)
@@ -30,9 +30,11 @@ void checkRunOptions(const RunOptions& options) {
     throw RunError{"\nZELK ERR: /so and /co parameters cannot be combined\n"};
   if (options.meshResolution < 3 || options.meshResolution > 1000)
     throw RunError{"\nZELK ERR: mesh resolution must be 3 to 1000\n"};
-  // Here, in this order: the mesh tolerance (/a), the voxel size (/u), the
-  // spline tolerance (/k), each a positive decimal (readPositiveDecimal);
-  // then /u with a scene language.
+  // Here, in this order: the mesh tolerance (/a) and the voxel size (/u),
+  // each a positive decimal (readPositiveDecimal), as /k's tolerance is.
+  if (faults.splineTolerance)
+    throw RunError{"\nZELK ERR: the spline tolerance of /k must be a positive number\n"};
+  // Here: /u with a scene language.
   if (holdsControlCharacter(options.objectName))
     throw RunError{"\nZELK ERR: the object name (/n) cannot hold control characters\n"};
   if (holdsControlCharacter(options.textureName))

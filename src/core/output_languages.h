@@ -78,7 +78,7 @@ inline constexpr std::size_t helpTextColumn = 62;
 
 /// The first letters of the options that are not languages: a language's
 /// spelling must start with none of them, or the other option would take it.
-inline constexpr std::string_view otherOptionLetters = "ionftrscmdb0123456789h?^";
+inline constexpr std::string_view otherOptionLetters = "ionftrscmdbk0123456789h?^";
 
 /// The letters of a help row opening at `row`: "/v | x".
 constexpr std::size_t helpLettersLength(std::size_t row) {
@@ -102,7 +102,7 @@ consteval bool languagesTableHolds() {
   for (std::size_t at = 0; at < count; ++at) {
     const OutputLanguage& language = outputLanguages[at];
     if (static_cast<std::size_t>(language.dialect) != at || language.name.empty()) return false;
-    const bool isDefault = language.dialect == RunOptions{}.dialect;
+    const bool isDefault = language.dialect == defaultDialect;
     if (language.letters[0].spelling.empty() != isDefault) return false;
     const bool hasHelpRow = !language.helpText.empty() || language.joinsHelpRowAbove;
     if (hasHelpRow == isDefault) return false;

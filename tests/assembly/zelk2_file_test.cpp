@@ -155,6 +155,9 @@ TEST(Zelk2File, FaultsNameWhatIsWrongAndWhere) {
        dotsRun(),
        err + "the step of the loop of \"" + std::string(60, 'a') + "...\" is 0\ndots.zlk:2: for " +
            std::string(70, 'a') + " = 0 to 1 step 0\n"},
+      {"a long mark name", ";zelk 2\n0 0 0 1\nfrom " + std::string(70, 'q') + "\n", dotsRun(),
+       err + "no dot is marked \"" + std::string(60, 'q') + "...\"\ndots.zlk:3: from " +
+           std::string(70, 'q') + "\n"},
       {"an escape after an expression", ";zelk 2\n1 2 3 4\x1B\n", dotsRun(),
        err + "unexpected byte 0x1B after a complete expression\ndots.zlk:2: 1 2 3 4?\n"},
       {"an escape after end", ";zelk 2\nfor i = 0 to 1\nend \x1B\n", dotsRun(),
