@@ -134,6 +134,7 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
     case 'G': options.dialect = OutputDialect::BinaryGltf; return true;
     case 'Y': options.dialect = OutputDialect::BinaryPly; return true;
     case '^': options.quiet = true; return true;
+    case 'Q': options.quiet = true; options.hidesProgress = true; return true;
     default: break;
   }
   // A precision is one digit alone.

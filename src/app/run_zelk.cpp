@@ -37,9 +37,11 @@ int convert(const RunOptions& options, Console& console) {
   if (console.file == stdout && namesStandardOutput(options.outputName)) console.file = stderr;
   if (!options.quiet) say(console, bannerText());
 
+  // /q leaves the option summary to a bad option: only the error shows.
+  const std::string summary = options.hidesProgress ? std::string() : helpScreenText();
   InputSource input;
   if (int failure = openInputSource(options.inputName, input))
-    throw RunError{helpScreenText() + "ZELK ERR: unable to open input file\n" +
+    throw RunError{summary + "ZELK ERR: unable to open input file\n" +
                    reasonLine(options.inputName, failure)};
   if (sameFile(input, options.outputName))
     throw RunError{"ZELK ERR: input and output are the same file\n"};
@@ -49,7 +51,7 @@ int convert(const RunOptions& options, Console& console) {
     const std::string& refused =
         destination.refusedName.empty() ? options.outputName : destination.refusedName;
     throw RunError{"ZELK ERR: unable to open output file\n" + reasonLine(refused, failure) +
-                   helpScreenText()};
+                   summary};
   }
   checkOutputSuitsLanguage(options, destination.file);
 

@@ -22,10 +22,10 @@ namespace {
 bool findFirstDot(RunState& run, AssemblyState& state) {
   bool stateA = true;
   for (;;) {
-    say(run.console, stateA ? "\r\\\r" : "\r/\r");
+    sayProgress(run.console, stateA ? "\r\\\r" : "\r/\r");
     if (!readNextLine(run, state)) return false;
     LineKind kind = parseLineInto(run, state, run.currentDot);
-    say(run.console, stateA ? "\r|\r" : "\r-\r");
+    sayProgress(run.console, stateA ? "\r|\r" : "\r-\r");
     stateA = !stateA;
     if (kind == LineKind::Dot) return true;
   }
@@ -312,6 +312,7 @@ void assembleScene(RunState& run) {
 void convertDots(const RunOptions& options, Console& console, std::FILE* input,
                  SceneText& output, long long inputBytes) {
   Warnings warnings;
+  console.hidesProgress = options.hidesProgress;
   RunState run{options, console, {}, output, warnings, {}, {}, {}, {}};
   run.input.file = input;
   run.input.readLimit = inputBytes;

@@ -40,7 +40,8 @@ struct RunOptions {
   bool spheresOnly = false;           ///< /so
   bool connectorsOnly = false;        ///< /co
   bool preTextureTransforms = false;  ///< /sc
-  bool quiet = false;                 ///< /^
+  bool quiet = false;                 ///< /^ (and /q)
+  bool hidesProgress = false;         ///< /q: no spinner either, only warnings and errors
 };
 
 }  // namespace zelk
