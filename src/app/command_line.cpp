@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/console_texts.h"
+#include "app/output_extension.h"
 #include "core/run_error.h"
 
 namespace zelk {
@@ -229,6 +230,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
 
+  chooseLanguageByOutputName(options);
   if (options.closeLoop && options.multipleComposites) {
     throw RunError{"\nZELK ERR: /m and /c parameters cannot be combined\n"};
   }

@@ -10,6 +10,7 @@
 #include "app/console_texts.h"
 #include "app/input_source.h"
 #include "app/output_checks.h"
+#include "app/output_extension.h"
 #include "app/scene_destination.h"
 #include "app/watched_conversion.h"
 #include "assembly/read_error.h"
@@ -54,6 +55,7 @@ int convert(const RunOptions& options, Console& console) {
                    summary};
   }
   checkOutputSuitsLanguage(options, destination.file);
+  if (const auto warning = outputNameMismatchWarning(options)) say(console, *warning);
 
   if (!options.quiet) say(console, "\n  Generating output file: " + options.outputName + "\n");
   const PrepareResult prepared = prepareForRereading(input);
