@@ -1,39 +1,11 @@
 #include "app/output_extension.h"
 
+#include "core/output_languages.h"
 #include "core/shown_text.h"
 
 namespace zelk {
 
 namespace {
-
-/// The languages that an extension marks, and the names the warning gives
-/// them.
-struct LanguageExtension {
-  OutputDialect dialect;
-  std::string_view extension;  ///< with its dot, lower case
-};
-
-constexpr LanguageExtension languageExtensions[] = {
-    {OutputDialect::WavefrontObj, ".obj"},
-    {OutputDialect::BinaryStl, ".stl"},
-    {OutputDialect::BinaryGltf, ".glb"},
-    {OutputDialect::BinaryPly, ".ply"},
-};
-
-/// The language's name as messages give it.
-std::string_view languageName(OutputDialect dialect) {
-  switch (dialect) {
-    case OutputDialect::PovRay: return "POV-Ray 1.0";
-    case OutputDialect::Vivid: return "Vivid";
-    case OutputDialect::PolyRay: return "PolyRay";
-    case OutputDialect::PovRay37: return "POV-Ray 3.7";
-    case OutputDialect::WavefrontObj: return "Wavefront OBJ";
-    case OutputDialect::BinaryStl: return "binary STL";
-    case OutputDialect::BinaryGltf: return "binary glTF";
-    case OutputDialect::BinaryPly: return "binary PLY";
-  }
-  return "POV-Ray 1.0";
-}
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -50,8 +22,9 @@ bool endsInExtension(std::string_view name, std::string_view extension) {
 }  // namespace
 
 std::optional<OutputDialect> languageOfOutputName(std::string_view outputName) {
-  for (const LanguageExtension& entry : languageExtensions)
-    if (endsInExtension(outputName, entry.extension)) return entry.dialect;
+  for (const OutputLanguage& language : outputLanguages)
+    if (!language.extension.empty() && endsInExtension(outputName, language.extension))
+      return language.dialect;
   return std::nullopt;
 }
 
@@ -66,9 +39,9 @@ std::optional<std::string> outputNameMismatchWarning(const RunOptions& options) 
   std::string text = "\nZELK WARN: the output name \"";
   text += showInputText(options.outputName);
   text += "\" has the extension of ";
-  text += languageName(*marked);
+  text += outputLanguages[static_cast<std::size_t>(*marked)].name;
   text += ", but ";
-  text += languageName(options.dialect);
+  text += outputLanguages[static_cast<std::size_t>(options.dialect)].name;
   text += " is written\n";
   return text;
 }

@@ -8,9 +8,10 @@
 
 namespace zelk {
 
-/// The language whose files the output name's extension marks (".obj",
-/// ".stl", ".glb", ".ply", in any case), if any. ".pov", ".inc" and every
-/// other name mark none: they suit any scene language.
+/// The language whose files the output name's extension marks, as the
+/// languages table gives them (".obj", ".stl", ".glb", ".ply"), in any case;
+/// none for ".pov", ".inc" and every other name, which suit any scene
+/// language.
 std::optional<OutputDialect> languageOfOutputName(std::string_view outputName);
 
 /// Without a language option the output name chooses the language by its
