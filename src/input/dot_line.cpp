@@ -66,7 +66,10 @@ bool isNameAlone(std::string_view field) {
   field = field.substr(0, field.find_last_not_of(" \t") + 1);
   if (field.empty() || !((field[0] >= 'A' && field[0] <= 'Z') || (field[0] >= 'a' && field[0] <= 'z')))
     return false;
-  return field.find_first_of(std::string_view(" \t\r\0+-/^*%=()", 15)) == std::string_view::npos;
+  // What ends a name for the evaluator, a NUL among them.
+  static constexpr char delimiters[] = {' ', '\t', '\r', '\0', '+', '-', '/',
+                                        '^', '*', '%', '=', '(', ')'};
+  return field.find_first_of(std::string_view(delimiters, sizeof delimiters)) == std::string_view::npos;
 }
 
 /// Notes a line of four names that all read as 0: the header of a table
