@@ -29,7 +29,7 @@ std::optional<OutputDialect> languageOfOutputName(std::string_view outputName) {
 }
 
 void chooseLanguageByOutputName(RunOptions& options) {
-  if (options.dialect != RunOptions{}.dialect) return;
+  if (options.dialect != defaultDialect) return;
   if (const auto marked = languageOfOutputName(options.outputName)) options.dialect = *marked;
 }
 

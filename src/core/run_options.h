@@ -18,6 +18,11 @@ enum class OutputDialect {
   BinaryPly = 7,
 };
 
+/// The language of a run without a language option; a constant of its
+/// own, so that constant expressions can name it without making a whole
+/// RunOptions (whose strings clang cannot build in one).
+inline constexpr OutputDialect defaultDialect = OutputDialect::PovRay;
+
 /// The settings of one run, filled from the command line and read-only
 /// afterwards. The defaults are those of a run without options.
 struct RunOptions {
@@ -27,7 +32,7 @@ struct RunOptions {
   std::string textureName = "ZELK_Texture";
   int precision = 6;            ///< decimal places of every number written, 0 to 9
   double fudgePercent = 0.0;    ///< enlargement of the bounding volumes, never negative
-  OutputDialect dialect = OutputDialect::PovRay;
+  OutputDialect dialect = defaultDialect;
   bool mergeObjects = false;          ///< /pm: POV-Ray 3.7 merge instead of union
   long long meshResolution = 24;      ///< /r: segments around every circle of a mesh
   bool useSpherePrimitives = false;   ///< /s
