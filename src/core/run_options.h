@@ -18,9 +18,7 @@ enum class OutputDialect {
   BinaryPly = 7,
 };
 
-/// The language of a run without a language option; a constant of its
-/// own, so that constant expressions can name it without making a whole
-/// RunOptions (whose strings clang cannot build in one).
+/// The language of a run without a language option.
 inline constexpr OutputDialect defaultDialect = OutputDialect::PovRay;
 
 /// The settings of one run, filled from the command line and read-only
@@ -37,6 +35,10 @@ struct RunOptions {
   long long meshResolution = 24;      ///< /r: segments around every circle of a mesh
   bool useSpherePrimitives = false;   ///< /s
   bool closeLoop = false;             ///< /c
+  bool smoothTubes = false;           ///< /k: a spline through the dots of every chain
+  /// /k#: how far the sampled tube may stray from the spline, in the file's
+  /// units; 0 for 1 % of the spline's radius where it is measured.
+  double splineTolerance = 0.0;
   bool multipleComposites = false;    ///< /m
   bool noDeclarations = false;        ///< /d
   bool boundingSummary = false;       ///< /b
@@ -47,6 +49,7 @@ struct RunOptions {
   bool preTextureTransforms = false;  ///< /sc
   bool quiet = false;                 ///< /^ (and /q)
   bool hidesProgress = false;         ///< /q: no spinner either, only warnings and errors
+  bool swcInput = false;              ///< /swc: read the input as SWC, whatever its name
 };
 
 }  // namespace zelk
