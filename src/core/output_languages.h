@@ -2,8 +2,8 @@
 
 // Every output language in one table: its enum value, the option letters
 // that choose it, its name, its row of the help screen and the extension of
-// its files. The command line
-// reads the letters from here, the help screen its rows, and withLanguage
+// its files. The command line reads the letters and the extensions from
+// here, the help screen its rows, and withLanguage
 // (assembly/scene_language.h) checks that each language it writes is here.
 // A new language is its writer, one value in OutputDialect, one row here
 // and one case in withLanguage; the checks below refuse a table that leaves
