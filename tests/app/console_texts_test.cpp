@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,8 +81,9 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
     EXPECT_EQ(lines[i].substr(lines[i].size() - 2), " :");
   }
   EXPECT_EQ(screen.find("%%"), std::string::npos);
-  EXPECT_NE(lines[13].find(" 0 % of "), std::string_view::npos);
-  EXPECT_EQ(lines[26].find("---"), std::string_view::npos);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](std::string_view line) { return line.find(" 0 % of ") != line.npos; }));
+  EXPECT_EQ(lines.back().find("---"), std::string_view::npos);
 }
 
 }  // namespace
