@@ -8,6 +8,7 @@
 
 #include "app/console_texts.h"
 #include "app/option_checks.h"
+#include "app/output_extension.h"
 #include "app/positive_decimal.h"
 #include "core/output_languages.h"
 #include "core/run_error.h"
@@ -152,6 +153,7 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
     case 'D': options.noDeclarations = true; return true;
     case 'M': options.multipleComposites = true; return true;
     case '^': options.quiet = true; return true;
+    case 'Q': options.quiet = true; options.hidesProgress = true; return true;
     default: break;
   }
   // A precision is one digit alone.
@@ -262,6 +264,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
 
+  chooseLanguageByOutputName(options);
   checkRunOptions(options, faults);
   return commandLine;
 }

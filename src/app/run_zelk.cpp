@@ -10,6 +10,7 @@
 #include "app/console_texts.h"
 #include "app/input_source.h"
 #include "app/output_checks.h"
+#include "app/output_extension.h"
 #include "app/scene_destination.h"
 #include "app/watched_conversion.h"
 #include "assembly/read_error.h"
@@ -40,9 +41,11 @@ int convert(const RunOptions& options, Console& console) {
   if (!options.quiet) say(console, bannerText());
   flushConsole(console);
 
+  // /q leaves the option summary to a bad option: only the error shows.
+  const std::string summary = options.hidesProgress ? std::string() : helpScreenText();
   InputSource input;
   if (int failure = openInputSource(options.inputName, input))
-    throw RunError{helpScreenText() + "ZELK ERR: unable to open input file\n" +
+    throw RunError{summary + "ZELK ERR: unable to open input file\n" +
                    reasonLine(options.inputName, failure)};
   if (isEndlessDevice(input))
     throw RunError{"\nZELK ERR: the input is a device that does not end: " +
@@ -58,15 +61,17 @@ int convert(const RunOptions& options, Console& console) {
     const std::string& refused =
         destination.refusedName.empty() ? options.outputName : destination.refusedName;
     throw RunError{"ZELK ERR: unable to open output file\n" + reasonLine(refused, failure) +
-                   helpScreenText()};
+                   summary};
   }
   checkOutputSuitsLanguage(options, destination.file);
+  if (const auto warning = outputNameMismatchWarning(options)) say(console, *warning);
 
   if (!options.quiet) say(console, "\n  Generating output file: " + showName(options.outputName) + "\n");
   // All of it is on the console before the reading starts, however long
   // that takes.
   flushConsole(console);
-  const PrepareResult prepared = prepareForRereading(input, console.file ? &console : nullptr);
+  const bool showsProgress = console.file && !options.hidesProgress;
+  const PrepareResult prepared = prepareForRereading(input, showsProgress ? &console : nullptr);
   switch (prepared.failure) {
     case PrepareFailure::None:
       break;

@@ -3,7 +3,7 @@
 namespace zelk {
 
 void drawProgressFrame(ProgressTicker& ticker) {
-  if (!ticker.console) return;
+  if (!ticker.console || ticker.console->hidesProgress) return;
   Console& console = *ticker.console;
   if (std::chrono::steady_clock::now() - console.lastFlush < progressStillness) return;
   static constexpr const char* frames[] = {"\r\\\r", "\r|\r", "\r/\r", "\r-\r"};

@@ -48,6 +48,22 @@ TEST(EndlessInput, ALoopWithoutDotsShowsTheBannerAndTurnsTheSpinner) {
   EXPECT_FALSE(std::filesystem::exists(folder / "out.pov"));
 }
 
+TEST(EndlessInput, QuietShowsNoFramesThroughASilentLoop) {
+  TempFolder folder;
+  writeFile(folder / "dots.zlk", ";zelk 2\nfor i = 1 to 1e15\nend\n0 0 0 1\n");
+  const std::filesystem::path console = folder / "console.txt";
+  ChildSetup setup;
+  setup.outputTo = console;
+  const pid_t child = startChild(zelkBinary, folder.path, {"/q", "/idots.zlk", "/oout.pov"}, setup);
+  ASSERT_GT(child, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  kill(child, SIGINT);
+  bool timedOut = false;
+  awaitChildWithin(child, std::chrono::seconds(5), timedOut);
+  ASSERT_FALSE(timedOut);
+  EXPECT_EQ(readFile(console), "");
+}
+
 TEST(EndlessInput, ADeviceThatDoesNotEndIsRefused) {
   struct Case {
     const char* what;
