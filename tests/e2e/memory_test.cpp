@@ -92,10 +92,10 @@ void expectFlatMemory(const std::vector<MemoryCase>& cases,
   }
 }
 
-TEST(Memory, RunsOfLinesWithoutDotsStayFlatInEveryLanguage) {
-  // Millions of lines that the look-ahead after a blank line reads past,
-  // turning the spinner once a line, also in the silent rehearsal of /p.
-  const std::vector<MemoryCase> cases = {
+/// Millions of lines that the look-ahead after a blank line reads past,
+/// turning the spinner once a line, also in the silent rehearsal of /p.
+std::vector<MemoryCase> runsOfLinesWithoutDots() {
+  return {
       {"blank lines at the end", {{"0 0 0 1\n1 0 0 1\n"}, {"\n", lineCount}}, "0 0 0 1\n1 0 0 1\n\n", 0},
       {"comment lines after a blank line", {{"0 0 0 1\n\n"}, {";\n", lineCount}, {"1 0 0 1\n"}},
        "0 0 0 1\n\n1 0 0 1\n", 0},
@@ -103,13 +103,12 @@ TEST(Memory, RunsOfLinesWithoutDotsStayFlatInEveryLanguage) {
        {{";zelk 2\n0 0 0 1\n\n"}, {"; c\n", lineCount}, {"1 0 0 1\n"}},
        ";zelk 2\n0 0 0 1\n\n1 0 0 1\n", 0},
   };
-  expectFlatMemory(cases, {{}, {"/v"}, {"/x"}, {"/p"}, {"/pm"}, {"/w"}, {"/l"}});
 }
 
-TEST(Memory, LongBlankAndCommentLinesAreNeverHeld) {
+std::vector<MemoryCase> longBlankAndCommentLines() {
   const std::size_t size = longLineMegabytes;
   const std::string nul(1, '\0');
-  const std::vector<MemoryCase> cases = {
+  return {
       {"long comment line", {{"0 0 0 1\n;"}, megabytesOf('x', size), {"\n1 0 0 1\n"}},
        "0 0 0 1\n1 0 0 1\n", 0},
       {"long comment of blanks", {{"0 0 0 1\n ;"}, megabytesOf(' ', size), {"\r\n1 0 0 1\n"}},
@@ -129,24 +128,70 @@ TEST(Memory, LongBlankAndCommentLinesAreNeverHeld) {
        {megabytesOf(' ', size), {";zelk 2\n0, 0, 0, 2^0.5\n1, 0, 0, 1\n"}},
        ";zelk 2\n0, 0, 0, 1.4142135623731\n1, 0, 0, 1\n", 0},
   };
-  expectFlatMemory(cases, {{}, {"/p"}, {"/m"}});
 }
 
-TEST(Memory, ALongDotLineCostsItsLengthOnce) {
-  // The assembly keeps the last dot line for its messages, also across the
-  // look-ahead of a strand break and in the rehearsal: only what a message
-  // shows of it is copied.
+/// The assembly keeps the last dot line for its messages, also across the
+/// look-ahead of a strand break and in the rehearsal: only what a message
+/// shows of it is copied.
+std::vector<MemoryCase> longDotLines() {
   const std::size_t size = longLineMegabytes;
   const std::size_t bytes = size << 20;
-  const std::vector<MemoryCase> cases = {
+  return {
       {"long plain dot line", {{"0 0 0 1\n1 0 0 1"}, megabytesOf(' ', size), {"\n\n2 0 0 1\n"}},
        "0 0 0 1\n1 0 0 1\n\n2 0 0 1\n", bytes},
       {"long comma dot line", {{"0 0 0 1\n1, 0, 0, 1"}, megabytesOf(' ', size), {"\n\n2 0 0 1\n"}},
        "0 0 0 1\n1 0 0 1\n\n2 0 0 1\n", bytes},
       {"long last dot line", {{"0 0 0 1\n1 0 0 1"}, megabytesOf(' ', size)}, "0 0 0 1\n1 0 0 1\n", bytes},
   };
-  expectFlatMemory(cases, {{}, {"/p"}, {"/m"}});
 }
+
+/// One test's share: the cases of a table (one of them, or all) with one
+/// option set, so that ctest runs the slow conversions side by side.
+struct MemoryCheck {
+  std::string name;
+  std::vector<MemoryCase> (*cases)();
+  int only;  ///< the case's place in the table, -1 for all of them
+  std::vector<std::string> options;
+};
+
+void PrintTo(const MemoryCheck& check, std::ostream* out) { *out << check.name; }
+
+/// The word of an option set in a test's name.
+std::string optionsWord(const std::vector<std::string>& options) {
+  if (options.empty()) return "defaults";
+  std::string word;
+  for (char c : options[0])
+    if (c != '/') word += c;
+  return word;
+}
+
+std::vector<MemoryCheck> memoryChecks() {
+  std::vector<MemoryCheck> checks;
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{{}, {"/v"}, {"/x"}, {"/p"}, {"/pm"}, {"/w"}, {"/l"}})
+    for (int c = 0; c < static_cast<int>(runsOfLinesWithoutDots().size()); ++c)
+      checks.push_back({"RunsOfLinesWithoutDotsStayFlat_" + optionsWord(options) + "_" +
+                            std::to_string(c + 1),
+                        runsOfLinesWithoutDots, c, options});
+  for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{{}, {"/p"}, {"/m"}}) {
+    checks.push_back({"LongBlankAndCommentLinesAreNeverHeld_" + optionsWord(options),
+                      longBlankAndCommentLines, -1, options});
+    checks.push_back({"ALongDotLineCostsItsLengthOnce_" + optionsWord(options), longDotLines, -1, options});
+  }
+  return checks;
+}
+
+class Memory : public ::testing::TestWithParam<MemoryCheck> {};
+
+TEST_P(Memory, StaysFlat) {
+  const MemoryCheck& check = GetParam();
+  std::vector<MemoryCase> cases = check.cases();
+  if (check.only >= 0) cases = {cases[static_cast<std::size_t>(check.only)]};
+  expectFlatMemory(cases, {check.options});
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Memory, ::testing::ValuesIn(memoryChecks()),
+                         [](const ::testing::TestParamInfo<MemoryCheck>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace zelk::testing
