@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/console_texts.h"
+#include "core/output_languages.h"
 #include "core/run_error.h"
 
 namespace zelk {
@@ -70,11 +71,38 @@ long long readMeshResolution(std::string_view text) {
   return -static_cast<long long>(magnitude);
 }
 
+/// True when the option is this spelling of a language: a one-letter
+/// spelling alone, a two-letter one as the option's first two characters.
+bool spellsLanguage(std::string_view spelling, char first, bool hasSecond, char second) {
+  if (spelling.empty() || first != foldToUpper(spelling[0])) return false;
+  if (spelling.size() == 1) return !hasSecond;
+  return hasSecond && second == foldToUpper(spelling[1]);
+}
+
+/// Chooses the language that the option spells, as the languages table
+/// lists them; false when it spells none.
+bool applyLanguageOption(RunOptions& options, char first, bool hasSecond, char second) {
+  for (const OutputLanguage& language : outputLanguages) {
+    for (const LanguageLetters& letters : language.letters) {
+      if (!spellsLanguage(letters.spelling, first, hasSecond, second)) continue;
+      options.dialect = language.dialect;
+      switch (letters.merge) {
+        case MergeChoice::Unchanged: break;
+        case MergeChoice::Union: options.mergeObjects = false; break;
+        case MergeChoice::Merge: options.mergeObjects = true; break;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
 /// Sets the flag, precision or dialect that a flag option selects. The second
 /// character picks between the one-letter and the two-letter option of the
 /// same first letter; later characters are ignored. False for anything the
 /// options do not list.
 bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char second) {
+  if (applyLanguageOption(options, first, hasSecond, second)) return true;
   switch (first) {
     case 'S':
       if (!hasSecond) {
@@ -98,16 +126,6 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
         return false;
       }
       return true;
-    case 'P':
-      if (!hasSecond) {
-        options.mergeObjects = false;
-      } else if (second == 'M') {
-        options.mergeObjects = true;
-      } else {
-        return false;
-      }
-      options.dialect = OutputDialect::PovRay37;
-      return true;
     case 'B':
       if (!hasSecond) {
         options.boundingSummary = true;
@@ -127,12 +145,6 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
   switch (first) {
     case 'D': options.noDeclarations = true; return true;
     case 'M': options.multipleComposites = true; return true;
-    case 'V': options.dialect = OutputDialect::Vivid; return true;
-    case 'X': options.dialect = OutputDialect::PolyRay; return true;
-    case 'W': options.dialect = OutputDialect::WavefrontObj; return true;
-    case 'L': options.dialect = OutputDialect::BinaryStl; return true;
-    case 'G': options.dialect = OutputDialect::BinaryGltf; return true;
-    case 'Y': options.dialect = OutputDialect::BinaryPly; return true;
     case '^': options.quiet = true; return true;
     default: break;
   }

@@ -142,7 +142,11 @@ bool drawsReadAheadFrames(const MeshScene<F>&) {
 /// so its segment needs no angles.
 template <MeshFormat F>
 ConnectorRules connectorRules(const MeshScene<F>&) {
-  return {false, ConnectorRules::Radius::AnyDraws, false, false, false};
+  return {.printedConeKeepsSlope = false,
+          .cylinderRadius = ConnectorRules::Radius::AnyDraws,
+          .coneEndsFinite = false,
+          .printedEndsDiffer = false,
+          .cylinderAngles = false};
 }
 
 /// Whether a shell written since the last call has a triangle of zero area.
