@@ -145,12 +145,12 @@ std::vector<MemoryCase> longDotLines() {
   };
 }
 
-/// One test's share: the cases of a table (one of them, or all) with one
-/// option set, so that ctest runs the slow conversions side by side.
+/// One test's share: one case of a table with one option set, so that
+/// ctest runs the slow conversions side by side.
 struct MemoryCheck {
   std::string name;
   std::vector<MemoryCase> (*cases)();
-  int only;  ///< the case's place in the table, -1 for all of them
+  int only;  ///< the case's place in the table
   std::vector<std::string> options;
 };
 
@@ -166,18 +166,24 @@ std::string optionsWord(const std::vector<std::string>& options) {
 }
 
 std::vector<MemoryCheck> memoryChecks() {
+  struct Table {
+    const char* name;
+    std::vector<MemoryCase> (*cases)();
+    std::vector<std::vector<std::string>> optionSets;
+  };
+  const std::vector<Table> tables = {
+      {"RunsOfLinesWithoutDotsStayFlat", runsOfLinesWithoutDots,
+       {{}, {"/v"}, {"/x"}, {"/p"}, {"/pm"}, {"/w"}, {"/l"}}},
+      {"LongBlankAndCommentLinesAreNeverHeld", longBlankAndCommentLines, {{}, {"/p"}, {"/m"}}},
+      {"ALongDotLineCostsItsLengthOnce", longDotLines, {{}, {"/p"}, {"/m"}}},
+  };
   std::vector<MemoryCheck> checks;
-  for (const std::vector<std::string>& options :
-       std::vector<std::vector<std::string>>{{}, {"/v"}, {"/x"}, {"/p"}, {"/pm"}, {"/w"}, {"/l"}})
-    for (int c = 0; c < static_cast<int>(runsOfLinesWithoutDots().size()); ++c)
-      checks.push_back({"RunsOfLinesWithoutDotsStayFlat_" + optionsWord(options) + "_" +
-                            std::to_string(c + 1),
-                        runsOfLinesWithoutDots, c, options});
-  for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{{}, {"/p"}, {"/m"}}) {
-    checks.push_back({"LongBlankAndCommentLinesAreNeverHeld_" + optionsWord(options),
-                      longBlankAndCommentLines, -1, options});
-    checks.push_back({"ALongDotLineCostsItsLengthOnce_" + optionsWord(options), longDotLines, -1, options});
-  }
+  for (const Table& table : tables)
+    for (const std::vector<std::string>& options : table.optionSets)
+      for (int c = 0; c < static_cast<int>(table.cases().size()); ++c)
+        checks.push_back({std::string(table.name) + "_" + optionsWord(options) + "_" +
+                              std::to_string(c + 1),
+                          table.cases, c, options});
   return checks;
 }
 
@@ -185,9 +191,7 @@ class Memory : public ::testing::TestWithParam<MemoryCheck> {};
 
 TEST_P(Memory, StaysFlat) {
   const MemoryCheck& check = GetParam();
-  std::vector<MemoryCase> cases = check.cases();
-  if (check.only >= 0) cases = {cases[static_cast<std::size_t>(check.only)]};
-  expectFlatMemory(cases, {check.options});
+  expectFlatMemory({check.cases()[static_cast<std::size_t>(check.only)]}, {check.options});
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Memory, ::testing::ValuesIn(memoryChecks()),
