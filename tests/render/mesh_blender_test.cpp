@@ -442,18 +442,24 @@ void checkReading(const MeshExample& example, std::string& console) {
   }
 }
 
-/// The job file of three.js for one view of the GLB.
-std::string threeJob(const testing::TempFolder& folder, const View& view, const Camera& camera) {
-  std::string text = "{\"glb\": \"" + (folder / "mesh.glb").string() + "\", \"ppm\": \"" +
-                     (folder / (view.name + "-three.ppm")).string() + "\", \"width\": " +
+/// The job file of three.js for the views of the GLB, one page load for
+/// all of them.
+std::string threeJob(const testing::TempFolder& folder, const std::vector<Camera>& cameras) {
+  std::string text = "{\"glb\": \"" + (folder / "mesh.glb").string() + "\", \"width\": " +
                      std::to_string(width) + ", \"height\": " + std::to_string(height) +
-                     ", \"shading\": \"silhouette\", \"camera\": {\"orthographic\": " +
-                     (camera.orthographic ? "true" : "false") + ", \"from\": [";
-  for (int k = 0; k < 3; ++k) text += (k ? ", " : "") + number(camera.from[k]);
-  text += "], \"at\": [";
-  for (int k = 0; k < 3; ++k) text += (k ? ", " : "") + number(camera.at[k]);
-  text += "], \"size\": " + number(camera.size) + "}}\n";
-  return text;
+                     ", \"shading\": \"silhouette\", \"views\": [";
+  for (std::size_t v = 0; v < views.size(); ++v) {
+    const Camera& camera = cameras[v];
+    text += (v ? ", " : "");
+    text += "{\"ppm\": \"" + (folder / (views[v].name + "-three.ppm")).string() +
+            "\", \"camera\": {\"orthographic\": " + (camera.orthographic ? "true" : "false") +
+            ", \"from\": [";
+    for (int k = 0; k < 3; ++k) text += (k ? ", " : "") + number(camera.from[k]);
+    text += "], \"at\": [";
+    for (int k = 0; k < 3; ++k) text += (k ? ", " : "") + number(camera.at[k]);
+    text += "], \"size\": " + number(camera.size) + "}}";
+  }
+  return text + "]}\n";
 }
 
 /// Blender draws the OBJ and three.js the GLB from each view, POV-Ray the
@@ -476,11 +482,11 @@ void checkDrawing(const MeshExample& example, std::string& console) {
   const std::string threeMissing = threeJsMissing();
   if (!threeMissing.empty()) std::cout << "[ mesh ] three.js not run: " << threeMissing << "\n";
   std::vector<std::future<int>> povray;
-  std::vector<std::future<testing::ProgramRun>> three;
+  std::vector<Camera> cameras;
   std::string job = "obj " + (folder / "mesh.obj").string() + "\nsize " + std::to_string(width) +
                     " " + std::to_string(height) + "\n";
   for (const View& view : views) {
-    const Camera camera = frame(view, low, high);
+    const Camera& camera = cameras.emplace_back(frame(view, low, high));
     testing::writeFile(folder / (view.name + ".pov"), povScene(camera));
     job += blenderView(view.name, camera, folder / (view.name + "-blender.ppm"));
     const std::string command =
@@ -489,23 +495,25 @@ void checkDrawing(const MeshExample& example, std::string& console) {
         " -A -D -V" + (referenceLanguage == ReferenceLanguage::PovRay10 ? " +SU" : "") +
         " </dev/null >" + view.name + "-povray.log 2>&1";
     povray.push_back(std::async(std::launch::async, [command] { return std::system(command.c_str()); }));
-    if (!threeMissing.empty()) continue;
-    const std::filesystem::path jobFile = folder / (view.name + "-three.json");
-    testing::writeFile(jobFile, threeJob(folder, view, camera));
+  }
+  std::future<testing::ProgramRun> three;
+  if (threeMissing.empty()) {
+    const std::filesystem::path jobFile = folder / "three.json";
+    testing::writeFile(jobFile, threeJob(folder, cameras));
     const std::filesystem::path script = sourceFolder / "tests" / "web" / "render_glb.js";
     const std::filesystem::path where = folder.path;
-    three.push_back(std::async(std::launch::async, [script, jobFile, where] {
+    three = std::async(std::launch::async, [script, jobFile, where] {
       return testing::runClient("node", where, {script.string(), jobFile.string()});
-    }));
+    });
   }
   runBlenderJob(folder, job, console);
   for (std::size_t v = 0; v < views.size(); ++v)
     EXPECT_EQ(povray[v].get(), 0) << "POV-Ray failed: "
                                   << testing::readFile(folder / (views[v].name + "-povray.log"));
-  const std::size_t vertices =
-      example.dots * drawn.spherePositions + example.connectors * drawn.connectorVertices;
-  for (auto& run : three) {
-    const testing::ProgramRun result = run.get();
+  if (three.valid()) {
+    const testing::ProgramRun result = three.get();
+    const std::size_t vertices =
+        example.dots * drawn.spherePositions + example.connectors * drawn.connectorVertices;
     ASSERT_EQ(result.status, 0) << "three.js's output:\n" << result.console;
     EXPECT_NE(result.console.find("ZELKCHECK three meshes " + std::to_string(example.strands) +
                                   " vertices " + std::to_string(vertices)),
