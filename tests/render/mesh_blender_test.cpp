@@ -33,8 +33,9 @@
 // from the same cameras: the pictures may differ in no more than 0.5 % of
 // their pixels. POV-Ray's axes are left-handed, so its picture is the
 // others' mirrored; it is turned back before comparing. The pictures stay in
-// mesh-pictures/ beside the program. Each reading and each view is a test of
-// its own, so that ctest runs them side by side.
+// mesh-pictures/ beside the program. Each example is three tests, which
+// ctest runs side by side: Blender's reading, Blender's pictures and
+// three.js's pictures.
 
 namespace zelk {
 namespace {
@@ -293,8 +294,9 @@ testing::Silhouette mirrored(testing::Silhouette picture) {
 }
 
 /// What one test of an example checks, so that ctest spreads the work:
-/// Blender's reading of the four mesh files, or the pictures of the views.
-enum class MeshPart { Reads, Draws };
+/// Blender's reading of the four mesh files, or Blender's or three.js's
+/// pictures of the views.
+enum class MeshPart { Reads, BlenderDraws, ThreeDraws };
 
 struct MeshCheck {
   MeshExample example;
@@ -304,7 +306,8 @@ struct MeshCheck {
 const char* partName(MeshPart part) {
   switch (part) {
     case MeshPart::Reads: return "reads";
-    case MeshPart::Draws: return "draws";
+    case MeshPart::BlenderDraws: return "blenderDraws";
+    case MeshPart::ThreeDraws: return "threeDraws";
   }
   return "";
 }
@@ -316,7 +319,8 @@ void PrintTo(const MeshCheck& check, std::ostream* out) {
 std::vector<MeshCheck> meshChecks() {
   std::vector<MeshCheck> checks;
   for (const MeshExample& example : examples)
-    for (MeshPart part : {MeshPart::Reads, MeshPart::Draws}) checks.push_back({example, part});
+    for (MeshPart part : {MeshPart::Reads, MeshPart::BlenderDraws, MeshPart::ThreeDraws})
+      checks.push_back({example, part});
   return checks;
 }
 
@@ -462,15 +466,16 @@ std::string threeJob(const testing::TempFolder& folder, const std::vector<Camera
   return text + "]}\n";
 }
 
-/// Blender draws the OBJ and three.js the GLB from each view, POV-Ray the
+/// Blender draws the OBJ, or three.js the GLB, from each view, POV-Ray the
 /// program's POV-Ray output of the same dots from the same cameras, all at
 /// once; the pictures may differ in no more than 0.5 % of their pixels.
-void checkDrawing(const MeshExample& example, std::string& console) {
+void checkDrawing(const MeshExample& example, const std::string& renderer, std::string& console) {
+  const bool blender = renderer == "blender";
   ConvertedExample converted(example);
   const testing::TempFolder& folder = converted.folder;
   const std::size_t n = drawn.segments;
   converted.convert({"/w", "/b"}, "mesh.obj", n);
-  converted.convert({"/g"}, "mesh.glb", n);
+  if (!blender) converted.convert({"/g"}, "mesh.glb", n);
   // The reference in flat white.
   std::vector<std::string> reference = {"/t", "MeshWhite"};
   if (referenceLanguage == ReferenceLanguage::PovRay37) reference.push_back("/p");
@@ -478,9 +483,7 @@ void checkDrawing(const MeshExample& example, std::string& console) {
   std::array<double, 3> low{}, high{};
   ASSERT_TRUE(objectBounds(testing::readFile(folder / "mesh.obj"), low, high));
 
-  // POV-Ray's and three.js's pictures, drawn while Blender works.
-  const std::string threeMissing = threeJsMissing();
-  if (!threeMissing.empty()) std::cout << "[ mesh ] three.js not run: " << threeMissing << "\n";
+  // POV-Ray's pictures, drawn while the mesh's are.
   std::vector<std::future<int>> povray;
   std::vector<Camera> cameras;
   std::string job = "obj " + (folder / "mesh.obj").string() + "\nsize " + std::to_string(width) +
@@ -496,22 +499,14 @@ void checkDrawing(const MeshExample& example, std::string& console) {
         " </dev/null >" + view.name + "-povray.log 2>&1";
     povray.push_back(std::async(std::launch::async, [command] { return std::system(command.c_str()); }));
   }
-  std::future<testing::ProgramRun> three;
-  if (threeMissing.empty()) {
+  if (blender) {
+    runBlenderJob(folder, job, console);
+  } else {
     const std::filesystem::path jobFile = folder / "three.json";
     testing::writeFile(jobFile, threeJob(folder, cameras));
-    const std::filesystem::path script = sourceFolder / "tests" / "web" / "render_glb.js";
-    const std::filesystem::path where = folder.path;
-    three = std::async(std::launch::async, [script, jobFile, where] {
-      return testing::runClient("node", where, {script.string(), jobFile.string()});
-    });
-  }
-  runBlenderJob(folder, job, console);
-  for (std::size_t v = 0; v < views.size(); ++v)
-    EXPECT_EQ(povray[v].get(), 0) << "POV-Ray failed: "
-                                  << testing::readFile(folder / (views[v].name + "-povray.log"));
-  if (three.valid()) {
-    const testing::ProgramRun result = three.get();
+    const testing::ProgramRun result = testing::runClient(
+        "node", folder.path,
+        {(sourceFolder / "tests" / "web" / "render_glb.js").string(), jobFile.string()});
     const std::size_t vertices =
         example.dots * drawn.spherePositions + example.connectors * drawn.connectorVertices;
     ASSERT_EQ(result.status, 0) << "three.js's output:\n" << result.console;
@@ -520,45 +515,53 @@ void checkDrawing(const MeshExample& example, std::string& console) {
               std::string::npos)
         << "three.js's output:\n" << result.console;
   }
+  for (std::size_t v = 0; v < views.size(); ++v)
+    EXPECT_EQ(povray[v].get(), 0) << "POV-Ray failed: "
+                                  << testing::readFile(folder / (views[v].name + "-povray.log"));
 
   const std::filesystem::path pictures = picturesFolder();
   for (const View& view : views) {
-    for (const char* renderer : {"blender", "three"}) {
-      if (std::string(renderer) == "three" && !threeMissing.empty()) continue;
-      SCOPED_TRACE(view.name + " " + renderer);
-      const auto picture = testing::readPpmSilhouette(folder / (view.name + "-" + renderer + ".ppm"));
-      const auto reference = mirrored(testing::readPpmSilhouette(folder / (view.name + "-povray.ppm")));
-      ASSERT_EQ(picture.width, width);
-      ASSERT_EQ(picture.height, height);
-      ASSERT_EQ(reference.width, width);
-      ASSERT_EQ(reference.height, height);
-      EXPECT_GT(testing::coveredShare(reference), 0.02);
-      EXPECT_LT(testing::coveredShare(reference), 0.8);
-      const auto comparison = testing::compareSilhouettes(picture, reference);
-      const std::filesystem::path png =
-          pictures / (example.file + "-" + view.name +
-                      (std::string(renderer) == "three" ? "-three" : "") + ".png");
-      EXPECT_TRUE(testing::writePngPicture(png, testing::comparisonPicture(picture, reference, comparison)));
-      const std::size_t differing = comparison.edgeDifferences + comparison.strayDifferences;
-      EXPECT_LE(differing, static_cast<std::size_t>(width * height / 200))
-          << differing << " pixels differ (" << comparison.strayDifferences
-          << " away from an edge); see " << png;
-      std::cout << "[ mesh ] " << example.file << " " << view.name << " " << renderer << ": "
-                << differing << " of " << width * height << " pixels differ\n";
-    }
+    SCOPED_TRACE(view.name + " " + renderer);
+    const auto picture = testing::readPpmSilhouette(folder / (view.name + "-" + renderer + ".ppm"));
+    const auto reference = mirrored(testing::readPpmSilhouette(folder / (view.name + "-povray.ppm")));
+    ASSERT_EQ(picture.width, width);
+    ASSERT_EQ(picture.height, height);
+    ASSERT_EQ(reference.width, width);
+    ASSERT_EQ(reference.height, height);
+    EXPECT_GT(testing::coveredShare(reference), 0.02);
+    EXPECT_LT(testing::coveredShare(reference), 0.8);
+    const auto comparison = testing::compareSilhouettes(picture, reference);
+    const std::filesystem::path png =
+        pictures / (example.file + "-" + view.name + (blender ? "" : "-three") + ".png");
+    EXPECT_TRUE(testing::writePngPicture(png, testing::comparisonPicture(picture, reference, comparison)));
+    const std::size_t differing = comparison.edgeDifferences + comparison.strayDifferences;
+    EXPECT_LE(differing, static_cast<std::size_t>(width * height / 200))
+        << differing << " pixels differ (" << comparison.strayDifferences
+        << " away from an edge); see " << png;
+    std::cout << "[ mesh ] " << example.file << " " << view.name << " " << renderer << ": "
+              << differing << " of " << width * height << " pixels differ\n";
   }
 }
 
 TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
   const MeshCheck& check = GetParam();
-  if (!testing::onPath("blender")) GTEST_SKIP() << "blender is not installed";
+  const bool drawing = check.part != MeshPart::Reads;
+  if (check.part != MeshPart::ThreeDraws && !testing::onPath("blender"))
+    GTEST_SKIP() << "blender is not installed";
+  if (check.part == MeshPart::ThreeDraws) {
+    const std::string missing = threeJsMissing();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+  }
+  if (drawing && !testing::onPath("povray")) GTEST_SKIP() << "povray is not installed";
   switch (check.part) {
     case MeshPart::Reads:
       checkReading(check.example, blenderConsole);
       return;
-    case MeshPart::Draws:
-      if (!testing::onPath("povray")) GTEST_SKIP() << "povray is not installed";
-      checkDrawing(check.example, blenderConsole);
+    case MeshPart::BlenderDraws:
+      checkDrawing(check.example, "blender", blenderConsole);
+      return;
+    case MeshPart::ThreeDraws:
+      checkDrawing(check.example, "three", blenderConsole);
       return;
   }
 }
