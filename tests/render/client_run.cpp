@@ -44,8 +44,11 @@ ProgramRun runBlender(const std::filesystem::path& folder, const std::filesystem
   arguments.insert(arguments.end(), scriptArguments.begin(), scriptArguments.end());
   const std::filesystem::path home = folder / "blender-home";
   std::filesystem::create_directories(home);
-  // Quoted for the shell line that runProgram builds.
-  const std::string clean = "env -i PATH=/usr/bin:/bin HOME='" + home.string() + "' LANG=C.UTF-8";
+  // Quoted for the shell line that runProgram builds. Where Blender draws
+  // through Mesa's software renderer, one thread of it each: ctest runs many
+  // tests at once, and more threads only wait on each other.
+  const std::string clean = "env -i PATH=/usr/bin:/bin HOME='" + home.string() +
+                            "' LANG=C.UTF-8 LP_NUM_THREADS=1";
   ProgramRun run = runProgram("sh", folder, withErrors(blender, arguments), clean);
   const std::string xvfb = pathOf("xvfb-run");
   if (run.status != 0 && !xvfb.empty()) {
