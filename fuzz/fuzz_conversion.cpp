@@ -50,6 +50,7 @@ zelk::RunOptions optionsFrom(const std::uint8_t* bytes) {
                     : dialect == 3 ? zelk::OutputDialect::PovRay37
                                    : zelk::OutputDialect::PovRay;
   options.mergeObjects = flags & 0x4000;
+  options.smoothTubes = flags & 0x8000;
   if (options.closeLoop) options.multipleComposites = false;
   if (options.spheresOnly) options.connectorsOnly = false;
   options.precision = bytes[2] % 10;

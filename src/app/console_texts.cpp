@@ -29,6 +29,7 @@ constexpr std::string_view optionBoxBeforeLanguages[] = {
     "\n: /ttexture : texture name           default - ZELK_Texture                 :",
     "\n: /s        : use Sphere primitives instead of quadric spheres              :",
     "\n: /c        : Connect first and final dots                                  :",
+    "\n: /k[#]     : smooth tube: a spline through the dots, tolerance #           :",
     "\n: /m        : create multiple autonomous composites                         :",
     "\n: /#        : precision value of output - default = 6 decimal places        :",
     "\n: /f#       : bounding Fudge factor - default = 0 % of primary bound value  :",

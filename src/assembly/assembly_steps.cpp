@@ -78,11 +78,13 @@ LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
   return kind;
 }
 
-void noteZelk2Line(RunState& run, AssemblyState& state) {
-  DotPoint dot;
-  const LineKind kind = parseLineInto(run, state, dot);
+LineKind noteZelk2Line(RunState& run, AssemblyState& state, DotPoint* dot) {
+  DotPoint read;
+  const LineKind kind = parseLineInto(run, state, read);
   if (kind == LineKind::Blank) state.hasBlankLines = true;
-  if (kind == LineKind::Dot && dot.coloured) state.hasColours = true;
+  if (kind == LineKind::Dot && read.coloured) state.hasColours = true;
+  if (dot != nullptr) *dot = read;
+  return kind;
 }
 
 void readAheadToDot(RunState& run, AssemblyState& state, bool drawFrames) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "assembly/assembly_steps.h"
 #include "assembly/connector_choice.h"
 #include "assembly/read_error.h"
 #include "assembly/run_warnings.h"
+#include "assembly/spline_steps.h"
 #include "assembly/write_error.h"
 #include "core/run_error.h"
 #include "core/shown_text.h"
@@ -38,18 +40,26 @@ bool isWhiteSpaceOnly(std::string_view line) {
 
 /// The pre-scan: does a blank line follow the first dot line? A ZELK 2 file's
 /// lines are carried out, since its loops make its blank lines, and its dots
-/// tell whether the file has colours.
+/// tell whether the file has colours. The spline of a closed chain (/k with
+/// /c) begins with the chain's end, so then every dot is read and the last
+/// ones are noted.
 void scanForBlankLines(RunState& run, AssemblyState& state) {
   state.spinner.step = 1;
   state.hasColours = run.currentDot.coloured;
+  const bool notesChain = run.options.smoothTubes && run.options.closeLoop;
+  if (notesChain) noteChainDot(state.chain, run.currentDot);
+  DotPoint dot;
   while (readNextLine(run, state)) {
     drawSpinner(run.console, state.spinner);
     advanceSpinner(state.spinner);
     if (run.language == DotLanguage::Zelk2) {
-      noteZelk2Line(run, state);
+      if (noteZelk2Line(run, state, &dot) == LineKind::Dot && notesChain)
+        noteChainDot(state.chain, dot);
       continue;
     }
     if (!state.hasBlankLines && isWhiteSpaceOnly(state.line)) state.hasBlankLines = true;
+    if (notesChain && parseLineInto(run, state, dot) == LineKind::Dot)
+      noteChainDot(state.chain, dot);
   }
 }
 
@@ -82,6 +92,7 @@ struct Assembly {
   Language& language;
   bool rehearsal = false;  ///< a silent pass whose text is thrown away
   bool warnedOfColours = false;  ///< "colours are not written" has been shown
+  std::unique_ptr<SplineReading> ahead{};  ///< under /k: the reading that runs ahead
 
   /// The connector from `currentDot` to `nextDot`, as chooseConnector
   /// decides it for this language.
@@ -132,6 +143,31 @@ struct Assembly {
       writeDot(language, run.output, run.options, run.nextDot, DotRole::Following);
   }
 
+  /// The samples of `segment` up to `run.nextDot`, each written as a dot of
+  /// the chain with its connector; `nextDot` is then as it was.
+  void writeSamples(const SplineSegment& segment) {
+    const DotPoint end = run.nextDot;
+    SplineSampler sampler = startSampling(segment, run.options.splineTolerance);
+    while (nextSplineSample(sampler, run.nextDot)) {
+      extendBoundsBySegment();
+      writeSegment();
+      run.currentDot = run.nextDot;
+    }
+    run.nextDot = end;
+  }
+
+  /// A dot line under /k: the samples of the spline from `currentDot`, then
+  /// the dot itself.
+  void writeSmoothSegment() {
+    SplineSegment segment;
+    const bool curved = prepareSplineSegment(run, state, ahead, segment);
+    writeGuarded(currentLine(state), [&] {
+      if (curved) writeSamples(segment);
+      extendBoundsBySegment();
+      writeSegment();
+    });
+  }
+
   /// A blank line in the main loop. Looks ahead for another dot line;
   /// without one it sets `endOfInput` and returns false. Otherwise it
   /// returns to the line after the blank line, leaving no trace but spinner
@@ -154,6 +190,7 @@ struct Assembly {
     if (options.multipleComposites) {
       readAheadToDot(run, state, drawsReadAheadFrames(language));
       noteColour(run.nextDot);
+      startNewChain(state.chain);
     }
     writeStrandStart(language, run.output, options);
     if (options.multipleComposites && !options.connectorsOnly)
@@ -163,12 +200,15 @@ struct Assembly {
     return true;
   }
 
-  /// With /c, joins the last dot back to the first unless they share x, y, z.
+  /// With /c, joins the last dot back to the first unless they share x, y, z;
+  /// under /k through the samples of the spline, each with its sphere.
   void closeTheLoop() {
     if (run.currentDot.x == run.firstDot.x && run.currentDot.y == run.firstDot.y &&
         run.currentDot.z == run.firstDot.z)
       return;
     run.nextDot = run.firstDot;
+    SplineSegment segment;
+    if (run.options.smoothTubes && prepareClosingSpline(run, state, segment)) writeSamples(segment);
     extendBoundsBySegment();
     writeConnector();
   }
@@ -246,6 +286,8 @@ struct Assembly {
         bool strandBreak = false;
         writeGuarded({state.lineNumber, state.blankLine}, [&] { strandBreak = handleBlankLine(); });
         if (!strandBreak) break;
+      } else if (options.smoothTubes) {
+        writeSmoothSegment();
       } else {
         extendBoundsBySegment();
         writeGuarded(currentLine(state), [&] { writeSegment(); });
@@ -277,10 +319,12 @@ void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& langua
   RunState quiet{run.options, silent, {}, nothing, unseen, {}, {}, {}, {}};
   quiet.input.file = run.input.file;
   quiet.input.readLimit = run.input.readLimit;
+  quiet.input.sharesFile = run.input.sharesFile;
   quiet.language = run.language;
   AssemblyState rehearsalState;
   rehearsalState.hasBlankLines = state.hasBlankLines;
   rehearsalState.hasColours = state.hasColours;
+  rehearsalState.chain = state.chain;  // what the pre-scan noted of a closed chain
   rehearsalState.keepsDotLines = false;  // its errors and warnings are dropped
   try {
     rereadToFirstDot(quiet, rehearsalState);
@@ -315,6 +359,7 @@ void convertDots(const RunOptions& options, Console& console, std::FILE* input,
   RunState run{options, console, {}, output, warnings, {}, {}, {}, {}};
   run.input.file = input;
   run.input.readLimit = inputBytes;
+  run.input.sharesFile = options.smoothTubes;  // the spline's reading runs ahead on it
   try {
     startReading(run.input);
     run.language = detectDotLanguage(run.input);

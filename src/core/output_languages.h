@@ -78,7 +78,7 @@ inline constexpr std::size_t helpTextColumn = 62;
 
 /// The first letters of the options that are not languages: a language's
 /// spelling must start with none of them, or the other option would take it.
-inline constexpr std::string_view otherOptionLetters = "ionftrscmdb0123456789h?^";
+inline constexpr std::string_view otherOptionLetters = "ionftrscmdbk0123456789h?^";
 
 /// The letters of a help row opening at `row`: "/v | x".
 constexpr std::size_t helpLettersLength(std::size_t row) {

@@ -32,6 +32,10 @@ struct RunOptions {
   long long meshResolution = 24;      ///< /r: segments around every circle of a mesh
   bool useSpherePrimitives = false;   ///< /s
   bool closeLoop = false;             ///< /c
+  bool smoothTubes = false;           ///< /k: a spline through the dots of every chain
+  /// /k#: how far the sampled tube may stray from the spline, in the file's
+  /// units; 0 for 1 % of the spline's radius where it is measured.
+  double splineTolerance = 0.0;
   bool multipleComposites = false;    ///< /m
   bool noDeclarations = false;        ///< /d
   bool boundingSummary = false;       ///< /b

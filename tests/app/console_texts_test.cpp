@@ -32,6 +32,7 @@ TEST(ConsoleTexts, HelpScreenIsBannerBoxAndLineFeed) {
       "\n: /ttexture : texture name           default - ZELK_Texture                 :"
       "\n: /s        : use Sphere primitives instead of quadric spheres              :"
       "\n: /c        : Connect first and final dots                                  :"
+      "\n: /k[#]     : smooth tube: a spline through the dots, tolerance #           :"
       "\n: /m        : create multiple autonomous composites                         :"
       "\n: /#        : precision value of output - default = 6 decimal places        :"
       "\n: /f#       : bounding Fudge factor - default = 0 % of primary bound value  :"
@@ -50,7 +51,7 @@ TEST(ConsoleTexts, HelpScreenIsBannerBoxAndLineFeed) {
   EXPECT_EQ(helpScreenText(), expected);
 }
 
-// Independent of the transcription above: the box is 19 framed lines of 77
+// Independent of the transcription above: the box is 24 framed lines of 77
 // characters, the percent sign appears once, and there is no closing rule.
 TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
   const std::string screen = helpScreenText();
@@ -68,7 +69,7 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  ASSERT_EQ(lines.size(), 23U);
+  ASSERT_EQ(lines.size(), 24U);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE("box line " + std::to_string(i + 1));
     EXPECT_EQ(lines[i].size(), 77U);
@@ -76,8 +77,8 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
     EXPECT_EQ(lines[i].substr(lines[i].size() - 2), " :");
   }
   EXPECT_EQ(screen.find("%%"), std::string::npos);
-  EXPECT_NE(lines[11].find(" 0 % of "), std::string_view::npos);
-  EXPECT_EQ(lines[22].find("---"), std::string_view::npos);
+  EXPECT_NE(lines[12].find(" 0 % of "), std::string_view::npos);
+  EXPECT_EQ(lines[23].find("---"), std::string_view::npos);
 }
 
 }  // namespace

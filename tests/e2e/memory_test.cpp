@@ -105,6 +105,17 @@ std::vector<MemoryCase> runsOfLinesWithoutDots() {
   };
 }
 
+/// Under /k a second reading runs ahead to the next dot past millions of
+/// lines, and back across a blank line of a closed chain.
+std::vector<MemoryCase> smoothTubesReadAhead() {
+  const std::size_t lines = lineCount / 4;
+  return {
+      {"comment lines between the dots of a spline",
+       {{"0 0 0 1\n2 0 0 1\n"}, {";\n", lines}, {"2 2 0 1\n\n"}, {"; c\n", lines}, {"4 2 1 1\n"}},
+       "0 0 0 1\n2 0 0 1\n2 2 0 1\n\n4 2 1 1\n", 0},
+  };
+}
+
 std::vector<MemoryCase> longBlankAndCommentLines() {
   const std::size_t size = longLineMegabytes;
   const std::string nul(1, '\0');
@@ -156,12 +167,15 @@ struct MemoryCheck {
 
 void PrintTo(const MemoryCheck& check, std::ostream* out) { *out << check.name; }
 
-/// The word of an option set in a test's name.
+/// The words of an option set in a test's name.
 std::string optionsWord(const std::vector<std::string>& options) {
   if (options.empty()) return "defaults";
   std::string word;
-  for (char c : options[0])
-    if (c != '/') word += c;
+  for (const std::string& option : options) {
+    if (!word.empty()) word += '_';
+    for (char c : option)
+      if (c != '/') word += c;
+  }
   return word;
 }
 
@@ -174,6 +188,8 @@ std::vector<MemoryCheck> memoryChecks() {
   const std::vector<Table> tables = {
       {"RunsOfLinesWithoutDotsStayFlat", runsOfLinesWithoutDots,
        {{}, {"/v"}, {"/x"}, {"/p"}, {"/pm"}, {"/w"}, {"/l"}}},
+      {"SmoothTubesReadAheadInFlatMemory", smoothTubesReadAhead,
+       {{"/k"}, {"/k", "/p", "/c"}, {"/k", "/m", "/g"}}},
       {"LongBlankAndCommentLinesAreNeverHeld", longBlankAndCommentLines, {{}, {"/p"}, {"/m"}}},
       {"ALongDotLineCostsItsLengthOnce", longDotLines, {{}, {"/p"}, {"/m"}}},
   };

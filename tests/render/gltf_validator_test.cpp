@@ -42,6 +42,9 @@ TEST(GltfValidator, EveryKindOfGlbIsValidWithoutWarnings) {
       {"connectors", {"/co", "/m"}},
       {"spheres", {"/so", "/r3"}},
       {"nothing", {}, "nothing.zlk"},
+      {"smooth", {"/k", "/m"}},
+      {"smooth-rainbow", {"/k"}, (sourceFolder / "examples" / "rainbow.zlk").string()},
+      {"smooth-knot", {"/k", "/c"}, (sourceFolder / "examples" / "sparse_knot.zlk").string()},
   };
   // The ZELK 2 examples, rainbow.zlk with its colours.
   for (const char* example : {"knot", "coil", "rainbow"}) {
