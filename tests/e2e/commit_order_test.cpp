@@ -90,7 +90,9 @@ TEST(CommitOrder, TheSceneIsOnTheDiskBeforeItsNameIs) {
                                           zelkBinary};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     arguments.insert(arguments.end(), {"/idots.zlk", "/o" + c.target});
-    const ProgramRun run = runProgram("strace", folder.path, arguments);
+    // LeakSanitizer cannot work under ptrace; the other tests look for leaks.
+    const ProgramRun run =
+        runProgram("strace", folder.path, arguments, "ASAN_OPTIONS=detect_leaks=0");
     ASSERT_EQ(run.status, 0) << run.console;
     const std::string log = readFile(folder / "trace.log");
     const CommitCalls calls = commitCallsIn(log, c.target);
