@@ -33,9 +33,9 @@
 // from the same cameras: the pictures may differ in no more than 0.5 % of
 // their pixels. POV-Ray's axes are left-handed, so its picture is the
 // others' mirrored; it is turned back before comparing. The pictures stay in
-// mesh-pictures/ beside the program. Each example is three tests, which
-// ctest runs side by side: Blender's reading, Blender's pictures and
-// three.js's pictures.
+// mesh-pictures/ beside the program. Each example is five tests, which
+// ctest runs side by side: Blender's reading, Blender's picture of each
+// view, and three.js's pictures.
 
 namespace zelk {
 namespace {
@@ -294,9 +294,9 @@ testing::Silhouette mirrored(testing::Silhouette picture) {
 }
 
 /// What one test of an example checks, so that ctest spreads the work:
-/// Blender's reading of the four mesh files, or Blender's or three.js's
-/// pictures of the views.
-enum class MeshPart { Reads, BlenderDraws, ThreeDraws };
+/// Blender's reading of the four mesh files, Blender's picture of one view,
+/// or three.js's pictures of all three (one page load).
+enum class MeshPart { Reads, BlenderPerspective, BlenderFront, BlenderAbove, ThreeDraws };
 
 struct MeshCheck {
   MeshExample example;
@@ -306,7 +306,9 @@ struct MeshCheck {
 const char* partName(MeshPart part) {
   switch (part) {
     case MeshPart::Reads: return "reads";
-    case MeshPart::BlenderDraws: return "blenderDraws";
+    case MeshPart::BlenderPerspective: return "blenderDrawsPerspective";
+    case MeshPart::BlenderFront: return "blenderDrawsFront";
+    case MeshPart::BlenderAbove: return "blenderDrawsAbove";
     case MeshPart::ThreeDraws: return "threeDraws";
   }
   return "";
@@ -319,7 +321,8 @@ void PrintTo(const MeshCheck& check, std::ostream* out) {
 std::vector<MeshCheck> meshChecks() {
   std::vector<MeshCheck> checks;
   for (const MeshExample& example : examples)
-    for (MeshPart part : {MeshPart::Reads, MeshPart::BlenderDraws, MeshPart::ThreeDraws})
+    for (MeshPart part : {MeshPart::Reads, MeshPart::BlenderPerspective, MeshPart::BlenderFront,
+                          MeshPart::BlenderAbove, MeshPart::ThreeDraws})
       checks.push_back({example, part});
   return checks;
 }
@@ -448,7 +451,8 @@ void checkReading(const MeshExample& example, std::string& console) {
 
 /// The job file of three.js for the views of the GLB, one page load for
 /// all of them.
-std::string threeJob(const testing::TempFolder& folder, const std::vector<Camera>& cameras) {
+std::string threeJob(const testing::TempFolder& folder, const std::vector<View>& views,
+                     const std::vector<Camera>& cameras) {
   std::string text = "{\"glb\": \"" + (folder / "mesh.glb").string() + "\", \"width\": " +
                      std::to_string(width) + ", \"height\": " + std::to_string(height) +
                      ", \"shading\": \"silhouette\", \"views\": [";
@@ -466,10 +470,12 @@ std::string threeJob(const testing::TempFolder& folder, const std::vector<Camera
   return text + "]}\n";
 }
 
-/// Blender draws the OBJ, or three.js the GLB, from each view, POV-Ray the
-/// program's POV-Ray output of the same dots from the same cameras, all at
-/// once; the pictures may differ in no more than 0.5 % of their pixels.
-void checkDrawing(const MeshExample& example, const std::string& renderer, std::string& console) {
+/// Blender draws the OBJ, or three.js the GLB, from each of `views`,
+/// POV-Ray the program's POV-Ray output of the same dots from the same
+/// cameras, all at once; the pictures may differ in no more than 0.5 % of
+/// their pixels.
+void checkDrawing(const MeshExample& example, const std::string& renderer,
+                  const std::vector<View>& views, std::string& console) {
   const bool blender = renderer == "blender";
   ConvertedExample converted(example);
   const testing::TempFolder& folder = converted.folder;
@@ -503,7 +509,7 @@ void checkDrawing(const MeshExample& example, const std::string& renderer, std::
     runBlenderJob(folder, job, console);
   } else {
     const std::filesystem::path jobFile = folder / "three.json";
-    testing::writeFile(jobFile, threeJob(folder, cameras));
+    testing::writeFile(jobFile, threeJob(folder, views, cameras));
     const testing::ProgramRun result = testing::runClient(
         "node", folder.path,
         {(sourceFolder / "tests" / "web" / "render_glb.js").string(), jobFile.string()});
@@ -557,11 +563,17 @@ TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
     case MeshPart::Reads:
       checkReading(check.example, blenderConsole);
       return;
-    case MeshPart::BlenderDraws:
-      checkDrawing(check.example, "blender", blenderConsole);
+    case MeshPart::BlenderPerspective:
+      checkDrawing(check.example, "blender", {views[0]}, blenderConsole);
+      return;
+    case MeshPart::BlenderFront:
+      checkDrawing(check.example, "blender", {views[1]}, blenderConsole);
+      return;
+    case MeshPart::BlenderAbove:
+      checkDrawing(check.example, "blender", {views[2]}, blenderConsole);
       return;
     case MeshPart::ThreeDraws:
-      checkDrawing(check.example, "three", blenderConsole);
+      checkDrawing(check.example, "three", views, blenderConsole);
       return;
   }
 }
