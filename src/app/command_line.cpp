@@ -143,6 +143,8 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
         options.preTextureTransforms = true;
       } else if (second == 'O') {
         options.spheresOnly = true;
+      } else if (second == 'W') {
+        options.swcInput = true;
       } else {
         return false;
       }

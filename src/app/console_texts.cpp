@@ -24,6 +24,7 @@ constexpr std::string_view optionBoxBeforeLanguages[] = {
     "\n: Syntax: ZELK [options (see below)]                                        :",
     "\n: ------------------------------------------------------------------------- :",
     "\n: /iinfile  : input filename:        default - ZELK.ZLK                     :",
+    "\n: /swc      : read the input as SWC (neuron morphology)                     :",
     "\n: /ooutfile : output filename:       default - ZELK.POV                     :",
     "\n: /nobjname : object/composite name: default - YourThing                    :",
     "\n: /ttexture : texture name           default - ZELK_Texture                 :",

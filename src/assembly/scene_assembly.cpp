@@ -15,6 +15,7 @@
 #include "geometry/segment_geometry.h"
 #include "geometry/tapered_shape.h"
 #include "assembly/scene_language.h"
+#include "assembly/swc_reading.h"
 
 namespace zelk {
 
@@ -96,9 +97,12 @@ struct Assembly {
 
   /// The connector from `currentDot` to `nextDot`, as chooseConnector
   /// decides it for this language.
-  void writeConnector() {
-    const ConnectorShape connector = chooseConnector(run.currentDot, run.nextDot, run.options,
-                                                     connectorRules(language));
+  /// `branch` tells a connector that starts at a junction, at a dot made
+  /// before the dot made last.
+  void writeConnector(bool branch = false) {
+    ConnectorShape connector = chooseConnector(run.currentDot, run.nextDot, run.options,
+                                               connectorRules(language));
+    connector.branch = branch;
     if (connector.kind != ConnectorKind::None)
       zelk::writeConnector(language, run.output, run.options, run.currentDot, run.nextDot,
                            connector);
@@ -135,10 +139,17 @@ struct Assembly {
       writeDot(language, run.output, options, run.currentDot, DotRole::FirstOfFile);
   }
 
+  /// A junction: the dot just read starts its connector at the marked dot,
+  /// which the strand's bounds take in (it may lie in an earlier strand).
+  void startAtMarkedDot() {
+    run.currentDot = run.zelk2.junctionStart;
+    extendBounds(state.strandBounds, run.currentDot);
+  }
+
   /// One dot line of the main loop: its connector and its sphere.
   void writeSegment() {
     noteColour(run.nextDot);
-    writeConnector();
+    writeConnector(run.zelk2.junction);
     if (!run.options.connectorsOnly)
       writeDot(language, run.output, run.options, run.nextDot, DotRole::Following);
   }
@@ -229,11 +240,12 @@ struct Assembly {
       step();
     } catch (const NumberOutOfRange&) {
       run.output.buffer.resize(mark);
+      const LineInFile located = withText(handled);
       // The line is shown as the parser holds it, without its leading blanks.
       std::string_view line = state.lastDotLine;
       line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
       throw RunError{"\nZELK ERR: Ooops, number out of range: [" + showInputText(line) + "]\n" +
-                     describeLineLocation(run.options.inputName, handled)};
+                     describeLineLocation(run.options.inputName, located)};
     }
     if (rehearsal) {
       run.output.buffer.clear();
@@ -251,8 +263,16 @@ struct Assembly {
     const WriterNotes notes = takeWriterNotes(language);
     if (notes.zeroAreaTriangles && !state.zeroAreaWarned) {
       state.zeroAreaWarned = true;
-      warnAt(run, zeroAreaWarning, handled);
+      warnAt(run, zeroAreaWarning, withText(handled));
     }
+  }
+
+  /// The line `handled` with its text: the lines of an SWC file are not
+  /// kept, so its node's line is read again (and kept as the last dot line).
+  LineInFile withText(const LineInFile& handled) {
+    if (run.language != DotLanguage::Swc) return handled;
+    state.lastDotLine = lineReadAgain(run, handled.number);
+    return {handled.number, state.lastDotLine};
   }
 
   /// True when a rehearsal has told the language all it wanted to know.
@@ -289,12 +309,77 @@ struct Assembly {
       } else if (options.smoothTubes) {
         writeSmoothSegment();
       } else {
+        if (run.zelk2.junction) startAtMarkedDot();
         extendBoundsBySegment();
         writeGuarded(currentLine(state), [&] { writeSegment(); });
       }
       if (!options.quiet) say(run.console, "\r  ");
       run.currentDot = run.nextDot;
     }
+    if (rehearsalSettled()) return;
+    writeGuarded(lastDotLine(state), [&] { endScene(); });
+  }
+
+  /// A root after the first: under /m the start of a strand of its own,
+  /// without /m a dot without connector in the one strand.
+  void startTree() {
+    const RunOptions& options = run.options;
+    if (options.multipleComposites) {
+      writeStrandEnd(language, run.output, options, state.strandBounds, false);
+      writeStrandStart(language, run.output, options);
+      startBounds(state.strandBounds, run.nextDot);
+    } else {
+      extendBounds(state.strandBounds, run.nextDot);
+    }
+    mergeBounds(state.overallBounds, state.strandBounds);
+    if (!options.connectorsOnly)
+      writeDot(language, run.output, options, run.nextDot,
+               options.multipleComposites ? DotRole::FirstOfStrand : DotRole::Following);
+  }
+
+  /// A node with a parent: the connector from the parent and its sphere.
+  /// Where the parent is not the node written just before, the connector
+  /// starts at a junction, and the bounds take the parent in.
+  void writeChild(const DotPoint& parent, bool branch) {
+    if (branch) {
+      run.currentDot = parent;
+      extendBounds(state.strandBounds, run.currentDot);
+    }
+    extendBoundsBySegment();
+    writeConnector(branch);
+    if (!run.options.connectorsOnly)
+      writeDot(language, run.output, run.options, run.nextDot, DotRole::Following);
+  }
+
+  /// An SWC file: depth first from each root, the children in line order,
+  /// so that every unbranched section is one run of connectors. Its dots
+  /// have their types' colours, which a language without colours drops
+  /// silently: the file wrote none.
+  void writeTree(const SwcTree& tree) {
+    std::uint32_t node = tree.firstRoot;
+    state.lastDotLineNumber = tree.nodes[node].lineNumber;
+    run.currentDot = swcDot(tree.nodes[node]);
+    warnedOfColours = true;  // the colours are the types', not the file's
+    writeGuarded(lastDotLine(state), [&] { startScene(); });
+    std::uint32_t previous = node;
+    for (node = nextSwcNode(tree, node); node != noSwcNode && !rehearsalSettled();
+         node = nextSwcNode(tree, node)) {
+      const SwcNode& at = tree.nodes[node];
+      state.lastDotLineNumber = at.lineNumber;
+      run.nextDot = swcDot(at);
+      drawSpinner(run.console, state.spinner);
+      advanceSpinner(state.spinner);
+      if (at.parent < 0) {
+        writeGuarded(lastDotLine(state), [&] { startTree(); });
+      } else {
+        const auto parent = static_cast<std::uint32_t>(at.parent);
+        writeGuarded(lastDotLine(state),
+                     [&] { writeChild(swcDot(tree.nodes[parent]), parent != previous); });
+      }
+      previous = node;
+      run.currentDot = run.nextDot;
+    }
+    if (!run.options.quiet) say(run.console, "\r  ");
     if (rehearsalSettled()) return;
     writeGuarded(lastDotLine(state), [&] { endScene(); });
   }
@@ -306,8 +391,8 @@ struct Assembly {
 /// its own reading of the file, with `endRehearsal` called after it. An
 /// error met on the way ends the rehearsal only; the real pass meets it again
 /// and reports it as usual.
-template <SceneWriter Language>
-void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& language) {
+template <SceneWriter Language, typename Pass>
+void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& language, Pass pass) {
   if (!wantsRehearsal(language, run.options, sceneFactsOf(state))) return;
   // Its console drops every text: the frames of a whole pass would pile
   // up for as many lines as the file has.
@@ -327,8 +412,7 @@ void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& langua
   rehearsalState.chain = state.chain;  // what the pre-scan noted of a closed chain
   rehearsalState.keepsDotLines = false;  // its errors and warnings are dropped
   try {
-    rereadToFirstDot(quiet, rehearsalState);
-    Assembly<Language>{quiet, rehearsalState, language, true}.writeScene();
+    pass(quiet, rehearsalState);
   } catch (const RunError&) {
   } catch (const InputReadError&) {
   }
@@ -336,9 +420,40 @@ void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& langua
   rewindInput(run.input);  // the rehearsal moved the file under the reader
 }
 
+/// The rehearsal of a dot file: its pass 2, silently.
+template <SceneWriter Language>
+void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& language) {
+  rehearseIfAsked(run, state, language, [&](RunState& quiet, AssemblyState& rehearsalState) {
+    rereadToFirstDot(quiet, rehearsalState);
+    Assembly<Language>{quiet, rehearsalState, language, true}.writeScene();
+  });
+}
+
+/// An SWC file: the whole tree read first (its faults stop the run before
+/// anything is written), then written in every language as a dot file is.
+void assembleSwcScene(RunState& run) {
+  AssemblyState state;
+  SwcTree tree;
+  readSwcInput(run, state, tree);
+  if (tree.nodes.empty()) {
+    if (!run.options.quiet) say(run.console, "\n     No data found!\n");
+    return;
+  }
+  state.hasBlankLines = run.options.multipleComposites && tree.roots > 1;
+  state.hasColours = true;
+  withLanguage(run.options, [&](auto& language) {
+    using Language = std::remove_reference_t<decltype(language)>;
+    rehearseIfAsked(run, state, language, [&](RunState& quiet, AssemblyState& rehearsalState) {
+      Assembly<Language>{quiet, rehearsalState, language, true}.writeTree(tree);
+    });
+    Assembly<Language>{run, state, language}.writeTree(tree);
+  });
+}
+
 }  // namespace
 
 void assembleScene(RunState& run) {
+  if (run.language == DotLanguage::Swc) return assembleSwcScene(run);
   AssemblyState state;
   if (!findFirstDot(run, state)) {
     if (!run.options.quiet) say(run.console, "\n     No data found!\n");
@@ -362,7 +477,7 @@ void convertDots(const RunOptions& options, Console& console, std::FILE* input,
   run.input.sharesFile = options.smoothTubes;  // the spline's reading runs ahead on it
   try {
     startReading(run.input);
-    run.language = detectDotLanguage(run.input);
+    run.language = readsSwc(options) ? DotLanguage::Swc : detectDotLanguage(run.input);
     assembleScene(run);
   } catch (const InputReadError& error) {
     finishWarnings(run);  // the count of the unshown ones comes before the error

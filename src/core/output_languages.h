@@ -102,7 +102,7 @@ consteval bool languagesTableHolds() {
   for (std::size_t at = 0; at < count; ++at) {
     const OutputLanguage& language = outputLanguages[at];
     if (static_cast<std::size_t>(language.dialect) != at || language.name.empty()) return false;
-    const bool isDefault = language.dialect == RunOptions{}.dialect;
+    const bool isDefault = language.dialect == defaultDialect;
     if (language.letters[0].spelling.empty() != isDefault) return false;
     const bool hasHelpRow = !language.helpText.empty() || language.joinsHelpRowAbove;
     if (hasHelpRow == isDefault) return false;

@@ -18,6 +18,9 @@ enum class OutputDialect {
   BinaryPly = 7,
 };
 
+/// The language of a run without a language option.
+inline constexpr OutputDialect defaultDialect = OutputDialect::PovRay;
+
 /// The settings of one run, filled from the command line and read-only
 /// afterwards. The defaults are those of a run without options.
 struct RunOptions {
@@ -27,7 +30,7 @@ struct RunOptions {
   std::string textureName = "ZELK_Texture";
   int precision = 6;            ///< decimal places of every number written, 0 to 9
   double fudgePercent = 0.0;    ///< enlargement of the bounding volumes, never negative
-  OutputDialect dialect = OutputDialect::PovRay;
+  OutputDialect dialect = defaultDialect;
   bool mergeObjects = false;          ///< /pm: POV-Ray 3.7 merge instead of union
   long long meshResolution = 24;      ///< /r: segments around every circle of a mesh
   bool useSpherePrimitives = false;   ///< /s
@@ -45,6 +48,7 @@ struct RunOptions {
   bool connectorsOnly = false;        ///< /co
   bool preTextureTransforms = false;  ///< /sc
   bool quiet = false;                 ///< /^
+  bool swcInput = false;              ///< /swc: read the input as SWC, whatever its name
 };
 
 }  // namespace zelk

@@ -36,10 +36,12 @@ struct IncludeCase {
   std::filesystem::path example;  ///< empty: `dots` is the dot file
   std::string dots;
   std::vector<std::string> options;
+  std::string extension = ".zlk";  ///< of the file `dots` is written to
 };
 
-/// The includes of one example, or of the small scenes, in one language:
-/// one test each, so that ctest runs them side by side.
+/// The includes of one example, of the small scenes or of the small
+/// branching scenes, in one language: one test each, so that ctest runs them
+/// side by side.
 struct IncludeGroup {
   std::string name;
   std::string language;  ///< "/p" or "/pm"
@@ -49,14 +51,14 @@ struct IncludeGroup {
 void PrintTo(const IncludeGroup& group, std::ostream* out) { *out << group.name << " " << group.language; }
 
 std::vector<IncludeGroup> includeGroups() {
-  std::vector<IncludeGroup> groups;
   const std::vector<std::vector<std::string>> optionSets = {
       {},          {"/m"},       {"/c"},        {"/so"},       {"/co"},      {"/sc"},
       {"/b", "/0"}, {"/s", "/c1"}, {"/d", "/sc"}, {"/m", "/so"}, {"/co", "/m"},
   };
   std::vector<std::filesystem::path> examples;
   for (const auto& entry : std::filesystem::directory_iterator(examplesFolder))
-    if (entry.path().extension() == ".zlk") examples.push_back(entry.path());
+    if (entry.path().extension() == ".zlk" || entry.path().extension() == ".swc")
+      examples.push_back(entry.path());
   std::sort(examples.begin(), examples.end());
   // Scenes of few primitives, where the groups are smallest.
   const std::vector<IncludeCase> small = {
@@ -77,6 +79,17 @@ std::vector<IncludeGroup> includeGroups() {
        ";zelk 2\n0, 0, 0, 1, 1, 0, 0\n0.5, 0, 0, 0.7, 0, 0, 1\n0.501, 0, 0, 0.6995, 0, 1, 0\n",
        {"/co"}},
   };
+  // Branches: from a dot of an earlier strand, and SWC forests.
+  const std::vector<IncludeCase> branched = {
+      {"a branch from an earlier strand", {},
+       ";zelk 2\n0 0 0 1\nmark a\n3 0 0 0.5\n\n6 0 0 1\nfrom a\n0 4 0 0.5 0 1 0\n", {}},
+      {"a forest", {}, "1 1 0 0 0 1 -1\n2 3 3 0 0 1 1\n3 3 0 3 0 0.5 1\n9 1 9 0 0 2 -1\n",
+       {"/m"}, ".swc"},
+      {"a forest in one object", {}, "1 1 0 0 0 1 -1\n2 3 3 0 0 1 1\n9 1 9 0 0 2 -1\n", {}, ".swc"},
+      {"a three-point soma", {}, "1 1 0 0 0 2 -1\n2 1 0 2 0 2 1\n3 1 0 -2 0 2 1\n", {"/co"},
+       ".swc"},
+  };
+  std::vector<IncludeGroup> groups;
   for (const std::string language : {"/p", "/pm"}) {
     for (const auto& example : examples) {
       IncludeGroup group{example.stem().string(), language, {}};
@@ -85,6 +98,7 @@ std::vector<IncludeGroup> includeGroups() {
       groups.push_back(group);
     }
     groups.push_back({"small", language, small});
+    groups.push_back({"branched", language, branched});
   }
   return groups;
 }
@@ -122,7 +136,7 @@ TEST_P(PovRay37Includes, EveryIncludeParsesWithoutAWarning) {
     const std::string stem = "case" + std::to_string(jobs.size());
     std::filesystem::path dotFile = c.example;
     if (dotFile.empty()) {
-      dotFile = folder / (stem + ".zlk");
+      dotFile = folder / (stem + c.extension);
       testing::writeFile(dotFile, c.dots);
     }
     std::vector<std::string> arguments = {language, "/^", "/i" + dotFile.string(),
