@@ -33,9 +33,10 @@
 // from the same cameras: the pictures may differ in no more than 0.5 % of
 // their pixels. POV-Ray's axes are left-handed, so its picture is the
 // others' mirrored; it is turned back before comparing. The pictures stay in
-// mesh-pictures/ beside the program. Each example is five tests, which
+// mesh-pictures/ beside the program. Each example is six tests, which
 // ctest runs side by side: Blender's reading, Blender's picture of each
-// view, and three.js's pictures.
+// view, three.js's pictures (skipped, with the reason, where it cannot
+// run) and admesh's reading of the STL.
 
 namespace zelk {
 namespace {
@@ -293,10 +294,12 @@ testing::Silhouette mirrored(testing::Silhouette picture) {
   return picture;
 }
 
-/// What one test of an example checks, so that ctest spreads the work:
-/// Blender's reading of the four mesh files, Blender's picture of one view,
-/// or three.js's pictures of all three (one page load).
-enum class MeshPart { Reads, BlenderPerspective, BlenderFront, BlenderAbove, ThreeDraws };
+/// What one test of an example checks, so that ctest spreads the work and
+/// each client's test runs, or says it is skipped, on its own: Blender's
+/// reading of the four mesh files, Blender's picture of one view,
+/// three.js's pictures of all three (one page load), or admesh's reading of
+/// the STL.
+enum class MeshPart { Reads, BlenderPerspective, BlenderFront, BlenderAbove, ThreeDraws, Admesh };
 
 struct MeshCheck {
   MeshExample example;
@@ -310,6 +313,7 @@ const char* partName(MeshPart part) {
     case MeshPart::BlenderFront: return "blenderDrawsFront";
     case MeshPart::BlenderAbove: return "blenderDrawsAbove";
     case MeshPart::ThreeDraws: return "threeDraws";
+    case MeshPart::Admesh: return "admeshFindsOnePartPerShell";
   }
   return "";
 }
@@ -322,7 +326,7 @@ std::vector<MeshCheck> meshChecks() {
   std::vector<MeshCheck> checks;
   for (const MeshExample& example : examples)
     for (MeshPart part : {MeshPart::Reads, MeshPart::BlenderPerspective, MeshPart::BlenderFront,
-                          MeshPart::BlenderAbove, MeshPart::ThreeDraws})
+                          MeshPart::BlenderAbove, MeshPart::ThreeDraws, MeshPart::Admesh})
       checks.push_back({example, part});
   return checks;
 }
@@ -390,15 +394,6 @@ void checkReading(const MeshExample& example, std::string& console) {
   std::array<double, 3> low{}, high{};
   ASSERT_TRUE(objectBounds(testing::readFile(folder / "mesh.obj"), low, high));
   const testing::StlFile stl = testing::readStl(testing::readFile(folder / "mesh.stl"));
-  if (testing::admeshAvailable()) {
-    // One part per shell, nothing to mend.
-    const testing::AdmeshReport report = testing::runAdmesh(testing::readFile(folder / "mesh.stl"));
-    EXPECT_EQ(report.parts, static_cast<long>(example.dots + example.connectors)) << report.text;
-    for (long mended : {report.degenerate, report.edgesFixed, report.facetsRemoved,
-                        report.facetsAdded, report.facetsReversed, report.backwardsEdges,
-                        report.normalsFixed})
-      EXPECT_EQ(mended, 0) << report.text;
-  }
   std::string job;
   for (const char* kind : {"obj", "stl", "glb", "ply"})
     job += std::string(kind) + " " + (folder / (std::string("mesh.") + kind)).string() + "\n";
@@ -549,14 +544,32 @@ void checkDrawing(const MeshExample& example, const std::string& renderer,
   }
 }
 
+/// admesh reads the STL at 48 segments as one part per shell, with nothing
+/// to mend.
+void checkAdmesh(const MeshExample& example) {
+  ConvertedExample converted(example);
+  converted.convert({"/l"}, "mesh.stl", drawn.segments);
+  const testing::AdmeshReport report = testing::runAdmesh(testing::readFile(converted.folder / "mesh.stl"));
+  EXPECT_EQ(report.parts, static_cast<long>(example.dots + example.connectors)) << report.text;
+  for (long mended : {report.degenerate, report.edgesFixed, report.facetsRemoved,
+                      report.facetsAdded, report.facetsReversed, report.backwardsEdges,
+                      report.normalsFixed})
+    EXPECT_EQ(mended, 0) << report.text;
+}
+
 TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
   const MeshCheck& check = GetParam();
+  if (check.part == MeshPart::Admesh) {
+    if (!testing::admeshAvailable()) GTEST_SKIP() << "admesh is not installed";
+    checkAdmesh(check.example);
+    return;
+  }
   const bool drawing = check.part != MeshPart::Reads;
   if (check.part != MeshPart::ThreeDraws && !testing::onPath("blender"))
     GTEST_SKIP() << "blender is not installed";
   if (check.part == MeshPart::ThreeDraws) {
     const std::string missing = threeJsMissing();
-    if (!missing.empty()) GTEST_SKIP() << missing;
+    if (!missing.empty()) GTEST_SKIP() << "three.js cannot run: " << missing;
   }
   if (drawing && !testing::onPath("povray")) GTEST_SKIP() << "povray is not installed";
   switch (check.part) {
@@ -574,6 +587,8 @@ TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
       return;
     case MeshPart::ThreeDraws:
       checkDrawing(check.example, "three", views, blenderConsole);
+      return;
+    case MeshPart::Admesh:
       return;
   }
 }
