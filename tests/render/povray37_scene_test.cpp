@@ -103,6 +103,28 @@ std::vector<IncludeCase> includeCases(bool branching) {
   return cases;
 }
 
+/// The branching examples as smooth tubes (/k), each branch a chain of
+/// its own.
+std::vector<IncludeCase> smoothTreeCases() {
+  return {{"tree.zlk", examplesFolder / "tree.zlk", "", {"/k"}},
+          {"tree.zlk", examplesFolder / "tree.zlk", "", {"/k", "/m", "/co"}},
+          {"neuron.swc", examplesFolder / "neuron.swc", "", {"/k"}}};
+}
+
+/// Small branching scenes as smooth tubes.
+std::vector<IncludeCase> smoothBranchCases() {
+  std::vector<IncludeCase> cases;
+  cases.push_back({"a branch from an earlier strand", {},
+                   ";zelk 2\n0 0 0 1\nmark a\n3 1 0 0.5\n4 3 0 0.5\n\n6 0 0 1\nfrom a\n"
+                   "0 4 0 0.5 0 1 0\n1 6 0 0.3\n",
+                   {"/k"}});
+  cases.push_back({"a fork at a repeated node", {},
+                   "1 1 0 0 0 1 -1\n2 3 0 3 0 1 1\n7 3 0 3 0 1 2\n3 3 2 5 0 0.5 7\n"
+                   "4 3 3 8 1 0.4 3\n5 3 -2 5 0 0.5 7\n6 3 -3 8 0 0.4 5\n",
+                   {"/k"}, ".swc"});
+  return cases;
+}
+
 std::string describe(const IncludeCase& c, const std::string& language) {
   std::string text = c.name + " " + language;
   for (const auto& option : c.options) text += " " + option;
@@ -175,6 +197,14 @@ TEST_F(PovRay37Scene, EveryIncludeParsesWithoutAWarning) {
 
 TEST_F(PovRay37Scene, EveryBranchingIncludeParsesWithoutAWarning) {
   expectEachIncludeParsesWithoutAWarning(includeCases(true));
+}
+
+TEST_F(PovRay37Scene, TheSmoothTreesOfTheExamplesParseWithoutAWarning) {
+  expectEachIncludeParsesWithoutAWarning(smoothTreeCases());
+}
+
+TEST_F(PovRay37Scene, EverySmoothBranchingIncludeParsesWithoutAWarning) {
+  expectEachIncludeParsesWithoutAWarning(smoothBranchCases());
 }
 
 /// A bent chain of tapers and cylinders, well off the x axis's centre so
