@@ -21,7 +21,7 @@ constexpr int pieceLevel = 1;
 constexpr std::size_t sideStoreInMemory = std::size_t{8} << 20;
 
 /// At most this many workers, however many cores there are.
-constexpr unsigned maxWorkers = 8;
+constexpr unsigned maxWorkers = 12;
 
 /// One piece, or the point where the side store joins the output.
 struct PieceJob {
