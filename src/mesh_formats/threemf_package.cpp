@@ -91,6 +91,8 @@ void startMeshStrand(ThreeMfFormat& format, SceneText& out, const RunOptions& op
   appendNumber(text, firstObjectId + format.objects);
   text += "\" type=\"model\" name=\"";
   appendXmlText(text, options.objectName + "_" + std::to_string(strand.number));
+  // 3MF wants an object whose triangles name colours to name a default.
+  if (format.coloured) text += "\" pid=\"1\" pindex=\"0";
   text += "\">\n<mesh>\n<vertices>\n";
   appendToModel(format, out, text);
   ++format.objects;
