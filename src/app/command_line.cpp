@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -71,6 +73,36 @@ long long readMeshResolution(std::string_view text) {
   return -static_cast<long long>(magnitude);
 }
 
+/// True for a decimal number as a whole: an optional sign, digits with an
+/// optional point (or a point and digits), an optional exponent; finite and
+/// above 0. Read the same in every locale.
+bool readPositiveNumber(std::string_view text, double& value) {
+  std::size_t at = 0;
+  auto digits = [&] {
+    const std::size_t start = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at - start;
+  };
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  const std::size_t numberStart = at;
+  std::size_t mantissaDigits = digits();
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    mantissaDigits += digits();
+  }
+  if (mantissaDigits == 0) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (digits() == 0) return false;
+  }
+  if (at != text.size() || text[0] == '-') return false;
+  const std::string_view number = text.substr(numberStart);
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  return error == std::errc{} && end == number.data() + number.size() && std::isfinite(value) &&
+         value > 0;
+}
+
 /// True when the option (without its '/' or '-') is this spelling of a
 /// language: a one-letter spelling alone, a longer one as the option's
 /// first characters.
@@ -115,6 +147,8 @@ bool applyFlagOption(RunOptions& options, std::string_view option, char first, b
         options.preTextureTransforms = true;
       } else if (second == 'O') {
         options.spheresOnly = true;
+      } else if (second == 'W') {
+        options.swcInput = true;
       } else {
         return false;
       }
@@ -181,6 +215,7 @@ bool applyFlagOption(RunOptions& options, std::string_view option, char first, b
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine commandLine;
   RunOptions& options = commandLine.options;
+  bool badSplineTolerance = false;
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     // An argument ends at its first NUL, as it does when it comes from the
     // process's argument vector.
@@ -239,6 +274,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       continue;
     }
 
+    // /k takes its tolerance from its own argument only.
+    if (first == 'K') {
+      options.smoothTubes = true;
+      options.splineTolerance = 0.0;
+      if (hasSecond && !readPositiveNumber(option.substr(1), options.splineTolerance)) {
+        badSplineTolerance = true;
+      }
+      continue;
+    }
+
     if (!applyFlagOption(options, option, first, hasSecond, second)) {
       rejectInvalidOption(argument);
     }
@@ -252,6 +297,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (options.meshResolution < 3 || options.meshResolution > 1000) {
     throw RunError{"\nZELK ERR: mesh resolution must be 3 to 1000\n"};
+  }
+  if (badSplineTolerance) {
+    throw RunError{"\nZELK ERR: the spline tolerance of /k must be a positive number\n"};
   }
   return commandLine;
 }

@@ -82,7 +82,7 @@ inline constexpr std::size_t helpTextColumn = 62;
 
 /// The first letters of the options that are not languages: a language's
 /// spelling must start with none of them, or the other option would take it.
-inline constexpr std::string_view otherOptionLetters = "ionftrscmdbh?^";
+inline constexpr std::string_view otherOptionLetters = "ionftrscmdbkh?^";
 /// The precisions: a digit alone, so that only a spelling of one digit
 /// would meet one.
 inline constexpr std::string_view precisionLetters = "0123456789";
@@ -111,7 +111,7 @@ consteval bool languagesTableHolds() {
   for (std::size_t at = 0; at < count; ++at) {
     const OutputLanguage& language = outputLanguages[at];
     if (static_cast<std::size_t>(language.dialect) != at || language.name.empty()) return false;
-    const bool isDefault = language.dialect == RunOptions{}.dialect;
+    const bool isDefault = language.dialect == defaultDialect;
     if (language.letters[0].spelling.empty() != isDefault) return false;
     const bool hasHelpRow = !language.helpText.empty() || language.joinsHelpRowAbove;
     if (hasHelpRow == isDefault) return false;

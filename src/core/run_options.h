@@ -19,6 +19,9 @@ enum class OutputDialect {
   ThreeMf = 8,
 };
 
+/// The language of a run without a language option.
+inline constexpr OutputDialect defaultDialect = OutputDialect::PovRay;
+
 /// The settings of one run, filled from the command line and read-only
 /// afterwards. The defaults are those of a run without options.
 struct RunOptions {
@@ -28,11 +31,15 @@ struct RunOptions {
   std::string textureName = "ZELK_Texture";
   int precision = 6;            ///< decimal places of every number written, 0 to 9
   double fudgePercent = 0.0;    ///< enlargement of the bounding volumes, never negative
-  OutputDialect dialect = OutputDialect::PovRay;
+  OutputDialect dialect = defaultDialect;
   bool mergeObjects = false;          ///< /pm: POV-Ray 3.7 merge instead of union
   long long meshResolution = 24;      ///< /r: segments around every circle of a mesh
   bool useSpherePrimitives = false;   ///< /s
   bool closeLoop = false;             ///< /c
+  bool smoothTubes = false;           ///< /k: a spline through the dots of every chain
+  /// /k#: how far the sampled tube may stray from the spline, in the file's
+  /// units; 0 for 1 % of the spline's radius where it is measured.
+  double splineTolerance = 0.0;
   bool multipleComposites = false;    ///< /m
   bool noDeclarations = false;        ///< /d
   bool boundingSummary = false;       ///< /b
@@ -42,6 +49,7 @@ struct RunOptions {
   bool connectorsOnly = false;        ///< /co
   bool preTextureTransforms = false;  ///< /sc
   bool quiet = false;                 ///< /^
+  bool swcInput = false;              ///< /swc: read the input as SWC, whatever its name
 };
 
 }  // namespace zelk

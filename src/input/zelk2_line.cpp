@@ -75,6 +75,22 @@ void splitAtBlanks(std::string_view statement, Fields& fields) {
   }
 }
 
+/// Keeps the dot just made for a later "mark", and tells whether a "from"
+/// made it a junction's branch.
+void noteDotMade(const DotPoint& dot, Zelk2Reading& reading) {
+  reading.junction = reading.pendingFrom >= 0;
+  if (reading.junction) {
+    const auto index = static_cast<std::size_t>(reading.pendingFrom);
+    reading.junctionStart = reading.marks.dots[index];
+    reading.junctionStrand = reading.marks.strands[index];
+    reading.junctionFromLine = reading.pendingFromLine;
+    reading.pendingFrom = -1;
+  }
+  reading.madeDot = true;
+  reading.lastDot = dot;
+  reading.lastDotStrand = reading.blankLines;
+}
+
 const char* const fieldNames[7] = {"x", "y", "z", "the radius", "red", "green", "blue"};
 
 LineKind parseDot(std::string_view statement, DotPoint& target, Zelk2Reading& reading) {
@@ -105,7 +121,37 @@ LineKind parseDot(std::string_view statement, DotPoint& target, Zelk2Reading& re
   target.radius = values[3];
   target.coloured = reading.coloured;
   target.colour = reading.colour;
+  noteDotMade(target, reading);
   return LineKind::Dot;
+}
+
+/// True when `text` is one whole name.
+bool isWholeName(std::string_view text) {
+  return !text.empty() && isZelk2NameStart(text[0]) && zelk2NameEnd(text, 0) == text.size();
+}
+
+/// "mark NAME" names the dot made last; "from NAME" makes the next dot's
+/// connector start at the dot so named, and gives the dots from there on
+/// its colour until the next colour.
+LineKind parseBranchStatement(const Fields& fields, Zelk2Reading& reading) {
+  const std::string_view word = fields.text[0];
+  if (fields.count < 2) failZelk2("\"" + std::string(word) + "\" needs a name: " + std::string(word) + " NAME");
+  const std::string_view name = fields.text[1];
+  if (!isWholeName(name))
+    failZelk2("\"" + std::string(word) + "\" needs a name, not " + describeZelk2Text(name, 0));
+  if (word == "mark") {
+    if (!reading.madeDot) failZelk2("\"mark\" before any dot: there is no dot to name");
+    setZelk2Mark(reading.marks, name, reading.lastDot, reading.lastDotStrand);
+    return LineKind::Assignment;
+  }
+  const long found = findZelk2Mark(reading.marks, name);
+  if (found < 0) failZelk2("no dot is marked \"" + std::string(name) + "\"");
+  reading.pendingFrom = found;
+  reading.pendingFromLine = reading.lineNumber;
+  const DotPoint& marked = reading.marks.dots[static_cast<std::size_t>(found)];
+  reading.coloured = marked.coloured;
+  reading.colour = marked.colour;
+  return LineKind::Assignment;
 }
 
 }  // namespace
@@ -167,7 +213,10 @@ double zelk2LoopCount(const Zelk2LoopHeader& header) {
 }
 
 LineKind parseZelk2Line(std::string_view line, DotPoint& target, Zelk2Reading& reading) {
-  if (skipBlanks(line, 0) == line.size()) return LineKind::Blank;
+  if (skipBlanks(line, 0) == line.size()) {
+    ++reading.blankLines;
+    return LineKind::Blank;
+  }
   const std::string_view statement = withoutComment(line);
   if (skipBlanks(statement, 0) == statement.size()) return LineKind::Comment;
   std::size_t after = 0;
@@ -178,6 +227,14 @@ LineKind parseZelk2Line(std::string_view line, DotPoint& target, Zelk2Reading& r
     const double value = evaluateZelk2Field(statement.substr(next + 1), reading.names);
     assignZelk2Name(reading.names, word, value);
     return LineKind::Assignment;
+  }
+  if (word == "mark" || word == "from") {
+    // Only a line of one or two words without commas, which no dot can be.
+    Fields fields;
+    if (!splitAtCommas(statement, fields)) {
+      splitAtBlanks(statement, fields);
+      if (fields.count <= 2 && fields.text[0] == word) return parseBranchStatement(fields, reading);
+    }
   }
   return parseDot(statement, target, reading);
 }

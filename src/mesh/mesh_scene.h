@@ -120,6 +120,7 @@ void writeConnector(MeshScene<F>& scene, SceneText& out, const RunOptions& optio
     return countShell(scene, out, options,
                       tapered ? taperedShellKind(from, connector.geometry, connector.taper)
                               : straightShellKind(from, to));
+  scene.mesh.turns.branch = connector.branch;
   const bool made =
       tapered ? makeTaperedConnectorShell(scene.mesh, from, to, connector.geometry, connector.taper)
               : makeStraightConnectorShell(scene.mesh, from, to, connector.geometry);

@@ -28,6 +28,11 @@ std::string describe(const RunOptions& o) {
                      " dialect=" + std::to_string(static_cast<int>(o.dialect)) +
                      (o.dialect == OutputDialect::PovRay37 && o.mergeObjects ? " merge" : "") +
                      " r=" + std::to_string(o.meshResolution) + " flags:";
+  if (o.smoothTubes) {
+    char tolerance[64];
+    std::snprintf(tolerance, sizeof tolerance, "%.17g", o.splineTolerance);
+    text += std::string(" k=") + tolerance;
+  }
   const std::pair<bool, const char*> flags[] = {
       {o.useSpherePrimitives, " s"}, {o.closeLoop, " c"},        {o.multipleComposites, " m"},
       {o.noDeclarations, " d"},      {o.boundingSummary, " b"},  {o.sphereBounds, " bs"},
@@ -101,6 +106,16 @@ TEST(CommandLine, AcceptedArgumentsGiveTheirSettings) {
       {{"/D"}, [](RunOptions& o) { o.noDeclarations = true; }},
       {{"m"}, [](RunOptions& o) { o.multipleComposites = true; }},
       {{"/^"}, [](RunOptions& o) { o.quiet = true; }},
+      // /k: the default tolerance, or a positive decimal from its own argument.
+      {{"/k"}, [](RunOptions& o) { o.smoothTubes = true; }},
+      {{"-K"}, [](RunOptions& o) { o.smoothTubes = true; }},
+      {{"/k0.01"}, [](RunOptions& o) { o.smoothTubes = true; o.splineTolerance = 0.01; }},
+      {{"/K+2.5e-3"}, [](RunOptions& o) { o.smoothTubes = true; o.splineTolerance = 0.0025; }},
+      {{"/k.5"}, [](RunOptions& o) { o.smoothTubes = true; o.splineTolerance = 0.5; }},
+      {{"/k7."}, [](RunOptions& o) { o.smoothTubes = true; o.splineTolerance = 7; }},
+      {{"/k1E2"}, [](RunOptions& o) { o.smoothTubes = true; o.splineTolerance = 100; }},
+      {{"/k0.5", "/k"}, [](RunOptions& o) { o.smoothTubes = true; }},
+      {{"/k", "/c"}, [](RunOptions& o) { o.smoothTubes = true; o.closeLoop = true; }},
       {{"-^"}, [](RunOptions& o) { o.quiet = true; }},
       // Dialects: the last one wins, and the output name stays.
       {{"/v"}, [](RunOptions& o) { o.dialect = OutputDialect::Vivid; }},
@@ -225,6 +240,8 @@ std::string missing(const std::string& what) {
 const std::string closeWithMultiple = "\nZELK ERR: /m and /c parameters cannot be combined\n";
 const std::string connectorsWithSpheres = "\nZELK ERR: /so and /co parameters cannot be combined\n";
 const std::string badResolution = "\nZELK ERR: mesh resolution must be 3 to 1000\n";
+const std::string badSplineTolerance =
+    "\nZELK ERR: the spline tolerance of /k must be a positive number\n";
 
 TEST(CommandLine, HelpAndVersionAnswerWhereTheyStand) {
   const std::vector<std::pair<Arguments, std::string>> cases = {
@@ -323,6 +340,28 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/r-99999999999999999999"}, badResolution},
       {{"/r0", "/c", "/m"}, closeWithMultiple},
       {{"/r0", "/so", "/co"}, connectorsWithSpheres},
+      // The spline tolerance: a decimal number as a whole, finite, above 0,
+      // from /k's own argument only; checked after the resolution.
+      {{"/k0"}, badSplineTolerance},
+      {{"/k-1"}, badSplineTolerance},
+      {{"/k-0.0"}, badSplineTolerance},
+      {{"/kx"}, badSplineTolerance},
+      {{"/k."}, badSplineTolerance},
+      {{"/k1.2.3"}, badSplineTolerance},
+      {{"/k1e"}, badSplineTolerance},
+      {{"/k1e999"}, badSplineTolerance},
+      {{"/k1e-999"}, badSplineTolerance},
+      {{"/kinf"}, badSplineTolerance},
+      {{"/knan"}, badSplineTolerance},
+      {{"/k 1"}, badSplineTolerance},
+      {{"/k1 "}, badSplineTolerance},
+      {{"/k0x10"}, badSplineTolerance},
+      {{"/kx", "/k"}, badSplineTolerance},
+      {{"/k", "0.01"}, invalid("0.01")},
+      {{"/kx", "/q"}, invalid("/q")},
+      {{"/kx", "/r2"}, badResolution},
+      {{"/kx", "/c", "/m"}, closeWithMultiple},
+      {{"/so", "/kx", "/co"}, connectorsWithSpheres},
       // A help or version request after a bad argument comes too late.
       {{"/q", "/h"}, invalid("/q")},
       {{"--bs", "--help"}, invalid("--bs")},
