@@ -1,5 +1,6 @@
 #include "mesh_formats/deflate_pieces.h"
 
+#if defined(ZELK_HAVE_ZLIB)
 #include <zlib.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace zelk {
+
+bool packageDeflateAvailable() { return true; }
 
 namespace {
 
@@ -306,3 +309,24 @@ void finishDeflateStream(DeflateStream& stream, SceneText& out) {
 }
 
 }  // namespace zelk
+
+#else  // a build without zlib: every stream fails, and /3mf is refused first
+
+namespace zelk {
+
+struct PieceDeflater {};
+
+bool packageDeflateAvailable() { return false; }
+DeflateStream::DeflateStream() = default;
+DeflateStream::~DeflateStream() = default;
+DeflateStream::DeflateStream(DeflateStream&&) noexcept = default;
+DeflateStream& DeflateStream::operator=(DeflateStream&&) noexcept = default;
+void startDeflateStream(DeflateStream& stream) { stream = DeflateStream{}; }
+void passOnIfFull(DeflateStream&, SceneText&, PieceDestination) {}
+void passOnPiece(DeflateStream&, SceneText&, PieceDestination) {}
+void joinSideStore(DeflateStream&, SceneText&) {}
+void finishDeflateStream(DeflateStream&, SceneText& out) { markSceneTextFailed(out); }
+
+}  // namespace zelk
+
+#endif

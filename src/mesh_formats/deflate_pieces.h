@@ -28,6 +28,10 @@ namespace zelk {
 // side by side, one to follow the other (a 3MF object's vertices and its
 // triangles), is written in constant memory.
 
+/// Whether this build has zlib: without it, no package can be written, and
+/// /3mf stops before reading anything.
+bool packageDeflateAvailable();
+
 /// Where a piece's deflated bytes go.
 enum class PieceDestination { Output, SideStore };
 

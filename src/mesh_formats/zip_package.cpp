@@ -1,6 +1,8 @@
 #include "mesh_formats/zip_package.h"
 
+#if defined(ZELK_HAVE_ZLIB)
 #include <zlib.h>
+#endif
 
 #include <limits>
 
@@ -84,8 +86,13 @@ void append(ZipPackage& zip, SceneText& out, std::string_view bytes) {
 }  // namespace
 
 std::uint32_t zipCrc32(std::string_view data) {
+#if defined(ZELK_HAVE_ZLIB)
   return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()),
                                           static_cast<uInt>(data.size())));
+#else
+  (void)data;
+  return 0;  // never written: /3mf is refused in such a build
+#endif
 }
 
 void startZipPackage(ZipPackage& zip) { zip = ZipPackage{}; }
