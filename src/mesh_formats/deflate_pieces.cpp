@@ -21,7 +21,7 @@ namespace {
 constexpr int pieceLevel = 1;
 
 /// The side store's bytes held in memory before they go to a temporary file.
-constexpr std::size_t sideStoreInMemory = std::size_t{8} << 20;
+constexpr std::size_t sideStoreInMemory = std::size_t{4} << 20;
 
 /// At most this many workers, however many cores there are.
 constexpr unsigned maxWorkers = 12;

@@ -298,3 +298,50 @@ TEST(ThreeMfOutput, AFileWithoutDotsLeavesTheOutputEmpty) {
 
 }  // namespace
 }  // namespace zelk::testing
+
+namespace zelk::testing {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool peaksJudged = false;  // the sanitizers' bookkeeping drowns the figure
+#else
+constexpr bool peaksJudged = true;
+#endif
+
+/// `dots` dots along a line, in one strand.
+void writeLine(const std::filesystem::path& path, int dots) {
+  std::string text;
+  for (int i = 0; i < dots; ++i) text += std::to_string(i) + " 0 0 0.7\n";
+  writeFile(path, text);
+}
+
+TEST(ThreeMfOutput, MemoryStaysFlatForAnObjectOfAnySize) {
+  // One object four times as long: its triangles wait in the side store,
+  // which goes to a temporary file past a few mebibytes.
+  TempFolder folder;
+  writeLine(folder / "short.zlk", 50000);
+  writeLine(folder / "long.zlk", 200000);
+  long peaks[2] = {0, 0};
+  int k = 0;
+  for (const char* input : {"short.zlk", "long.zlk"}) {
+    ChildSetup setup;
+    setup.outputTo = folder / "console.txt";
+    const ChildRun run = runChild(zelkBinary, folder.path,
+                                  {"/^", "/3mf", "/r3", "/i", input, "/o", "out.3mf"}, setup);
+    ASSERT_EQ(run.status, 0);
+    peaks[k++] = run.peakMemoryKb;
+    std::string error;
+    const std::vector<ZipEntry> entries = readZip(readFile(folder / "out.3mf"), error);
+    EXPECT_EQ(error, "") << input;
+    ASSERT_EQ(entries.size(), 3u);
+    const std::string& model = entries[2].data;
+    EXPECT_EQ(model.find("<object ", model.find("<object ") + 1), std::string::npos);
+    EXPECT_NE(model.find("</triangles>\n</mesh>\n</object>\n</resources>"), std::string::npos);
+  }
+  if (peaksJudged) {
+    EXPECT_LT(peaks[1], peaks[0] + 2 * 1024) << peaks[0] << " KB, then " << peaks[1];
+  }
+}
+
+}  // namespace
+}  // namespace zelk::testing
