@@ -36,7 +36,7 @@ std::string threeMfModelStart(bool coloured, std::string_view title, std::string
 
 /// Appends `text` as an XML attribute value or element text: markup
 /// characters escaped, control characters (which XML 1.0 cannot hold)
-/// as blanks.
+/// as blanks, bytes that are not UTF-8 as U+FFFD.
 void appendXmlText(std::string& out, std::string_view text);
 
 }  // namespace zelk
