@@ -21,6 +21,13 @@
 #include <Model/COM/NMR_DLLInterfaces.h>
 #endif
 
+#if defined(ZELK_HAVE_LIB3MF) && defined(__SANITIZE_ADDRESS__)
+// lib3mf 1.8 leaves a few small blocks of libzip's unfreed for each entry it
+// reads (its own fault, not the package's): the leak checker passes over
+// those, and only those.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libzip.so\n"; }
+#endif
+
 namespace zelk::testing {
 namespace {
 
