@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/console_texts.h"
+#include "app/output_extension.h"
 #include "core/output_languages.h"
 #include "core/run_error.h"
 
@@ -184,6 +185,7 @@ bool applyFlagOption(RunOptions& options, std::string_view option, char first, b
     case 'D': options.noDeclarations = true; return true;
     case 'M': options.multipleComposites = true; return true;
     case '^': options.quiet = true; return true;
+    case 'Q': options.quiet = true; options.hidesProgress = true; return true;
     default: break;
   }
   // A precision is one digit alone.
@@ -289,6 +291,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
 
+  chooseLanguageByOutputName(options);
   if (options.closeLoop && options.multipleComposites) {
     throw RunError{"\nZELK ERR: /m and /c parameters cannot be combined\n"};
   }

@@ -1,8 +1,9 @@
 #pragma once
 
 // Every output language in one table: its enum value, the option letters
-// that choose it, its name and its row of the help screen. The command line
-// reads the letters from here, the help screen its rows, and withLanguage
+// that choose it, its name, its row of the help screen and the extension of
+// its files. The command line reads the letters and the extensions from
+// here, the help screen its rows, and withLanguage
 // (assembly/scene_language.h) checks that each language it writes is here.
 // A new language is its writer, one value in OutputDialect, one row here
 // and one case in withLanguage; the checks below refuse a table that leaves
@@ -36,6 +37,11 @@ struct OutputLanguage {
   std::array<LanguageLetters, 2> letters{};  ///< unused places are empty
   std::string_view helpText{};               ///< the row's text, after its letters
   bool joinsHelpRowAbove = false;            ///< shares the help row of the one above
+  /// The extension of its files, with its dot, in lower case: an output
+  /// name that ends in it, in any case, chooses the language when no
+  /// language option is given. Empty for a language whose files are named
+  /// as any other (".pov" and ".inc" suit every scene language).
+  std::string_view extension{};
 };
 
 inline constexpr OutputLanguage outputLanguages[] = {
@@ -56,23 +62,28 @@ inline constexpr OutputLanguage outputLanguages[] = {
     {.dialect = OutputDialect::WavefrontObj,
      .name = "Wavefront OBJ",
      .letters = {{{.spelling = "w"}}},
-     .helpText = "write a Wavefront OBJ or binary STL mesh"},
+     .helpText = "write a Wavefront OBJ or binary STL mesh",
+     .extension = ".obj"},
     {.dialect = OutputDialect::BinaryStl,
      .name = "binary STL",
      .letters = {{{.spelling = "l"}}},
-     .joinsHelpRowAbove = true},
+     .joinsHelpRowAbove = true,
+     .extension = ".stl"},
     {.dialect = OutputDialect::BinaryGltf,
      .name = "binary glTF",
      .letters = {{{.spelling = "g"}}},
-     .helpText = "write a binary glTF (.glb) or binary PLY mesh"},
+     .helpText = "write a binary glTF (.glb) or binary PLY mesh",
+     .extension = ".glb"},
     {.dialect = OutputDialect::BinaryPly,
      .name = "binary PLY",
      .letters = {{{.spelling = "y"}}},
-     .joinsHelpRowAbove = true},
+     .joinsHelpRowAbove = true,
+     .extension = ".ply"},
     {.dialect = OutputDialect::ThreeMf,
      .name = "3MF",
      .letters = {{{.spelling = "3mf"}}},
-     .helpText = "write a 3MF package for slicers (3D printing)"},
+     .helpText = "write a 3MF package for slicers (3D printing)",
+     .extension = ".3mf"},
 };
 
 /// The help screen's columns: ": " then the letters in `helpLetterColumn`
@@ -82,7 +93,7 @@ inline constexpr std::size_t helpTextColumn = 62;
 
 /// The first letters of the options that are not languages: a language's
 /// spelling must start with none of them, or the other option would take it.
-inline constexpr std::string_view otherOptionLetters = "ionftrscmdbkh?^";
+inline constexpr std::string_view otherOptionLetters = "ionftrscmdbkh?^q";
 /// The precisions: a digit alone, so that only a spelling of one digit
 /// would meet one.
 inline constexpr std::string_view precisionLetters = "0123456789";
@@ -105,7 +116,8 @@ constexpr std::size_t helpLettersLength(std::size_t row) {
 /// The table is whole and consistent: each enum value once, at its own
 /// index; every language but the default has letters and a help row; no
 /// two spellings alike; every spelling lower case and clear of the other
-/// options; every row fits its columns.
+/// options; every row fits its columns; every extension a dot and lower
+/// case letters and digits, none twice.
 consteval bool languagesTableHolds() {
   constexpr std::size_t count = std::size(outputLanguages);
   for (std::size_t at = 0; at < count; ++at) {
@@ -122,6 +134,13 @@ consteval bool languagesTableHolds() {
     if (!language.helpText.empty() &&
         (language.helpText.size() > helpTextColumn || helpLettersLength(at) > helpLetterColumn))
       return false;
+    if (!language.extension.empty()) {
+      if (language.extension.size() < 2 || language.extension[0] != '.') return false;
+      for (char c : language.extension.substr(1))
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+      for (std::size_t other = 0; other < at; ++other)
+        if (outputLanguages[other].extension == language.extension) return false;
+    }
     for (const LanguageLetters& letters : language.letters) {
       if (letters.spelling.empty()) continue;
       if (letters.spelling.size() > longestSpelling) return false;

@@ -50,11 +50,13 @@ TEST(ConsoleTexts, HelpScreenIsBannerBoxAndLineFeed) {
       "\n: /bs       : use spheres/quadric spheres for bounding; default - boxes     :"
       "\n: /c1       : generate cylindrical connectors only                          :"
       "\n: /sc       : add pre-texture-application transforms                        :"
+      "\n: /q        : quiet: only warnings and errors on the console                :"
+      "\n: more      : man zelk: ZELK 2 language, /^, /i - and /o -, --version       :"
       "\n";
   EXPECT_EQ(helpScreenText(), expected);
 }
 
-// Independent of the transcription above: the box is 25 framed lines of 77
+// Independent of the transcription above: the box is 27 framed lines of 77
 // characters, the percent sign appears once, and there is no closing rule.
 TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
   const std::string screen = helpScreenText();
@@ -72,7 +74,7 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  ASSERT_EQ(lines.size(), 26U);
+  ASSERT_EQ(lines.size(), 28U);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE("box line " + std::to_string(i + 1));
     EXPECT_EQ(lines[i].size(), 77U);
