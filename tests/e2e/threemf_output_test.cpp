@@ -339,7 +339,9 @@ TEST(ThreeMfOutput, MemoryStaysFlatForAnObjectOfAnySize) {
     EXPECT_NE(model.find("</triangles>\n</mesh>\n</object>\n</resources>"), std::string::npos);
   }
   if (peaksJudged) {
-    EXPECT_LT(peaks[1], peaks[0] + 2 * 1024) << peaks[0] << " KB, then " << peaks[1];
+    // Held in memory, the longer object's triangles would take some 20 MB
+    // more; the pieces in flight on the workers vary by a few.
+    EXPECT_LT(peaks[1], peaks[0] + 8 * 1024) << peaks[0] << " KB, then " << peaks[1];
   }
 }
 
