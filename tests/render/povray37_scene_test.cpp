@@ -39,8 +39,8 @@ struct IncludeCase {
   std::string extension = ".zlk";  ///< of the file `dots` is written to
 };
 
-/// The includes of one example, of the small scenes or of the small
-/// branching scenes, in one language: one test each, so that ctest runs them
+/// The includes of one example, of the small scenes, of the small
+/// branching scenes or of the trees as smooth tubes, in one language: one test each, so that ctest runs them
 /// side by side.
 struct IncludeGroup {
   std::string name;
@@ -49,6 +49,28 @@ struct IncludeGroup {
 };
 
 void PrintTo(const IncludeGroup& group, std::ostream* out) { *out << group.name << " " << group.language; }
+
+/// The branching examples as smooth tubes (/k), each branch a chain of
+/// its own.
+std::vector<IncludeCase> smoothTreeCases() {
+  return {{"tree.zlk", examplesFolder / "tree.zlk", "", {"/k"}},
+          {"tree.zlk", examplesFolder / "tree.zlk", "", {"/k", "/m", "/co"}},
+          {"neuron.swc", examplesFolder / "neuron.swc", "", {"/k"}}};
+}
+
+/// Small branching scenes as smooth tubes.
+std::vector<IncludeCase> smoothBranchCases() {
+  std::vector<IncludeCase> cases;
+  cases.push_back({"a branch from an earlier strand", {},
+                   ";zelk 2\n0 0 0 1\nmark a\n3 1 0 0.5\n4 3 0 0.5\n\n6 0 0 1\nfrom a\n"
+                   "0 4 0 0.5 0 1 0\n1 6 0 0.3\n",
+                   {"/k"}});
+  cases.push_back({"a fork at a repeated node", {},
+                   "1 1 0 0 0 1 -1\n2 3 0 3 0 1 1\n7 3 0 3 0 1 2\n3 3 2 5 0 0.5 7\n"
+                   "4 3 3 8 1 0.4 3\n5 3 -2 5 0 0.5 7\n6 3 -3 8 0 0.4 5\n",
+                   {"/k"}, ".swc"});
+  return cases;
+}
 
 std::vector<IncludeGroup> includeGroups() {
   const std::vector<std::vector<std::string>> optionSets = {
@@ -99,6 +121,8 @@ std::vector<IncludeGroup> includeGroups() {
     }
     groups.push_back({"small", language, small});
     groups.push_back({"branched", language, branched});
+    groups.push_back({"smooth_trees", language, smoothTreeCases()});
+    groups.push_back({"smooth_branched", language, smoothBranchCases()});
   }
   return groups;
 }
@@ -169,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, PovRay37Includes, ::testing::ValuesIn(includeGr
                          [](const ::testing::TestParamInfo<IncludeGroup>& info) {
                            return info.param.name + (info.param.language == "/p" ? "_union" : "_merge");
                          });
+
 
 /// A bent chain of tapers and cylinders, well off the x axis's centre so
 /// that a scale along x also moves it.
