@@ -120,7 +120,7 @@ struct PieceDeflater {
   }
 
   /// The most pieces in flight: enough to keep every worker busy.
-  std::size_t maxInFlight() const { return 2 * threads.size() + 2; }
+  std::size_t maxInFlight() const { return threads.size() + 4; }
 };
 
 DeflateStream::DeflateStream() = default;

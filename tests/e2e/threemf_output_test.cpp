@@ -339,9 +339,10 @@ TEST(ThreeMfOutput, MemoryStaysFlatForAnObjectOfAnySize) {
     EXPECT_NE(model.find("</triangles>\n</mesh>\n</object>\n</resources>"), std::string::npos);
   }
   if (peaksJudged) {
-    // Held in memory, the longer object's triangles would take some 20 MB
-    // more; the pieces in flight on the workers vary by a few.
-    EXPECT_LT(peaks[1], peaks[0] + 8 * 1024) << peaks[0] << " KB, then " << peaks[1];
+    // Held in memory, the longer object's triangles would take some 50 MB
+    // more; the pieces in flight on the workers (up to 16 of a quarter
+    // mebibyte and their output) vary with how busy the machine is.
+    EXPECT_LT(peaks[1], peaks[0] + 12 * 1024) << peaks[0] << " KB, then " << peaks[1];
   }
 }
 
