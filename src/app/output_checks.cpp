@@ -8,6 +8,7 @@
 
 #include "core/run_error.h"
 #include "assembly/scene_language.h"
+#include "mesh_formats/deflate_pieces.h"
 
 namespace zelk {
 
@@ -20,8 +21,6 @@ bool opensForAppending(std::FILE* output) {
   return flags != -1 && (flags & O_APPEND) != 0;
 }
 
-}  // namespace
-
 /// The name of the format that patches its counts, or "" for a language
 /// that writes straight through.
 std::string_view patchedFormatOf(const RunOptions& options) {
@@ -32,6 +31,8 @@ std::string_view patchedFormatOf(const RunOptions& options) {
   throw RunError{"\nZELK ERR: " + std::string(format) + " output must be a file\n"};
 }
 
+}  // namespace
+
 void checkOutputNameSuitsLanguage(const RunOptions& options, const std::string& name) {
   const std::string_view format = patchedFormatOf(options);
   if (format.empty()) return;
@@ -40,6 +41,8 @@ void checkOutputNameSuitsLanguage(const RunOptions& options, const std::string& 
 }
 
 void checkOutputSuitsLanguage(const RunOptions& options, std::FILE* output) {
+  if (options.dialect == OutputDialect::ThreeMf && !packageDeflateAvailable())
+    throw RunError{"\nZELK ERR: 3MF output needs zlib, which this build of ZELK lacks\n"};
   const std::string_view format = patchedFormatOf(options);
   if (format.empty()) return;
   if (std::fseek(output, 0, SEEK_CUR) != 0 || opensForAppending(output)) refuseOutput(format);

@@ -42,6 +42,7 @@ TEST(ConsoleTexts, HelpScreenIsBannerBoxAndLineFeed) {
       "\n: /p | pm   : write POV-Ray 3.7 syntax, with union or merge                 :"
       "\n: /w | l    : write a Wavefront OBJ or binary STL mesh                      :"
       "\n: /g | y    : write a binary glTF (.glb) or binary PLY mesh                 :"
+      "\n: /3mf      : write a 3MF package for slicers (3D printing)                 :"
       "\n: /r#       : mesh Resolution: segments around a circle - default = 24      :"
       "\n: /so | co  : generate Spheres or Connectors Only                           :"
       "\n: /d        : do not include ZELK #declar-ations in output                  :"
@@ -73,7 +74,7 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  ASSERT_EQ(lines.size(), 27U);
+  ASSERT_EQ(lines.size(), 28U);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE("box line " + std::to_string(i + 1));
     EXPECT_EQ(lines[i].size(), 77U);

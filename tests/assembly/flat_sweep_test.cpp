@@ -14,6 +14,7 @@
 #include "support/conversion.h"
 #include "support/indexed_mesh_files.h"
 #include "support/mesh_files.h"
+#include "support/zip_files.h"
 
 namespace zelk {
 namespace {
@@ -121,6 +122,51 @@ long long scaledDecimal(const std::string& text, int precision) {
   return negative ? -value : value;
 }
 
+/// True when the triangle of scaled decimal corners has no area, exactly.
+bool decimalTriangleIsFlat(const std::array<std::array<long long, 3>, 3>& corner) {
+  std::array<Wide, 3> u{}, v{};
+  for (int k = 0; k < 3; ++k) {
+    u[k] = corner[1][k] - corner[0][k];
+    v[k] = corner[2][k] - corner[0][k];
+  }
+  return u[1] * v[2] == u[2] * v[1] && u[2] * v[0] == u[0] * v[2] && u[0] * v[1] == u[1] * v[0];
+}
+
+/// The text of the attribute `name` in `element`.
+std::string attributeOf(const std::string& element, const std::string& name) {
+  const std::size_t at = element.find(" " + name + "=\"");
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + name.size() + 3;
+  return element.substr(start, element.find('"', start) - start);
+}
+
+/// Flat triangles of a 3MF package's model, in its decimals exactly; each
+/// object's triangles index its own vertices from 0.
+int flatIn3mf(const std::string& package, int precision) {
+  std::string error;
+  std::string model;
+  for (const testing::ZipEntry& entry : testing::readZip(package, error))
+    if (entry.name == "3D/3dmodel.model") model = entry.data;
+  EXPECT_TRUE(error.empty()) << error;
+  std::vector<std::array<long long, 3>> positions;
+  int flat = 0;
+  for (std::size_t at = model.find('<'); at != std::string::npos; at = model.find('<', at + 1)) {
+    const std::string element = model.substr(at, model.find('>', at) - at);
+    if (element.starts_with("<object ")) {
+      positions.clear();
+    } else if (element.starts_with("<vertex ")) {
+      positions.push_back({scaledDecimal(attributeOf(element, "x"), precision),
+                           scaledDecimal(attributeOf(element, "y"), precision),
+                           scaledDecimal(attributeOf(element, "z"), precision)});
+    } else if (element.starts_with("<triangle ")) {
+      flat += decimalTriangleIsFlat({positions[std::stoull(attributeOf(element, "v1"))],
+                                     positions[std::stoull(attributeOf(element, "v2"))],
+                                     positions[std::stoull(attributeOf(element, "v3"))]});
+    }
+  }
+  return flat;
+}
+
 /// Flat triangles of an OBJ text, in its decimals exactly (as integers).
 int flatInObj(const std::string& text, int precision) {
   std::vector<std::array<long long, 3>> positions;
@@ -147,13 +193,7 @@ int flatInObj(const std::string& text, int precision) {
         corner[k] = positions[std::stoull(line.substr(from)) - 1];
         from = std::min(line.find(' ', from), line.size()) + 1;
       }
-      std::array<Wide, 3> u{}, v{};
-      for (int k = 0; k < 3; ++k) {
-        u[k] = corner[1][k] - corner[0][k];
-        v[k] = corner[2][k] - corner[0][k];
-      }
-      flat += u[1] * v[2] == u[2] * v[1] && u[2] * v[0] == u[0] * v[2] &&
-              u[0] * v[1] == u[1] * v[0];
+      flat += decimalTriangleIsFlat(corner);
     }
   }
   return flat;
@@ -175,6 +215,7 @@ int flatTrianglesWritten(OutputDialect dialect, const std::string& file, int pre
       return flat;
     }
     case OutputDialect::BinaryPly: return flatIndexed(testing::readPly(file).mesh);
+    case OutputDialect::ThreeMf: return flatIn3mf(file, precision);
     case OutputDialect::PovRay:
     case OutputDialect::Vivid:
     case OutputDialect::PolyRay:
@@ -267,14 +308,15 @@ TEST(FlatSweep, TheSweepReachesBothSides) {
 std::vector<SweepCase> sweepCases() {
   std::vector<SweepCase> cases;
   for (const OutputDialect dialect : {OutputDialect::WavefrontObj, OutputDialect::BinaryStl,
-                                      OutputDialect::BinaryGltf, OutputDialect::BinaryPly})
+                                      OutputDialect::BinaryGltf, OutputDialect::BinaryPly,
+                                      OutputDialect::ThreeMf})
     for (const bool connectors : {false, true})
       for (const int firstDecade : {0, 3, 6, 9}) cases.push_back({dialect, connectors, firstDecade});
   return cases;
 }
 
 std::string sweepName(const ::testing::TestParamInfo<SweepCase>& info) {
-  const char* const names[] = {"", "", "", "", "Obj", "Stl", "Gltf", "Ply"};
+  const char* const names[] = {"", "", "", "", "Obj", "Stl", "Gltf", "Ply", "ThreeMf"};
   return std::string(names[static_cast<int>(info.param.dialect)]) +
          (info.param.connectors ? "Connectors" : "Spheres") + "From1e" +
          std::to_string(info.param.firstDecade);

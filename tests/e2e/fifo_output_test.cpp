@@ -24,6 +24,7 @@ TEST(FifoOutput, ALanguageThatPatchesCountsRefusesAFifoWithNoReader) {
       {"/l", "\nZELK ERR: STL output must be a file\n"},
       {"/g", "\nZELK ERR: glTF output must be a file\n"},
       {"/y", "\nZELK ERR: PLY output must be a file\n"},
+      {"/3mf", "\nZELK ERR: 3MF output must be a file\n"},
   };
   TempFolder folder;
   writeFile(folder / "ZELK.ZLK", std::string(twoDotFile));
