@@ -136,6 +136,17 @@ bool applyLanguageOption(RunOptions& options, char first, bool hasSecond, char s
 bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char second) {
   if (applyLanguageOption(options, first, hasSecond, second)) return true;
   switch (first) {
+    case 'G':
+      // /gi and /gz write glTF, as /g does, and change how; they combine.
+      if (second == 'I') {
+        options.gltfInstances = true;
+      } else if (second == 'Z') {
+        options.gltfCompressed = true;
+      } else {
+        return false;
+      }
+      options.dialect = OutputDialect::BinaryGltf;
+      return true;
     case 'S':
       if (!hasSecond) {
         options.useSpherePrimitives = true;
@@ -212,6 +223,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine commandLine;
   RunOptions& options = commandLine.options;
   bool badSplineTolerance = false;
+  bool badMeshTolerance = false;
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     // An argument ends at its first NUL, as it does when it comes from the
     // process's argument vector.
@@ -241,6 +253,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     const char* missing = nullptr;
     std::string* name = nullptr;
     bool resolution = false;
+    bool tolerance = false;
     switch (first) {
       case 'I': missing = "ZELK ERR: Missing input filename"; name = &options.inputName; break;
       case 'O': missing = "ZELK ERR: Missing output filename"; name = &options.outputName; break;
@@ -248,6 +261,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       case 'T': missing = "ZELK ERR: Missing texture name"; name = &options.textureName; break;
       case 'F': missing = "ZELK ERR: Missing fudge value"; break;
       case 'R': missing = "ZELK ERR: Missing mesh resolution"; resolution = true; break;
+      case 'A': missing = "ZELK ERR: Missing mesh tolerance"; tolerance = true; break;
       default: break;
     }
     if (missing != nullptr) {
@@ -264,6 +278,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         *name = std::string(value);
       } else if (resolution) {
         options.meshResolution = readMeshResolution(value);
+      } else if (tolerance) {
+        badMeshTolerance = !readPositiveNumber(value, options.meshTolerance);
       } else {
         options.fudgePercent = readFudgeValue(value);
       }
@@ -293,6 +309,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (options.meshResolution < 3 || options.meshResolution > 1000) {
     throw RunError{"\nZELK ERR: mesh resolution must be 3 to 1000\n"};
+  }
+  if (badMeshTolerance) {
+    throw RunError{"\nZELK ERR: the mesh tolerance of /a must be a positive number\n"};
   }
   if (badSplineTolerance) {
     throw RunError{"\nZELK ERR: the spline tolerance of /k must be a positive number\n"};

@@ -36,6 +36,9 @@ struct OutputLanguage {
   std::array<LanguageLetters, 2> letters{};  ///< unused places are empty
   std::string_view helpText{};               ///< the row's text, after its letters
   bool joinsHelpRowAbove = false;            ///< shares the help row of the one above
+  /// A whole help row (its leading line feed included) of the options that
+  /// change how this language is written, shown after its language's row.
+  std::string_view optionsHelpRow{};
 };
 
 inline constexpr OutputLanguage outputLanguages[] = {
@@ -64,7 +67,9 @@ inline constexpr OutputLanguage outputLanguages[] = {
     {.dialect = OutputDialect::BinaryGltf,
      .name = "binary glTF",
      .letters = {{{.spelling = "g"}}},
-     .helpText = "write a binary glTF (.glb) or binary PLY mesh"},
+     .helpText = "write a binary glTF (.glb) or binary PLY mesh",
+     .optionsHelpRow =
+         "\n: /gi | gz  : glTF: spheres shared as instances | meshopt-compressed        :"},
     {.dialect = OutputDialect::BinaryPly,
      .name = "binary PLY",
      .letters = {{{.spelling = "y"}}},
@@ -78,7 +83,7 @@ inline constexpr std::size_t helpTextColumn = 62;
 
 /// The first letters of the options that are not languages: a language's
 /// spelling must start with none of them, or the other option would take it.
-inline constexpr std::string_view otherOptionLetters = "ionftrscmdbk0123456789h?^";
+inline constexpr std::string_view otherOptionLetters = "ionftrascmdbk0123456789h?^";
 
 /// The letters of a help row opening at `row`: "/v | x".
 constexpr std::size_t helpLettersLength(std::size_t row) {
@@ -112,6 +117,10 @@ consteval bool languagesTableHolds() {
       return false;
     if (!language.helpText.empty() &&
         (language.helpText.size() > helpTextColumn || helpLettersLength(at) > helpLetterColumn))
+      return false;
+    if (!language.optionsHelpRow.empty() &&
+        (language.optionsHelpRow.size() != 1 + 2 + helpLetterColumn + 2 + helpTextColumn + 1 ||
+         isDefault))
       return false;
     for (const LanguageLetters& letters : language.letters) {
       if (letters.spelling.empty()) continue;

@@ -146,19 +146,39 @@ struct ConnectorTurns {
 /// it and the one written after that, of turns 0 and 1.
 int nextConnectorTurn(ConnectorTurns& turns, const DotPoint& from, const DotPoint& to);
 
+/// The fewest segments around a circle of `radius` whose chords keep within
+/// `tolerance` of it, n = ceil(pi / acos(1 - tolerance / radius)), from 3 to
+/// `most`; `most` where there is no tolerance (0) or the radius is not a
+/// positive finite number.
+int segmentsForTolerance(double radius, double tolerance, int most);
+
 /// What a mesh language keeps to make its shells over a run: the tables of
 /// its resolution, the shell being made (reused from shell to shell) and the
 /// turns of the connectors so far.
 struct MeshMaker {
-  MeshResolution resolution;
+  MeshResolution resolution;  ///< the tables of /r, the most segments of any shell
+  /// /a: each shell's segments follow its radius (0: all have /r), and the
+  /// tables of each count met so far, by count (at most /r of them).
+  double tolerance = 0;
+  std::vector<MeshResolution> resolutions;
   MeshShell sphere;      ///< the last sphere: its normals and triangles serve every dot
   MeshShell connector;   ///< the last connector
   const MeshShell* shell = nullptr;  ///< the shell made last
   ConnectorTurns turns;
 };
 
-/// Sets the maker up for `segments` around every circle.
-void startMeshMaker(MeshMaker& maker, int segments);
+/// Sets the maker up for `segments` around every circle, or, with a
+/// `tolerance` above 0, for at most `segments` as each radius needs.
+void startMeshMaker(MeshMaker& maker, int segments, double tolerance = 0);
+
+/// The tables of the circles of a shell whose largest radius is `radius`.
+const MeshResolution& resolutionFor(MeshMaker& maker, double radius);
+
+/// The largest radius of a shell, which sets its segments under /a: a
+/// sphere's, a cylinder's (its first dot's), a cone piece's larger rim.
+double straightShellRadius(const DotPoint& from);
+double taperedShellRadius(const DotPoint& from, const SegmentGeometry& geometry,
+                          const TaperedShape& shape);
 
 /// Makes the sphere shell of `dot` (`maker.shell` then points to it); false
 /// for a dot of radius 0 or less, which draws nothing. Every sphere of a run

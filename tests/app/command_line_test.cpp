@@ -33,11 +33,17 @@ std::string describe(const RunOptions& o) {
     std::snprintf(tolerance, sizeof tolerance, "%.17g", o.splineTolerance);
     text += std::string(" k=") + tolerance;
   }
+  if (o.meshTolerance > 0) {
+    char tolerance[64];
+    std::snprintf(tolerance, sizeof tolerance, "%.17g", o.meshTolerance);
+    text += std::string(" a=") + tolerance;
+  }
   const std::pair<bool, const char*> flags[] = {
       {o.useSpherePrimitives, " s"}, {o.closeLoop, " c"},        {o.multipleComposites, " m"},
       {o.noDeclarations, " d"},      {o.boundingSummary, " b"},  {o.sphereBounds, " bs"},
       {o.cylindersOnly, " c1"},      {o.spheresOnly, " so"},     {o.connectorsOnly, " co"},
-      {o.preTextureTransforms, " sc"}, {o.quiet, " ^"}};
+      {o.preTextureTransforms, " sc"}, {o.quiet, " ^"},     {o.gltfInstances, " gi"},
+      {o.gltfCompressed, " gz"}};
   for (const auto& [set, name] : flags) {
     if (set) text += name;
   }
@@ -147,6 +153,19 @@ TEST(CommandLine, AcceptedArgumentsGiveTheirSettings) {
       {{"/y", "/v"}, [](RunOptions& o) { o.dialect = OutputDialect::Vivid; }},
       // Mesh resolution: a value option like /f, with its sign; 3 to 1000.
       {{"/r12"}, [](RunOptions& o) { o.meshResolution = 12; }},
+      // The mesh tolerance, from the rest of its argument or the next one.
+      {{"/a0.001"}, [](RunOptions& o) { o.meshTolerance = 0.001; }},
+      {{"/A", "2e-3"}, [](RunOptions& o) { o.meshTolerance = 0.002; }},
+      // /gi and /gz write glTF and combine; a later language wins as ever.
+      {{"/gi"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryGltf; o.gltfInstances = true; }},
+      {{"/GZ", "/gi"},
+       [](RunOptions& o) {
+         o.dialect = OutputDialect::BinaryGltf;
+         o.gltfInstances = true;
+         o.gltfCompressed = true;
+       }},
+      {{"/gz", "/w"},
+       [](RunOptions& o) { o.dialect = OutputDialect::WavefrontObj; o.gltfCompressed = true; }},
       {{"/R", "12"}, [](RunOptions& o) { o.meshResolution = 12; }},
       {{"/r", " +3x"}, [](RunOptions& o) { o.meshResolution = 3; }},
       {{"/r1000", "/w"},
@@ -237,6 +256,8 @@ const std::string connectorsWithSpheres = "\nZELK ERR: /so and /co parameters ca
 const std::string badResolution = "\nZELK ERR: mesh resolution must be 3 to 1000\n";
 const std::string badSplineTolerance =
     "\nZELK ERR: the spline tolerance of /k must be a positive number\n";
+const std::string badMeshTolerance =
+    "\nZELK ERR: the mesh tolerance of /a must be a positive number\n";
 
 TEST(CommandLine, HelpAndVersionAnswerWhereTheyStand) {
   const std::vector<std::pair<Arguments, std::string>> cases = {
@@ -299,7 +320,8 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/#"}, invalid("/#")},
       {{"/q"}, invalid("/q")},
       {{"/E"}, invalid("/E")},
-      {{"a"}, invalid("a")},
+      {{"e"}, invalid("e")},
+      {{"/gx"}, invalid("/gx")},
       {{"//c"}, invalid("//c")},
       {{"--c"}, invalid("--c")},
       {{" /c"}, invalid(" /c")},
@@ -315,6 +337,7 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/s", "/t"}, missing("texture name")},
       {{"/f"}, missing("fudge value")},
       {{"/w", "/r"}, missing("mesh resolution")},
+      {{"/w", "/a"}, missing("mesh tolerance")},
       {{"/c", "/m", "/i"}, missing("input filename")},
       {{"/so", "/co", "/t"}, missing("texture name")},
       // Conflicts, after every argument was accepted, in their order.
@@ -343,6 +366,14 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/k1.2.3"}, badSplineTolerance},
       {{"/k1e"}, badSplineTolerance},
       {{"/k1e999"}, badSplineTolerance},
+      // The mesh tolerance likewise, checked after the resolution and before
+      // the spline tolerance.
+      {{"/a0"}, badMeshTolerance},
+      {{"/a", "-1"}, badMeshTolerance},
+      {{"/a", " 1"}, badMeshTolerance},
+      {{"/a1e999"}, badMeshTolerance},
+      {{"/ax", "/k0"}, badMeshTolerance},
+      {{"/ax", "/r0"}, badResolution},
       {{"/k1e-999"}, badSplineTolerance},
       {{"/kinf"}, badSplineTolerance},
       {{"/knan"}, badSplineTolerance},
