@@ -42,6 +42,9 @@ struct MeshShell {
   /// too, so that a format knows a shell's indexing again without comparing
   /// its triangles; 0 where unknown.
   std::uint32_t layout = 0;
+  /// A straight connector's (a cylinder of its first dot's radius), which a
+  /// format may write as a copy of one unit cylinder.
+  bool straight = false;
 };
 
 /// The angles of a mesh resolution, computed once for a run: `segments`
@@ -79,7 +82,15 @@ struct ShellSize {
   /// The distinct pairs of position and normal among the triangles'
   /// corners: the vertices an indexed format (glTF, PLY) writes.
   std::uint64_t vertices = 0;
+  ShellKind kind = ShellKind::Sphere;  ///< the shell's kind
+  int segments = 0;                    ///< around its circles
+  bool straight = false;               ///< a straight connector's (MeshShell::straight)
 };
+
+/// The segments around the circles of a shell of layout `layout` (nonzero).
+inline int segmentsOfLayout(std::uint32_t layout) {
+  return static_cast<int>((layout & 0x7FFFFFFFu) >> 3);
+}
 
 /// The size of every shell of `kind` at `resolution`: the one place that
 /// knows it, so that a format that counts its shells ahead (to lay out its

@@ -57,10 +57,12 @@ void writeMadeShell(MeshScene<F>& scene, SceneText& out, const RunOptions& optio
 /// shell.
 template <MeshFormat F>
 void countShell(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
-                std::optional<ShellKind> kind, double radius) {
+                std::optional<ShellKind> kind, double radius, bool straight = false) {
   if (!kind) return;
   if (!scene.strand.drawn) startMeshStrand(scene.format, out, options, scene.strand);
-  countMeshShell(scene.format, shellSizeOf(*kind, resolutionFor(scene.mesh, radius)));
+  ShellSize size = shellSizeOf(*kind, resolutionFor(scene.mesh, radius));
+  size.straight = straight;
+  countMeshShell(scene.format, size);
   scene.strand.drawn = true;
 }
 
@@ -123,7 +125,7 @@ void writeConnector(MeshScene<F>& scene, SceneText& out, const RunOptions& optio
                                 taperedShellKind(from, connector.geometry, connector.taper),
                                 taperedShellRadius(from, connector.geometry, connector.taper))
                    : countShell(scene, out, options, straightShellKind(from, to),
-                                straightShellRadius(from));
+                                straightShellRadius(from), true);
   scene.mesh.turns.branch = connector.branch;
   const bool made =
       tapered ? makeTaperedConnectorShell(scene.mesh, from, to, connector.geometry, connector.taper)

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "mesh/counted_shell.h"
+#include "mesh_formats/gltf_instances.h"
 #include "mesh/little_endian.h"
 #include "mesh/mesh_colour.h"
 
@@ -18,14 +19,130 @@ void writeFlushed(SceneText& out, std::string_view text) {
   flushSceneTextIfFull(out);
 }
 
+/// A copy's run passes its bytes on at a smaller amount than the scene
+/// text, as a run is open for every group.
+constexpr std::size_t copyRunFlushSize = std::size_t{1} << 14;
+
+void fillCopyRun(SceneText& out, FilledSpace& run, const void* bytes, std::size_t size) {
+  run.pending.append(static_cast<const char*>(bytes), size);
+  if (run.pending.size() >= copyRunFlushSize) finishFilling(out, run);
+}
+
+/// Every group's unit shell, indices then vertices, where the BIN chunk
+/// opens.
+void writeUnitShells(BinaryGltfFormat& format, SceneText& out) {
+  MeshShell unit;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const GltfInstanceGroup& group : format.totals.groups) {
+      makeUnitShell(unit, group.cylinder, group.segments);
+      const IndexedShell& vertices = gatherShellVertices(unit, format.vertices);
+      const ConvertedShell numbers = convertShell(unit, vertices, format.floats);
+      if (pass == 0) {
+        char* at = appendRoom(out.buffer, vertices.corners.size() * 4);
+        for (const std::uint32_t corner : vertices.corners) storeUint32(at, corner);
+      } else {
+        float low[3], high[3];
+        char* at = appendRoom(out.buffer, vertices.position.size() * 24 + putVerticesSlack);
+        putBoundedVertices(at, 24, vertices, numbers, low, high);
+        out.buffer.resize(out.buffer.size() - putVerticesSlack);
+      }
+      flushSceneTextIfFull(out);
+    }
+  }
+}
+
+/// Gives the strand its node where it has none yet (the real pass).
+void openWaitingStrand(BinaryGltfFormat& format, SceneText& out) {
+  if (!format.strandWaiting) return;
+  format.strandWaiting = false;
+  format.strandOpen = true;
+  if (++format.written.strands > format.totals.strands) markSceneTextFailed(out);
+  GltfStrandRecord& strand = format.strand;
+  strand = {};
+  strand.firstVertex = format.written.vertices;
+  strand.firstIndex = format.written.indices;
+  for (int axis = 0; axis < 3; ++axis) {
+    strand.low[axis] = std::numeric_limits<float>::infinity();
+    strand.high[axis] = -std::numeric_limits<float>::infinity();
+  }
+}
+
+/// Puts a copied shell's transform into its group's runs.
+void writeCopy(BinaryGltfFormat& format, SceneText& out, const MeshShell& shell,
+               ShellColours colours) {
+  const bool cylinder = !shell.sphere;
+  const std::size_t slot = instanceSlotOf(cylinder, segmentsOfLayout(shell.layout));
+  const std::size_t group = format.groupOfSlot[slot];
+  if (group >= format.totals.groups.size() ||
+      format.copiesWritten[group] >= format.totals.groups[group].count) {
+    markSceneTextFailed(out);
+    return;
+  }
+  const CopyTransform copy = copyTransformOf(shell);
+  std::array<FilledSpace, 3>& runs = format.copyRuns[group];
+  fillCopyRun(out, runs[0], copy.translation, 12);
+  fillCopyRun(out, runs[1], copy.scale, 12);
+  if (cylinder) {
+    fillCopyRun(out, runs[2], copy.rotation, 16);
+  } else if (format.totals.coloured) {
+    linearColoursOf(format.colours, colours);
+    fillCopyRun(out, runs[2], format.colours.linear.data(), 12);
+  }
+  ++format.copiesWritten[group];
+}
+
 }  // namespace
+
+void endCountingPass(BinaryGltfFormat& format) {
+  format.counted = true;
+  format.totals.groups.clear();
+  format.groupOfSlot.assign(format.slotCounts.size(), std::size_t(-1));
+  MeshShell unit;
+  for (std::size_t slot = 0; slot < format.slotCounts.size(); ++slot) {
+    if (format.slotCounts[slot] == 0) continue;
+    GltfInstanceGroup group;
+    group.cylinder = slot >= instanceSlotsPerKind;
+    group.segments = static_cast<int>(slot % instanceSlotsPerKind);
+    group.count = format.slotCounts[slot];
+    makeUnitShell(unit, group.cylinder, group.segments);
+    const IndexedShell& vertices = gatherShellVertices(unit, format.vertices);
+    const ConvertedShell numbers = convertShell(unit, vertices, format.floats);
+    group.vertices = vertices.position.size();
+    group.indices = vertices.corners.size();
+    std::vector<char> scratch(group.vertices * 24 + putVerticesSlack);
+    for (int axis = 0; axis < 3; ++axis) {
+      group.low[axis] = std::numeric_limits<float>::infinity();
+      group.high[axis] = -std::numeric_limits<float>::infinity();
+    }
+    putBoundedVertices(scratch.data(), 24, vertices, numbers, group.low, group.high);
+    format.groupOfSlot[slot] = format.totals.groups.size();
+    format.totals.groups.push_back(group);
+  }
+}
+
+void countMeshShell(BinaryGltfFormat& format, const ShellSize& size) {
+  if (format.copies && isCopiedShell(size, format.totals.coloured)) {
+    ++format.slotCounts[instanceSlotOf(size.kind != ShellKind::Sphere, size.segments)];
+    return;
+  }
+  if (format.strandWaiting) {
+    format.strandWaiting = false;
+    ++format.totals.strands;
+  }
+  format.totals.vertices += size.vertices;
+  format.totals.indices += 3 * size.triangles;
+}
 
 void startMesh(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
                const SceneFacts& facts) {
   format.written = {};
+  format.strandWaiting = false;
+  format.strandOpen = false;
+  format.copies = options.gltfInstances;
   if (!format.counted) {
     format.totals = {};
     format.totals.coloured = facts.hasColours;
+    format.slotCounts.assign(format.copies ? instanceSlots : 0, 0);
     return;
   }
   format.written.coloured = format.totals.coloured;
@@ -53,28 +170,46 @@ void startMesh(BinaryGltfFormat& format, SceneText& out, const RunOptions& optio
   writeFlushed(out, gltfFixedPiece(3, totals, layout, name, material));
   format.accessors = {reserveSpaceAhead(out, totals.strands * layout.accessorsWidth), 0, {}};
   writeFlushed(out, gltfFixedPiece(4, totals, layout, name, material));
+  writeUnitShells(format, out);
+  format.copiesWritten.assign(totals.groups.size(), 0);
+  format.copyRuns.assign(totals.groups.size(), {});
+  if (!totals.groups.empty()) {
+    // One gap for all the copies, each run found in it by its place.
+    const ReservedSpace copies = reserveSpaceAhead(out, layout.copyBytes);
+    for (std::size_t g = 0; g < totals.groups.size(); ++g) {
+      const GltfGroupPlace& place = layout.places[g];
+      const GltfInstanceGroup& group = totals.groups[g];
+      auto runAt = [&](std::uint64_t at, std::uint64_t size) {
+        return FilledSpace{ReservedSpace{copies.offset < 0 ? -1 : copies.offset +
+                                                                     static_cast<long long>(at),
+                                         static_cast<std::size_t>(size)},
+                           0,
+                           {}};
+      };
+      format.copyRuns[g][0] = runAt(place.translationsAt, group.count * 12);
+      format.copyRuns[g][1] = runAt(place.scalesAt, group.count * 12);
+      if (group.cylinder)
+        format.copyRuns[g][2] = runAt(place.rotationsAt, group.count * 16);
+      else if (totals.coloured)
+        format.copyRuns[g][2] = runAt(place.coloursAt, group.count * 12);
+    }
+  }
   format.indices = {reserveSpaceAhead(out, totals.indices * 4), 0, {}};
 }
 
-void startMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
+void startMeshStrand(BinaryGltfFormat& format, SceneText&, const RunOptions&,
                      const MeshStrand&) {
-  if (!format.counted) {
-    ++format.totals.strands;
-    return;
-  }
-  if (++format.written.strands > format.totals.strands) markSceneTextFailed(out);
-  GltfStrandRecord& strand = format.strand;
-  strand = {};
-  strand.firstVertex = format.written.vertices;
-  strand.firstIndex = format.written.indices;
-  for (int axis = 0; axis < 3; ++axis) {
-    strand.low[axis] = std::numeric_limits<float>::infinity();
-    strand.high[axis] = -std::numeric_limits<float>::infinity();
-  }
+  format.strandWaiting = true;
+  format.strandOpen = false;
 }
 
 bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
                     const MeshShell& shell, ShellColours colours) {
+  if (format.copies && isCopiedShell(shell, format.totals.coloured)) {
+    writeCopy(format, out, shell, colours);
+    return false;
+  }
+  openWaitingStrand(format, out);
   const CountedShell counted = startCountedShell(
       out, shell, format.vertices, format.floats,
       {.writtenVertices = format.written.vertices, .totalVertices = format.totals.vertices,
@@ -120,7 +255,8 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
 
 void endMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
                    const MeshStrand& strand, const BoundsBox&) {
-  if (!strand.drawn || !format.counted) return;
+  if (!strand.drawn || !format.counted || !format.strandOpen) return;
+  format.strandOpen = false;
   const std::uint64_t k = format.written.strands - 1;
   std::string entry;
   appendNodeEntry(entry, format.layout, options.objectName, strand.number, k);
@@ -134,6 +270,10 @@ void endMesh(BinaryGltfFormat& format, SceneText& out, const RunOptions&, const 
   if (!format.counted) return;
   for (FilledSpace* region : {&format.nodes, &format.accessors, &format.indices})
     finishFilling(out, *region);
+  for (std::array<FilledSpace, 3>& runs : format.copyRuns)
+    for (FilledSpace& run : runs) finishFilling(out, run);
+  for (std::size_t g = 0; g < format.copiesWritten.size(); ++g)
+    if (format.copiesWritten[g] != format.totals.groups[g].count) markSceneTextFailed(out);
   if (format.written.strands != format.totals.strands ||
       format.written.vertices != format.totals.vertices ||
       format.written.indices != format.totals.indices)

@@ -74,22 +74,194 @@ std::uint64_t indexCountPerVertexAccessors(bool coloured) { return coloured ? 3 
 /// known from the totals alone.
 std::string jsonTail(const GltfTotals& totals, const GltfLayout& layout) {
   std::string out;
+  const std::uint64_t prefix = layout.unitIndexBytes + layout.unitVertexBytes + layout.copyBytes;
   if (totals.strands > 0) {
     const std::uint64_t indexBytes = totals.indices * 4;
-    out = "],\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":";
+    out = "],\"bufferViews\":[{\"buffer\":0,\"byteOffset\":";
+    out += std::to_string(prefix);
+    out += ",\"byteLength\":";
     out += std::to_string(indexBytes);
     out += ",\"target\":34963},{\"buffer\":0,\"byteOffset\":";
-    out += std::to_string(indexBytes);
+    out += std::to_string(prefix + indexBytes);
     out += ",\"byteLength\":";
     out += std::to_string(totals.vertices * layout.vertexSize);
     out += ",\"byteStride\":";
     out += std::to_string(layout.vertexSize);
-    out += ",\"target\":34962}],\"buffers\":[{\"byteLength\":";
+    out += ",\"target\":34962}";
+  }
+  if (!totals.groups.empty()) {
+    out += totals.strands > 0 ? "," : "],\"bufferViews\":[";
+    out += "{\"buffer\":0,\"byteOffset\":0,\"byteLength\":";
+    out += std::to_string(layout.unitIndexBytes);
+    out += ",\"target\":34963},{\"buffer\":0,\"byteOffset\":";
+    out += std::to_string(layout.unitIndexBytes);
+    out += ",\"byteLength\":";
+    out += std::to_string(layout.unitVertexBytes);
+    out += ",\"byteStride\":24,\"target\":34962},{\"buffer\":0,\"byteOffset\":";
+    out += std::to_string(layout.unitIndexBytes + layout.unitVertexBytes);
+    out += ",\"byteLength\":";
+    out += std::to_string(layout.copyBytes);
+    out += "}";
+  }
+  if (totals.strands > 0 || !totals.groups.empty()) {
+    out += "],\"buffers\":[{\"byteLength\":";
     out += std::to_string(layout.binLength);
     out += "}]";
   }
   out += '}';
   return out;
+}
+
+/// The buffer views of the groups: after the strands' two, where there are
+/// strands.
+std::uint64_t firstGroupView(const GltfTotals& totals) { return totals.strands > 0 ? 2 : 0; }
+
+void appendGroupSeparator(std::string& out, const GltfTotals& totals, std::size_t g) {
+  out += totals.strands > 0 || g > 0 ? ',' : ' ';
+}
+
+/// The scene's entries, nodes, meshes and accessors of the groups, which
+/// follow the strands' in each list.
+void appendGroupSceneEntries(std::string& out, const GltfTotals& totals) {
+  for (std::size_t g = 0; g < totals.groups.size(); ++g) {
+    appendGroupSeparator(out, totals, g);
+    out += std::to_string(totals.strands + g);
+  }
+}
+
+void appendGroupNodes(std::string& out, const GltfTotals& totals, const GltfLayout& layout,
+                      std::string_view objectName) {
+  for (std::size_t g = 0; g < totals.groups.size(); ++g) {
+    const GltfInstanceGroup& group = totals.groups[g];
+    const std::uint64_t first = layout.places[g].copyAccessor;
+    appendGroupSeparator(out, totals, g);
+    out += "{\"name\":";
+    appendJsonString(out, std::string(objectName) + (group.cylinder ? "_cylinders_" : "_spheres_") +
+                              std::to_string(group.segments));
+    out += ",\"mesh\":";
+    out += std::to_string(totals.strands + g);
+    out += ",\"extensions\":{\"EXT_mesh_gpu_instancing\":{\"attributes\":{\"TRANSLATION\":";
+    out += std::to_string(first);
+    out += ",\"SCALE\":";
+    out += std::to_string(first + 1);
+    if (group.cylinder) {
+      out += ",\"ROTATION\":";
+      out += std::to_string(first + 2);
+    } else if (totals.coloured) {
+      out += ",\"_COLOR_0\":";
+      out += std::to_string(first + 2);
+    }
+    out += "}}}}";
+  }
+}
+
+void appendGroupMeshes(std::string& out, const GltfTotals& totals, const GltfLayout& layout) {
+  for (std::size_t g = 0; g < totals.groups.size(); ++g) {
+    const std::uint64_t first = layout.places[g].unitAccessor;
+    appendGroupSeparator(out, totals, g);
+    out += "{\"primitives\":[{\"attributes\":{\"POSITION\":";
+    out += std::to_string(first);
+    out += ",\"NORMAL\":";
+    out += std::to_string(first + 1);
+    out += "},\"indices\":";
+    out += std::to_string(first + 2);
+    out += ",\"material\":0}]}";
+  }
+}
+
+void appendGroupAccessors(std::string& out, const GltfTotals& totals, const GltfLayout& layout) {
+  const std::uint64_t view = firstGroupView(totals);
+  auto accessor = [&](std::uint64_t bufferView, std::uint64_t offset, int componentType,
+                      std::uint64_t count, std::string_view type) {
+    out += "{\"bufferView\":";
+    out += std::to_string(bufferView);
+    out += ",\"byteOffset\":";
+    out += std::to_string(offset);
+    out += ",\"componentType\":";
+    out += std::to_string(componentType);
+    out += ",\"count\":";
+    out += std::to_string(count);
+    out += ",\"type\":\"";
+    out += type;
+    out += '"';
+  };
+  for (std::size_t g = 0; g < totals.groups.size(); ++g) {
+    const GltfInstanceGroup& group = totals.groups[g];
+    const GltfGroupPlace& place = layout.places[g];
+    appendGroupSeparator(out, totals, g);
+    accessor(view + 1, place.unitVerticesAt, 5126, group.vertices, "VEC3");
+    for (const float* values : {group.low, group.high}) {
+      out += values == group.low ? ",\"min\":[" : ",\"max\":[";
+      for (int axis = 0; axis < 3; ++axis) {
+        if (axis > 0) out += ',';
+        char text[40];
+        out.append(text, std::to_chars(text, text + sizeof text, static_cast<double>(values[axis])).ptr);
+      }
+      out += ']';
+    }
+    out += "},";
+    accessor(view + 1, place.unitVerticesAt + 12, 5126, group.vertices, "VEC3");
+    out += "},";
+    accessor(view, place.unitIndicesAt, 5125, group.indices, "SCALAR");
+    out += '}';
+  }
+  for (std::size_t g = 0; g < totals.groups.size(); ++g) {
+    const GltfInstanceGroup& group = totals.groups[g];
+    const GltfGroupPlace& place = layout.places[g];
+    out += ',';
+    accessor(view + 2, place.translationsAt, 5126, group.count, "VEC3");
+    out += "},";
+    accessor(view + 2, place.scalesAt, 5126, group.count, "VEC3");
+    out += '}';
+    if (group.cylinder) {
+      out += ',';
+      accessor(view + 2, place.rotationsAt, 5126, group.count, "VEC4");
+      out += '}';
+    } else if (totals.coloured) {
+      out += ',';
+      accessor(view + 2, place.coloursAt, 5126, group.count, "VEC3");
+      out += '}';
+    }
+  }
+}
+
+/// Where each group's unit shell and copies go, and the accessors' numbers.
+void layOutGroups(const GltfTotals& totals, GltfLayout& layout) {
+  layout.places.assign(totals.groups.size(), {});
+  std::uint64_t indexBytes = 0, vertexBytes = 0, copyBytes = 0;
+  std::uint64_t accessor = totals.strands * (indexCountPerVertexAccessors(totals.coloured) + 1);
+  for (std::size_t g = 0; g < totals.groups.size(); ++g) {
+    const GltfInstanceGroup& group = totals.groups[g];
+    GltfGroupPlace& place = layout.places[g];
+    place.unitIndicesAt = indexBytes;
+    place.unitVerticesAt = vertexBytes;
+    indexBytes += group.indices * 4;
+    vertexBytes += group.vertices * 24;
+    place.unitAccessor = accessor;
+    accessor += 3;
+  }
+  for (std::size_t g = 0; g < totals.groups.size(); ++g) {
+    const GltfInstanceGroup& group = totals.groups[g];
+    GltfGroupPlace& place = layout.places[g];
+    place.copyAccessor = accessor;
+    place.translationsAt = copyBytes;
+    copyBytes += group.count * 12;
+    place.scalesAt = copyBytes;
+    copyBytes += group.count * 12;
+    accessor += 2;
+    if (group.cylinder) {
+      place.rotationsAt = copyBytes;
+      copyBytes += group.count * 16;
+      ++accessor;
+    } else if (totals.coloured) {
+      place.coloursAt = copyBytes;
+      copyBytes += group.count * 12;
+      ++accessor;
+    }
+  }
+  layout.unitIndexBytes = indexBytes;
+  layout.unitVertexBytes = vertexBytes;
+  layout.copyBytes = copyBytes;
 }
 
 }  // namespace
@@ -198,7 +370,8 @@ void appendAccessorEntries(std::string& out, const GltfTotals& totals, const Glt
 
 std::string gltfFixedPiece(int n, const GltfTotals& totals, const GltfLayout& layout,
                            std::string_view objectName, std::string_view materialName) {
-  const bool drawn = totals.strands > 0;
+  const bool grouped = !totals.groups.empty();
+  const bool drawn = totals.strands > 0 || grouped;
   std::string out;
   switch (n) {
     case 0:
@@ -209,22 +382,36 @@ std::string gltfFixedPiece(int n, const GltfTotals& totals, const GltfLayout& la
       out += glbJsonChunkType;
       out += "{\"asset\":{\"generator\":";
       appendJsonString(out, programAndVersion);
-      out += ",\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"name\":";
+      out += ",\"version\":\"2.0\"}";
+      if (grouped)
+        out += ",\"extensionsUsed\":[\"EXT_mesh_gpu_instancing\"],"
+               "\"extensionsRequired\":[\"EXT_mesh_gpu_instancing\"]";
+      out += ",\"scene\":0,\"scenes\":[{\"name\":";
       appendJsonString(out, objectName);
       out += drawn ? ",\"nodes\":[" : "}]";
       return out;
-    case 1: return drawn ? "]}],\"nodes\":[" : "";
-    case 2: return drawn ? "],\"meshes\":[" : "";
+    case 1:
+      if (!drawn) return "";
+      appendGroupSceneEntries(out, totals);
+      out += "]}],\"nodes\":[";
+      return out;
+    case 2:
+      if (!drawn) return "";
+      appendGroupNodes(out, totals, layout, objectName);
+      out += "],\"meshes\":[";
+      return out;
     case 3:
       if (!drawn) return "";
-      out = "],\"materials\":[{\"name\":";
+      appendGroupMeshes(out, totals, layout);
+      out += "],\"materials\":[{\"name\":";
       appendJsonString(out, materialName);
       out += ",\"pbrMetallicRoughness\":{\"baseColorFactor\":[1,1,1,1],\"metallicFactor\":0,"
              "\"roughnessFactor\":0.5}}],\"accessors\":[";
       return out;
     default: break;
   }
-  out = jsonTail(totals, layout);
+  appendGroupAccessors(out, totals, layout);
+  out += jsonTail(totals, layout);
   // Blanks up to the JSON chunk's length, then the BIN chunk's header.
   const std::uint64_t jsonEnd = glbHeaderSize + glbChunkHeaderSize + layout.jsonLength;
   const std::uint64_t tailAt = layout.accessorsAt + totals.strands * layout.accessorsWidth;
@@ -255,6 +442,7 @@ GltfLayout layOutGltf(const GltfTotals& totals, std::string_view objectName,
   // The strand count is at most the number of vertices, so these products
   // stay far from 64 bits until the 32-bit check below.
   const std::uint64_t s = totals.strands;
+  layOutGroups(totals, layout);
   std::uint64_t at = gltfFixedPiece(0, totals, layout, objectName, materialName).size();
   layout.sceneListAt = at;
   at += s * gltfListEntryWidth + gltfFixedPiece(1, totals, layout, objectName, materialName).size();
@@ -264,13 +452,19 @@ GltfLayout layOutGltf(const GltfTotals& totals, std::string_view objectName,
   at += s * layout.meshWidth + gltfFixedPiece(3, totals, layout, objectName, materialName).size();
   layout.accessorsAt = at;
   at += s * layout.accessorsWidth;
-  layout.binLength = s > 0 ? totals.indices * 4 + totals.vertices * layout.vertexSize : 0;
-  const std::uint64_t jsonEnd = at + jsonTail(totals, layout).size();
+  const std::uint64_t prefix = layout.unitIndexBytes + layout.unitVertexBytes + layout.copyBytes;
+  const bool drawn = s > 0 || !totals.groups.empty();
+  layout.binLength = prefix + (s > 0 ? totals.indices * 4 + totals.vertices * layout.vertexSize : 0);
+  std::string groupText;
+  appendGroupAccessors(groupText, totals, layout);
+  const std::uint64_t jsonEnd = at + groupText.size() + jsonTail(totals, layout).size();
   const std::uint64_t jsonStart = glbHeaderSize + glbChunkHeaderSize;
   layout.jsonLength = (jsonEnd - jsonStart + 3) / 4 * 4;
-  layout.indicesAt = jsonStart + layout.jsonLength + (s > 0 ? glbChunkHeaderSize : 0);
+  layout.unitsAt = jsonStart + layout.jsonLength + (drawn ? glbChunkHeaderSize : 0);
+  layout.copiesAt = layout.unitsAt + layout.unitIndexBytes + layout.unitVertexBytes;
+  layout.indicesAt = layout.copiesAt + layout.copyBytes;
   layout.verticesAt = layout.indicesAt + totals.indices * 4;
-  layout.fileLength = layout.indicesAt + layout.binLength;
+  layout.fileLength = layout.unitsAt + layout.binLength;
   if (layout.fileLength > std::numeric_limits<std::uint32_t>::max()) throw NumberOutOfRange{};
   return layout;
 }

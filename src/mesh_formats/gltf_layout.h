@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelk {
 
@@ -22,12 +23,41 @@ namespace zelk {
 // strand's node and accessors are written into their places when the strand
 // ends: nothing of a strand is kept after it.
 
+// With /gi, spheres and straight connectors are copies (instances, glTF's
+// EXT_mesh_gpu_instancing) of one unit shell per kind and segment count: a
+// group. The BIN chunk then opens with every group's unit shell (indices,
+// then vertices) and every group's copies (translations, scales, rotations
+// of cylinders, colours of spheres in a coloured mesh, each a run of its
+// own), ahead of the strands' indices and vertices; each group is one node
+// of the scene, its unit shell one mesh, after the strands'. Their JSON is
+// known from the counts alone, so it is part of the fixed text.
+
+/// One group of copies of a unit shell.
+struct GltfInstanceGroup {
+  bool cylinder = false;     ///< a unit cylinder (else a unit sphere)
+  int segments = 0;          ///< around its circles
+  std::uint64_t count = 0;   ///< its copies
+  std::uint64_t vertices = 0, indices = 0;  ///< of its unit shell
+  float low[3] = {0, 0, 0};  ///< the unit shell's bounds as written
+  float high[3] = {0, 0, 0};
+};
+
 /// What the rehearsal counted; the layout follows from it alone.
 struct GltfTotals {
   std::uint64_t strands = 0;   ///< strands with something to draw
   std::uint64_t vertices = 0;  ///< over all strands
   std::uint64_t indices = 0;   ///< three per triangle
   bool coloured = false;       ///< every vertex carries a colour
+  std::vector<GltfInstanceGroup> groups;  ///< /gi's groups, each with copies
+};
+
+/// Where a group's unit shell and copies lie: in bytes from the start of
+/// the unit indices, unit vertices and copies' buffer views; and its first
+/// accessor of each kind.
+struct GltfGroupPlace {
+  std::uint64_t unitIndicesAt = 0, unitVerticesAt = 0;
+  std::uint64_t translationsAt = 0, scalesAt = 0, rotationsAt = 0, coloursAt = 0;
+  std::uint64_t unitAccessor = 0, copyAccessor = 0;
 };
 
 /// Where everything goes, in bytes from the start of the GLB.
@@ -45,6 +75,11 @@ struct GltfLayout {
   std::uint64_t indicesAt = 0;        ///< the first index
   std::uint64_t verticesAt = 0;       ///< the first vertex
   std::uint64_t fileLength = 0;       ///< the whole file, as its header says
+  // With groups (/gi), what opens the BIN chunk:
+  std::vector<GltfGroupPlace> places;  ///< per group
+  std::uint64_t unitIndexBytes = 0, unitVertexBytes = 0, copyBytes = 0;
+  std::uint64_t unitsAt = 0;           ///< the first unit index in the file
+  std::uint64_t copiesAt = 0;          ///< the first byte of the copies in the file
 };
 
 /// The GLB header: the magic "glTF", the container's version and the
