@@ -25,9 +25,12 @@ void startMeshMaker(MeshMaker& maker, int segments, double tolerance) {
   maker.turns = {};
 }
 
-const MeshResolution& resolutionFor(MeshMaker& maker, double radius) {
+const MeshResolution& resolutionFor(MeshMaker& maker, double radius, bool sphere) {
   const int most = maker.resolution.segments;
-  const int n = segmentsForTolerance(radius, maker.tolerance, most);
+  int n = segmentsForTolerance(radius, maker.tolerance, most);
+  // A sphere's meridians span pi / bands: where that is more than a step
+  // around (an odd count), one step more keeps them within the tolerance too.
+  if (sphere && n < most && 2 * sphereBandsFor(n) < n) ++n;
   if (n == most) return maker.resolution;
   if (maker.resolutions.size() <= static_cast<std::size_t>(n)) maker.resolutions.resize(n + 1);
   MeshResolution& tables = maker.resolutions[static_cast<std::size_t>(n)];
@@ -47,7 +50,7 @@ bool makeDotShell(MeshMaker& maker, const DotPoint& dot) {
   if (!dotShellKind(dot)) return false;
   MeshShell& sphere = maker.sphere;
   maker.shell = &sphere;
-  const MeshResolution& resolution = resolutionFor(maker, dot.radius);
+  const MeshResolution& resolution = resolutionFor(maker, dot.radius, true);
   if (sphere.triangles.empty() ||
       sphere.layout != shellLayoutOf(ShellKind::Sphere, resolution.segments)) {
     makeSphereShell(sphere, resolution, dot);

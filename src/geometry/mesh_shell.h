@@ -182,8 +182,9 @@ struct MeshMaker {
 /// `tolerance` above 0, for at most `segments` as each radius needs.
 void startMeshMaker(MeshMaker& maker, int segments, double tolerance = 0);
 
-/// The tables of the circles of a shell whose largest radius is `radius`.
-const MeshResolution& resolutionFor(MeshMaker& maker, double radius);
+/// The tables of the circles of a shell whose largest radius is `radius`; a
+/// sphere's (`sphere`) keep its meridians within the tolerance too.
+const MeshResolution& resolutionFor(MeshMaker& maker, double radius, bool sphere = false);
 
 /// The largest radius of a shell, which sets its segments under /a: a
 /// sphere's, a cylinder's (its first dot's), a cone piece's larger rim.

@@ -60,7 +60,8 @@ void countShell(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
                 std::optional<ShellKind> kind, double radius, bool straight = false) {
   if (!kind) return;
   if (!scene.strand.drawn) startMeshStrand(scene.format, out, options, scene.strand);
-  ShellSize size = shellSizeOf(*kind, resolutionFor(scene.mesh, radius));
+  ShellSize size =
+      shellSizeOf(*kind, resolutionFor(scene.mesh, radius, *kind == ShellKind::Sphere));
   size.straight = straight;
   countMeshShell(scene.format, size);
   scene.strand.drawn = true;
