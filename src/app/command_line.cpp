@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/console_texts.h"
+#include "app/output_extension.h"
 #include "core/output_languages.h"
 #include "core/run_error.h"
 
@@ -191,6 +192,7 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
     case 'D': options.noDeclarations = true; return true;
     case 'M': options.multipleComposites = true; return true;
     case '^': options.quiet = true; return true;
+    case 'Q': options.quiet = true; options.hidesProgress = true; return true;
     default: break;
   }
   // A precision is one digit alone.
@@ -301,6 +303,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
 
+  chooseLanguageByOutputName(options);
   if (options.closeLoop && options.multipleComposites) {
     throw RunError{"\nZELK ERR: /m and /c parameters cannot be combined\n"};
   }

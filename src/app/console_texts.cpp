@@ -46,6 +46,8 @@ constexpr std::string_view optionBoxAfterLanguages[] = {
     "\n: /bs       : use spheres/quadric spheres for bounding; default - boxes     :",
     "\n: /c1       : generate cylindrical connectors only                          :",
     "\n: /sc       : add pre-texture-application transforms                        :",
+    "\n: /q        : quiet: only warnings and errors on the console                :",
+    "\n: more      : man zelk: ZELK 2 language, /^, /i - and /o -, --version       :",
 };
 
 /// Appends `text` and blanks up to `width` characters.

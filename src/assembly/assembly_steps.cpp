@@ -73,6 +73,14 @@ LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
     kind = run.language == DotLanguage::Zelk2 ? parseZelk2Line(state.line, target, run.zelk2)
                                               : parseDotLine(state.line, target, run.variables, found);
   } catch (RunError& error) {
+    if (run.language == DotLanguage::Zelk2) addZelk2LoopsToMessage(error.message, run.zelk2);
+    // What explains the error is said first: the run ends at this line, in
+    // whichever reading meets it, so the warning cannot come twice.
+    if (explainsLineError(found.kind) && !run.warnings.silent &&
+        state.lineNumber > run.warnings.linesChecked) {
+      run.warnings.linesChecked = state.lineNumber;
+      warnAt(run, describeMisreading(found), currentLine(state));
+    }
     error.message += describeLineLocation(run.options.inputName, currentLine(state));
     throw;
   }

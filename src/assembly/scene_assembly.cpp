@@ -14,6 +14,7 @@
 #include "core/shown_text.h"
 #include "geometry/segment_geometry.h"
 #include "geometry/tapered_shape.h"
+#include "mesh/mesh_scene.h"
 #include "assembly/scene_language.h"
 #include "assembly/swc_reading.h"
 
@@ -25,10 +26,10 @@ namespace {
 bool findFirstDot(RunState& run, AssemblyState& state) {
   bool stateA = true;
   for (;;) {
-    say(run.console, stateA ? "\r\\\r" : "\r/\r");
+    sayProgress(run.console, stateA ? "\r\\\r" : "\r/\r");
     if (!readNextLine(run, state)) return false;
     LineKind kind = parseLineInto(run, state, run.currentDot);
-    say(run.console, stateA ? "\r|\r" : "\r-\r");
+    sayProgress(run.console, stateA ? "\r|\r" : "\r-\r");
     stateA = !stateA;
     if (kind == LineKind::Dot) return true;
   }
@@ -83,6 +84,11 @@ void rereadToFirstDot(RunState& run, AssemblyState& state) {
 constexpr std::string_view zeroAreaWarning =
     "the mesh has triangles of zero area in the numbers written: see the README "
     "on flat triangles";
+
+/// The one warning of a run whose blank lines split strands that the
+/// connectors still join (without /m).
+constexpr std::string_view joinedStrandsWarning =
+    "blank lines split the dots into strands that connectors still join; /m keeps them apart";
 
 /// Writes one scene in the language `Language`: what is written, and when,
 /// is decided here; how it reads is the language's own.
@@ -196,6 +202,7 @@ struct Assembly {
       state.endOfInput = true;
       return false;
     }
+    noteJoinedStrands();
     const RunOptions& options = run.options;
     writeStrandEnd(language, run.output, options, state.strandBounds, false);
     if (options.multipleComposites) {
@@ -209,6 +216,18 @@ struct Assembly {
     startBounds(state.strandBounds, run.nextDot);
     mergeBounds(state.overallBounds, state.strandBounds);
     return true;
+  }
+
+  /// Without /m a connector crosses every strand break. A ZELK 2 file or a
+  /// mesh, where nothing else tells the strands apart, warns of it once in
+  /// the run, at the first break; a 1.0 file written for a ray tracer keeps
+  /// its console as it was.
+  void noteJoinedStrands() {
+    const RunOptions& options = run.options;
+    if (state.joinedStrandsWarned || options.multipleComposites || options.spheresOnly) return;
+    if (run.language != DotLanguage::Zelk2 && !isMeshScene<Language>) return;
+    state.joinedStrandsWarned = true;
+    warnAt(run, joinedStrandsWarning, {state.lineNumber, state.blankLine});
   }
 
   /// With /c, joins the last dot back to the first unless they share x, y, z;
@@ -471,6 +490,7 @@ void assembleScene(RunState& run) {
 void convertDots(const RunOptions& options, Console& console, std::FILE* input,
                  SceneText& output, long long inputBytes) {
   Warnings warnings;
+  console.hidesProgress = options.hidesProgress;
   RunState run{options, console, {}, output, warnings, {}, {}, {}, {}};
   run.input.file = input;
   run.input.readLimit = inputBytes;

@@ -1,8 +1,9 @@
 #pragma once
 
 // Every output language in one table: its enum value, the option letters
-// that choose it, its name and its row of the help screen. The command line
-// reads the letters from here, the help screen its rows, and withLanguage
+// that choose it, its name, its row of the help screen and the extension of
+// its files. The command line reads the letters and the extensions from
+// here, the help screen its rows, and withLanguage
 // (assembly/scene_language.h) checks that each language it writes is here.
 // A new language is its writer, one value in OutputDialect, one row here
 // and one case in withLanguage; the checks below refuse a table that leaves
@@ -36,6 +37,11 @@ struct OutputLanguage {
   std::array<LanguageLetters, 2> letters{};  ///< unused places are empty
   std::string_view helpText{};               ///< the row's text, after its letters
   bool joinsHelpRowAbove = false;            ///< shares the help row of the one above
+  /// The extension of its files, with its dot, in lower case: an output
+  /// name that ends in it, in any case, chooses the language when no
+  /// language option is given. Empty for a language whose files are named
+  /// as any other (".pov" and ".inc" suit every scene language).
+  std::string_view extension{};
   /// A whole help row (its leading line feed included) of the options that
   /// change how this language is written, shown after its language's row.
   std::string_view optionsHelpRow{};
@@ -59,21 +65,25 @@ inline constexpr OutputLanguage outputLanguages[] = {
     {.dialect = OutputDialect::WavefrontObj,
      .name = "Wavefront OBJ",
      .letters = {{{.spelling = "w"}}},
-     .helpText = "write a Wavefront OBJ or binary STL mesh"},
+     .helpText = "write a Wavefront OBJ or binary STL mesh",
+     .extension = ".obj"},
     {.dialect = OutputDialect::BinaryStl,
      .name = "binary STL",
      .letters = {{{.spelling = "l"}}},
-     .joinsHelpRowAbove = true},
+     .joinsHelpRowAbove = true,
+     .extension = ".stl"},
     {.dialect = OutputDialect::BinaryGltf,
      .name = "binary glTF",
      .letters = {{{.spelling = "g"}}},
      .helpText = "write a binary glTF (.glb) or binary PLY mesh",
+     .extension = ".glb",
      .optionsHelpRow =
          "\n: /gi | gz  : glTF: spheres shared as instances | meshopt-compressed        :"},
     {.dialect = OutputDialect::BinaryPly,
      .name = "binary PLY",
      .letters = {{{.spelling = "y"}}},
-     .joinsHelpRowAbove = true},
+     .joinsHelpRowAbove = true,
+     .extension = ".ply"},
 };
 
 /// The help screen's columns: ": " then the letters in `helpLetterColumn`
@@ -83,7 +93,7 @@ inline constexpr std::size_t helpTextColumn = 62;
 
 /// The first letters of the options that are not languages: a language's
 /// spelling must start with none of them, or the other option would take it.
-inline constexpr std::string_view otherOptionLetters = "ionftrascmdbk0123456789h?^";
+inline constexpr std::string_view otherOptionLetters = "ionftrascmdbk0123456789h?^q";
 
 /// The letters of a help row opening at `row`: "/v | x".
 constexpr std::size_t helpLettersLength(std::size_t row) {
@@ -101,7 +111,8 @@ constexpr std::size_t helpLettersLength(std::size_t row) {
 /// The table is whole and consistent: each enum value once, at its own
 /// index; every language but the default has letters and a help row; no
 /// two spellings alike; every spelling lower case and clear of the other
-/// options; every row fits its columns.
+/// options; every row fits its columns; every extension a dot and lower
+/// case letters and digits, none twice.
 consteval bool languagesTableHolds() {
   constexpr std::size_t count = std::size(outputLanguages);
   for (std::size_t at = 0; at < count; ++at) {
@@ -118,6 +129,13 @@ consteval bool languagesTableHolds() {
     if (!language.helpText.empty() &&
         (language.helpText.size() > helpTextColumn || helpLettersLength(at) > helpLetterColumn))
       return false;
+    if (!language.extension.empty()) {
+      if (language.extension.size() < 2 || language.extension[0] != '.') return false;
+      for (char c : language.extension.substr(1))
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+      for (std::size_t other = 0; other < at; ++other)
+        if (outputLanguages[other].extension == language.extension) return false;
+    }
     if (!language.optionsHelpRow.empty() &&
         (language.optionsHelpRow.size() != 1 + 2 + helpLetterColumn + 2 + helpTextColumn + 1 ||
          isDefault))

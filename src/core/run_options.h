@@ -53,7 +53,8 @@ struct RunOptions {
   bool spheresOnly = false;           ///< /so
   bool connectorsOnly = false;        ///< /co
   bool preTextureTransforms = false;  ///< /sc
-  bool quiet = false;                 ///< /^
+  bool quiet = false;                 ///< /^ (and /q)
+  bool hidesProgress = false;         ///< /q: no spinner either, only warnings and errors
   bool swcInput = false;              ///< /swc: read the input as SWC, whatever its name
 };
 

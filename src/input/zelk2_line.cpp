@@ -93,7 +93,50 @@ void noteDotMade(const DotPoint& dot, Zelk2Reading& reading) {
 
 const char* const fieldNames[7] = {"x", "y", "z", "the radius", "red", "green", "blue"};
 
+/// The number of the field, from 1, that the character at `pos` is in, as
+/// the dot's fields are split: by the commas outside parentheses where the
+/// statement has a comma (those inside a "(" left open were surely meant to
+/// split fields too, but the field is the one the "(" stands in), else by
+/// blanks and tabs.
+std::size_t fieldAt(std::string_view statement, std::size_t pos) {
+  std::size_t field = 1;
+  if (statement.find(',') != std::string_view::npos) {
+    long long depth = 0;
+    for (std::size_t i = 0; i < pos; ++i) {
+      if (statement[i] == '(') ++depth;
+      if (statement[i] == ')') --depth;
+      if (statement[i] == ',' && depth == 0) ++field;
+    }
+    return field;
+  }
+  for (std::size_t i = skipBlanks(statement, 0); i < pos; ++i)
+    if (isBlankOrTab(statement[i]) && !isBlankOrTab(statement[i + 1])) ++field;
+  return field;
+}
+
+/// A ")" that closes nothing, or a "(" still open at the end of the
+/// statement, throws its error with the field it is in: left alone, it would
+/// change how the line splits into fields and be reported as a count.
+void checkParentheses(std::string_view statement) {
+  long long depth = 0;
+  std::size_t open = 0;
+  std::string_view fault;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < statement.size() && fault.empty(); ++i) {
+    if (statement[i] == '(' && depth++ == 0) open = i;
+    if (statement[i] == ')' && depth-- == 0) fault = "\")\" without \"(\"", at = i;
+  }
+  if (fault.empty()) {
+    if (depth == 0) return;
+    fault = "\")\" is missing", at = open;
+  }
+  const std::size_t field = fieldAt(statement, at);
+  failZelk2(std::string(fault) + " in field " + std::to_string(field) +
+            (field <= 7 ? std::string(" (") + fieldNames[field - 1] + ")" : std::string()));
+}
+
 LineKind parseDot(std::string_view statement, DotPoint& target, Zelk2Reading& reading) {
+  checkParentheses(statement);
   Fields fields;
   if (!splitAtCommas(statement, fields)) splitAtBlanks(statement, fields);
   if (fields.count != 4 && fields.count != 7)
@@ -171,6 +214,14 @@ Zelk2LineForm classifyZelk2Line(std::string_view line) {
     return Zelk2LineForm::LoopEnd;
   }
   return Zelk2LineForm::Statement;
+}
+
+std::string_view zelk2LoopName(std::string_view forLine) {
+  std::size_t pos = 0;
+  firstWord(forLine, pos);  // "for"
+  const std::size_t start = skipBlanks(forLine, pos);
+  if (start >= forLine.size() || !isZelk2NameStart(forLine[start])) return {};
+  return forLine.substr(start, zelk2NameEnd(forLine, start) - start);
 }
 
 Zelk2LoopHeader parseZelk2LoopHeader(std::string_view line, const Zelk2Names& names) {

@@ -15,6 +15,10 @@ namespace zelk {
 enum class Zelk2LineForm { Blank, Comment, LoopStart, LoopEnd, Statement };
 Zelk2LineForm classifyZelk2Line(std::string_view line);
 
+/// The name a "for" line gives its loop, read without evaluating anything
+/// (empty when it has none).
+std::string_view zelk2LoopName(std::string_view forLine);
+
 /// What a "for name = first to last [step size]" line says, evaluated.
 struct Zelk2LoopHeader {
   std::string_view name;

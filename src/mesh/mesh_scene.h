@@ -33,6 +33,13 @@ struct MeshScene {
   std::vector<DotColour> colours;   ///< the shell's vertex colours, reused
 };
 
+/// True for the scene writers that write a mesh, whose strands are not
+/// told apart by anything but their connectors.
+template <typename L>
+inline constexpr bool isMeshScene = false;
+template <MeshFormat F>
+inline constexpr bool isMeshScene<MeshScene<F>> = true;
+
 /// The colour a dot's vertices take: its own, or white.
 inline DotColour vertexColourOf(const DotPoint& dot) {
   return dot.coloured ? dot.colour : DotColour{1.0, 1.0, 1.0};

@@ -42,8 +42,8 @@ std::string describe(const RunOptions& o) {
       {o.useSpherePrimitives, " s"}, {o.closeLoop, " c"},        {o.multipleComposites, " m"},
       {o.noDeclarations, " d"},      {o.boundingSummary, " b"},  {o.sphereBounds, " bs"},
       {o.cylindersOnly, " c1"},      {o.spheresOnly, " so"},     {o.connectorsOnly, " co"},
-      {o.preTextureTransforms, " sc"}, {o.quiet, " ^"},     {o.gltfInstances, " gi"},
-      {o.gltfCompressed, " gz"}};
+      {o.preTextureTransforms, " sc"}, {o.quiet, " ^"},       {o.hidesProgress, " q"},
+      {o.gltfInstances, " gi"},      {o.gltfCompressed, " gz"}};
   for (const auto& [set, name] : flags) {
     if (set) text += name;
   }
@@ -123,6 +123,8 @@ TEST(CommandLine, AcceptedArgumentsGiveTheirSettings) {
       {{"/k0.5", "/k"}, [](RunOptions& o) { o.smoothTubes = true; }},
       {{"/k", "/c"}, [](RunOptions& o) { o.smoothTubes = true; o.closeLoop = true; }},
       {{"-^"}, [](RunOptions& o) { o.quiet = true; }},
+      {{"/q"}, [](RunOptions& o) { o.quiet = o.hidesProgress = true; }},
+      {{"Q", "/^"}, [](RunOptions& o) { o.quiet = o.hidesProgress = true; }},
       // Dialects: the last one wins, and the output name stays.
       {{"/v"}, [](RunOptions& o) { o.dialect = OutputDialect::Vivid; }},
       {{"/X"}, [](RunOptions& o) { o.dialect = OutputDialect::PolyRay; }},
@@ -268,7 +270,7 @@ TEST(CommandLine, HelpAndVersionAnswerWhereTheyStand) {
       // Where they stand: what follows is not looked at, not even a conflict.
       {{"/c", "/m", "/h"}, "help"},
       {{"/so", "/co", "--version"}, "version"},
-      {{"/h", "/q"}, "help"},
+      {{"/h", "/j"}, "help"},
       {{"--version", "--help"}, "version"},
       {{"/v", "/iDOTS", "-?", "/dx"}, "help"},
       // A value option takes the next argument unexamined, a request too.
@@ -318,7 +320,7 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/12"}, invalid("/12")},
       {{"/5x"}, invalid("/5x")},
       {{"/#"}, invalid("/#")},
-      {{"/q"}, invalid("/q")},
+      {{"/j"}, invalid("/j")},
       {{"/E"}, invalid("/E")},
       {{"e"}, invalid("e")},
       {{"/gx"}, invalid("/gx")},
@@ -326,10 +328,10 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"--c"}, invalid("--c")},
       {{" /c"}, invalid(" /c")},
       // Left to right: the first bad argument ends the parse.
-      {{"/c", "/q", "/t"}, invalid("/q")},
-      {{"/q", "/t"}, invalid("/q")},
-      {{"/c", "/m", "/q"}, invalid("/q")},
-      {{"/t", "/q", "/dx"}, invalid("/dx")},
+      {{"/c", "/j", "/t"}, invalid("/j")},
+      {{"/j", "/t"}, invalid("/j")},
+      {{"/c", "/m", "/j"}, invalid("/j")},
+      {{"/t", "/j", "/dx"}, invalid("/dx")},
       // A value option at the end: its message on a line of its own.
       {{"/i"}, missing("input filename")},
       {{"-O"}, missing("output filename")},
@@ -382,12 +384,12 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/k0x10"}, badSplineTolerance},
       {{"/kx", "/k"}, badSplineTolerance},
       {{"/k", "0.01"}, invalid("0.01")},
-      {{"/kx", "/q"}, invalid("/q")},
+      {{"/kx", "/j"}, invalid("/j")},
       {{"/kx", "/r2"}, badResolution},
       {{"/kx", "/c", "/m"}, closeWithMultiple},
       {{"/so", "/kx", "/co"}, connectorsWithSpheres},
       // A help or version request after a bad argument comes too late.
-      {{"/q", "/h"}, invalid("/q")},
+      {{"/j", "/h"}, invalid("/j")},
       {{"--bs", "--help"}, invalid("--bs")},
       // ... and a value option takes it as its value.
       {{"/w", "/r", "--version"}, badResolution},

@@ -51,6 +51,8 @@ TEST(ConsoleTexts, HelpScreenIsBannerBoxAndLineFeed) {
       "\n: /bs       : use spheres/quadric spheres for bounding; default - boxes     :"
       "\n: /c1       : generate cylindrical connectors only                          :"
       "\n: /sc       : add pre-texture-application transforms                        :"
+      "\n: /q        : quiet: only warnings and errors on the console                :"
+      "\n: more      : man zelk: ZELK 2 language, /^, /i - and /o -, --version       :"
       "\n";
   EXPECT_EQ(helpScreenText(), expected);
 }
