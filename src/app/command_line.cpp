@@ -11,6 +11,7 @@
 #include "app/output_extension.h"
 #include "core/output_languages.h"
 #include "core/run_error.h"
+#include "mesh_formats/meshopt_codec.h"
 
 namespace zelk {
 
@@ -315,6 +316,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (badMeshTolerance) {
     throw RunError{"\nZELK ERR: the mesh tolerance of /a must be a positive number\n"};
+  }
+  if (options.gltfCompressed && options.dialect == OutputDialect::BinaryGltf &&
+      !meshoptAvailable()) {
+    throw RunError{
+        "\nZELK ERR: /gz needs meshoptimizer, which this build lacks (libmeshoptimizer-dev)\n"};
   }
   if (badSplineTolerance) {
     throw RunError{"\nZELK ERR: the spline tolerance of /k must be a positive number\n"};

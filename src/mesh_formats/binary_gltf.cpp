@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "mesh/counted_shell.h"
 #include "mesh_formats/gltf_instances.h"
+#include "mesh_formats/meshopt_codec.h"
 #include "mesh/little_endian.h"
 #include "mesh/mesh_colour.h"
 
@@ -125,10 +127,14 @@ void countMeshShell(BinaryGltfFormat& format, const ShellSize& size) {
     ++format.slotCounts[instanceSlotOf(size.kind != ShellKind::Sphere, size.segments)];
     return;
   }
-  if (format.strandWaiting) {
+  if (format.strandWaiting ||
+      (format.compressed && format.countedRecordVertices > 0 &&
+       format.countedRecordVertices + size.vertices > gltfRecordVertices)) {
     format.strandWaiting = false;
+    format.countedRecordVertices = 0;
     ++format.totals.strands;
   }
+  format.countedRecordVertices += size.vertices;
   format.totals.vertices += size.vertices;
   format.totals.indices += 3 * size.triangles;
 }
@@ -139,9 +145,12 @@ void startMesh(BinaryGltfFormat& format, SceneText& out, const RunOptions& optio
   format.strandWaiting = false;
   format.strandOpen = false;
   format.copies = options.gltfInstances;
+  format.compressed = options.gltfCompressed;
+  format.compressedWritten = 0;
   if (!format.counted) {
     format.totals = {};
     format.totals.coloured = facts.hasColours;
+    format.totals.compressed = format.compressed;
     format.slotCounts.assign(format.copies ? instanceSlots : 0, 0);
     return;
   }
@@ -170,6 +179,10 @@ void startMesh(BinaryGltfFormat& format, SceneText& out, const RunOptions& optio
   writeFlushed(out, gltfFixedPiece(3, totals, layout, name, material));
   format.accessors = {reserveSpaceAhead(out, totals.strands * layout.accessorsWidth), 0, {}};
   writeFlushed(out, gltfFixedPiece(4, totals, layout, name, material));
+  if (totals.compressed) {
+    format.views = {reserveSpaceAhead(out, totals.strands * layout.viewsWidth), 0, {}};
+    writeFlushed(out, gltfFixedPiece(5, totals, layout, name, material));
+  }
   writeUnitShells(format, out);
   format.copiesWritten.assign(totals.groups.size(), 0);
   format.copyRuns.assign(totals.groups.size(), {});
@@ -194,20 +207,99 @@ void startMesh(BinaryGltfFormat& format, SceneText& out, const RunOptions& optio
         format.copyRuns[g][2] = runAt(place.coloursAt, group.count * 12);
     }
   }
-  format.indices = {reserveSpaceAhead(out, totals.indices * 4), 0, {}};
+  if (!totals.compressed) format.indices = {reserveSpaceAhead(out, totals.indices * 4), 0, {}};
 }
 
 void startMeshStrand(BinaryGltfFormat& format, SceneText&, const RunOptions&,
-                     const MeshStrand&) {
+                     const MeshStrand& strand) {
   format.strandWaiting = true;
   format.strandOpen = false;
+  format.strandNumber = strand.number;
 }
 
-bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
+namespace {
+
+/// The strand's record is complete: under /gz its data compressed to the
+/// end of the output and its views into their place; its node and
+/// accessors into theirs.
+void closeRecord(BinaryGltfFormat& format, SceneText& out, const RunOptions& options) {
+  format.strandOpen = false;
+  const std::uint64_t k = format.written.strands - 1;
+  std::string entry;
+  if (format.compressed) {
+    const std::uint64_t prefix =
+        format.layout.unitIndexBytes + format.layout.unitVertexBytes + format.layout.copyBytes;
+    GltfCompressedRecord record;
+    const std::size_t start = out.buffer.size();
+    record.indicesAt = prefix + format.compressedWritten;
+    record.indicesLength = appendCompressedIndices(out.buffer, format.recordIndices.data(),
+                                                   format.recordIndices.size(),
+                                                   format.strand.vertexCount);
+    record.verticesAt = prefix + format.compressedWritten + (out.buffer.size() - start);
+    record.verticesLength = appendCompressedVertices(
+        out.buffer, format.recordVertices.data(), format.strand.vertexCount,
+        format.layout.vertexSize);
+    format.compressedWritten += out.buffer.size() - start;
+    format.recordIndices.clear();
+    format.recordVertices.clear();
+    appendRecordViews(entry, format.totals, format.layout, k, format.strand, record);
+    fillSpace(out, format.views, entry);
+    entry.clear();
+    flushSceneTextIfFull(out);
+  }
+  appendNodeEntry(entry, format.layout, options.objectName, format.strandNumber, k);
+  fillSpace(out, format.nodes, entry);
+  entry.clear();
+  appendAccessorEntries(entry, format.totals, format.layout, k, format.strand);
+  fillSpace(out, format.accessors, entry);
+}
+
+std::uint64_t shellVertexCount(const MeshShell& shell, ShellVertices& vertices) {
+  return gatherShellVertices(shell, vertices).position.size();
+}
+
+/// A normal's component as int8, normalised: round(127 c).
+char normalByte(float component) {
+  const float scaled = component * 127.0f;
+  const long rounded = std::lround(scaled);
+  return static_cast<char>(static_cast<signed char>(rounded > 127 ? 127 : rounded < -127 ? -127 : rounded));
+}
+
+/// The /gz form of a shell's vertices, from /g's (`from`, 24 or 36 bytes
+/// apiece): the position as it is, the normal as int8, the colour as uint8.
+void packCompressedVertices(std::string& into, const char* from, std::uint64_t count,
+                            bool coloured) {
+  const std::size_t fromSize = coloured ? 36 : 24, toSize = coloured ? 20 : 16;
+  char* at = appendRoom(into, count * toSize);
+  for (std::uint64_t v = 0; v < count; ++v, from += fromSize, at += toSize) {
+    std::memcpy(at, from, 12);
+    float values[3];
+    std::memcpy(values, from + 12, 12);
+    for (int k = 0; k < 3; ++k) at[12 + k] = normalByte(values[k]);
+    at[15] = 0;
+    if (coloured) {
+      std::memcpy(values, from + 24, 12);
+      for (int k = 0; k < 3; ++k) {
+        const long byte = std::lround(values[k] * 255.0f);
+        at[16 + k] = static_cast<char>(static_cast<unsigned char>(byte > 255 ? 255 : byte < 0 ? 0 : byte));
+      }
+      at[19] = 0;
+    }
+  }
+}
+
+}  // namespace
+
+bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
                     const MeshShell& shell, ShellColours colours) {
   if (format.copies && isCopiedShell(shell, format.totals.coloured)) {
     writeCopy(format, out, shell, colours);
     return false;
+  }
+  if (format.compressed && format.strandOpen && format.strand.vertexCount > 0 &&
+      format.strand.vertexCount + shellVertexCount(shell, format.vertices) > gltfRecordVertices) {
+    closeRecord(format, out, options);
+    format.strandWaiting = true;
   }
   openWaitingStrand(format, out);
   const CountedShell counted = startCountedShell(
@@ -228,8 +320,10 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
   // are char stores, which could alias anything, so members would be read
   // again.
   GltfStrandRecord& strand = format.strand;
-  const std::uint64_t vertexSize = format.layout.vertexSize;
-  char* at = appendRoom(out.buffer, count * vertexSize + putVerticesSlack);
+  const std::uint64_t vertexSize = coloured ? 36 : 24;
+  std::string& vertexBytes = format.compressed ? format.scratch : out.buffer;
+  if (format.compressed) format.scratch.clear();
+  char* at = appendRoom(vertexBytes, count * vertexSize + putVerticesSlack);
   putBoundedVertices(at, vertexSize, vertices, numbers, strand.low, strand.high);
   const std::uint32_t* const positionOf = vertices.position.data();
   if (coloured) {
@@ -237,14 +331,19 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
     for (std::uint64_t v = 0; v < count; ++v)
       std::memcpy(at + v * vertexSize + 24, colourOf + 4 * std::size_t{positionOf[v]}, 12);
   }
-  out.buffer.resize(out.buffer.size() - putVerticesSlack);
+  vertexBytes.resize(vertexBytes.size() - putVerticesSlack);
 
   // Indices count from the strand's first vertex, as its accessors do.
   const auto base = static_cast<std::uint32_t>(format.written.vertices - strand.firstVertex);
-  at = appendRoom(format.indices.pending, corners * 4);
   const std::uint32_t* const cornerOf = vertices.corners.data();
-  for (std::uint64_t c = 0; c < corners; ++c) storeUint32(at, base + cornerOf[c]);
-  patchIfFull(out, format.indices);
+  if (format.compressed) {
+    packCompressedVertices(format.recordVertices, format.scratch.data(), count, coloured);
+    for (std::uint64_t c = 0; c < corners; ++c) format.recordIndices.push_back(base + cornerOf[c]);
+  } else {
+    at = appendRoom(format.indices.pending, corners * 4);
+    for (std::uint64_t c = 0; c < corners; ++c) storeUint32(at, base + cornerOf[c]);
+    patchIfFull(out, format.indices);
+  }
 
   format.written.vertices += count;
   format.written.indices += corners;
@@ -256,20 +355,27 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
 void endMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
                    const MeshStrand& strand, const BoundsBox&) {
   if (!strand.drawn || !format.counted || !format.strandOpen) return;
-  format.strandOpen = false;
-  const std::uint64_t k = format.written.strands - 1;
-  std::string entry;
-  appendNodeEntry(entry, format.layout, options.objectName, strand.number, k);
-  fillSpace(out, format.nodes, entry);
-  entry.clear();
-  appendAccessorEntries(entry, format.totals, format.layout, k, format.strand);
-  fillSpace(out, format.accessors, entry);
+  closeRecord(format, out, options);
 }
 
 void endMesh(BinaryGltfFormat& format, SceneText& out, const RunOptions&, const BoundsBox&) {
   if (!format.counted) return;
-  for (FilledSpace* region : {&format.nodes, &format.accessors, &format.indices})
+  for (FilledSpace* region : {&format.nodes, &format.accessors, &format.indices, &format.views})
     finishFilling(out, *region);
+  if (format.compressed && format.totals.strands > 0) {
+    // The lengths that follow from what the compression made.
+    const GltfLayout& layout = format.layout;
+    const std::uint64_t binLength =
+        layout.unitIndexBytes + layout.unitVertexBytes + layout.copyBytes + format.compressedWritten;
+    std::string bytes;
+    for (int b = 0; b < 4; ++b) bytes += static_cast<char>(((layout.unitsAt + binLength) >> (8 * b)) & 0xFF);
+    patchSpace(out, ReservedSpace{8, 4}, bytes);
+    bytes.clear();
+    for (int b = 0; b < 4; ++b) bytes += static_cast<char>((binLength >> (8 * b)) & 0xFF);
+    patchSpace(out, ReservedSpace{static_cast<long long>(layout.binHeaderAt), 4}, bytes);
+    patchSpace(out, ReservedSpace{static_cast<long long>(layout.bufferLengthAt), 10},
+               std::to_string(binLength));
+  }
   for (std::array<FilledSpace, 3>& runs : format.copyRuns)
     for (FilledSpace& run : runs) finishFilling(out, run);
   for (std::size_t g = 0; g < format.copiesWritten.size(); ++g)

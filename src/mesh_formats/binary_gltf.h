@@ -51,6 +51,16 @@ struct BinaryGltfFormat {
   std::vector<std::uint64_t> copiesWritten;  ///< per group
   /// Per group, its runs of translations, scales and rotations or colours.
   std::vector<std::array<FilledSpace, 3>> copyRuns;
+  // /gz: each record's vertices and indices, kept until it ends (at most
+  // gltfRecordVertices vertices but for one larger shell), then compressed.
+  bool compressed = false;
+  long long strandNumber = 0;             ///< of the strand being written
+  std::uint64_t countedRecordVertices = 0;  ///< the counting pass's record so far
+  std::string recordVertices;             ///< as written, layout.vertexSize apiece
+  std::vector<std::uint32_t> recordIndices;
+  std::string scratch;                    ///< one shell's vertices as /g writes them
+  std::uint64_t compressedWritten = 0;    ///< bytes of compressed records so far
+  FilledSpace views;                      ///< the records' buffer views
 };
 
 /// The GLB header, the JSON but for the strands' nodes and accessors, and

@@ -49,7 +49,22 @@ struct GltfTotals {
   std::uint64_t indices = 0;   ///< three per triangle
   bool coloured = false;       ///< every vertex carries a colour
   std::vector<GltfInstanceGroup> groups;  ///< /gi's groups, each with copies
+  /// /gz: every strand's vertices and indices meshopt-compressed, a record
+  /// (a "strand" of the counts) at most gltfRecordVertices vertices.
+  bool compressed = false;
 };
+
+// With /gz, each record's indices and vertices are two buffer views of
+// their own, compressed by EXT_meshopt_compression into buffer 0 (the BIN
+// chunk) one record after the other, uncompressed in buffer 1, which the
+// file does not hold (a fallback of the extension). The vertices hold the
+// position (float32 x 3), the normal (int8 x 3, normalised, by
+// KHR_mesh_quantization, and a byte of padding) and, coloured, the colour
+// (uint8 x 3, normalised, and padding). A record's views are written when it
+// ends, in fixed-width entries; the compressed lengths, so the BIN chunk's,
+// buffer 0's and the file's, are patched in at the end. A long strand is cut
+// into records so that memory stays bounded.
+inline constexpr std::uint64_t gltfRecordVertices = 1u << 16;
 
 /// Where a group's unit shell and copies lie: in bytes from the start of
 /// the unit indices, unit vertices and copies' buffer views; and its first
@@ -80,6 +95,13 @@ struct GltfLayout {
   std::uint64_t unitIndexBytes = 0, unitVertexBytes = 0, copyBytes = 0;
   std::uint64_t unitsAt = 0;           ///< the first unit index in the file
   std::uint64_t copiesAt = 0;          ///< the first byte of the copies in the file
+  // With /gz:
+  std::uint64_t viewsAt = 0;           ///< the first record's buffer views
+  std::uint64_t viewsWidth = 0;        ///< one record's two views
+  std::uint64_t firstRecordView = 0;   ///< the number of the first record's first view
+  std::uint64_t bufferLengthAt = 0;    ///< buffer 0's byteLength field (ten places)
+  std::uint64_t binHeaderAt = 0;       ///< the BIN chunk's header
+  std::uint64_t compressedAt = 0;      ///< the first compressed byte
 };
 
 /// The GLB header: the magic "glTF", the container's version and the
@@ -113,6 +135,19 @@ void appendJsonString(std::string& out, std::string_view text);
 std::string gltfFixedPiece(int n, const GltfTotals& totals, const GltfLayout& layout,
                            std::string_view objectName, std::string_view materialName);
 
+/// With /gz, piece 4 ends before the records' buffer views and piece 5
+/// follows them; without, piece 5 is empty.
+inline constexpr int gltfLastPiece = 5;
+
+/// The k-th record's two buffer views (/gz), padded to their width: where
+/// its indices and vertices lie uncompressed in buffer 1 and compressed in
+/// buffer 0 (`indicesAt`, `verticesAt`, bytes from buffer 0's start).
+struct GltfCompressedRecord {
+  std::uint64_t indicesAt = 0, indicesLength = 0;
+  std::uint64_t verticesAt = 0, verticesLength = 0;
+};
+
+
 /// The k-th entry of the scene's node list (k from 0), padded to its width.
 void appendSceneListEntry(std::string& out, std::uint64_t k);
 
@@ -140,5 +175,9 @@ struct GltfStrandRecord {
 /// indices), padded to their width.
 void appendAccessorEntries(std::string& out, const GltfTotals& totals, const GltfLayout& layout,
                            std::uint64_t k, const GltfStrandRecord& strand);
+
+void appendRecordViews(std::string& out, const GltfTotals& totals, const GltfLayout& layout,
+                       std::uint64_t k, const GltfStrandRecord& strand,
+                       const GltfCompressedRecord& compressed);
 
 }  // namespace zelk

@@ -1,5 +1,6 @@
-// glTF that scales: copies of shared unit shells (/gi) and segments that
-// follow each radius (/a), in the real clients. Khronos's validator finds no
+// glTF that scales: copies of shared unit shells (/gi), compressed
+// geometry (/gz) and segments that follow each radius (/a), in the real
+// clients. Khronos's validator finds no
 // error and no warning in any of them, and three.js, which draws the copies
 // as instanced meshes, draws each with the silhouette of /g's mesh of the
 // same dots from the same camera, within 0.5 % of the pixels at 48 by 48.
@@ -61,7 +62,14 @@ TEST(GltfCopies, TheValidatorFindsNoErrorAndNoWarning) {
   for (const Input& input : inputs) {
     for (const auto& [suffix, options] :
          std::vector<std::pair<std::string, std::vector<std::string>>>{
-             {"gi", {"/gi"}}, {"gia", {"/gi", "/a0.01"}}, {"ga", {"/g", "/a0.01"}}, {"gim", {"/gi", "/m"}}})
+             {"gi", {"/gi"}},
+             {"gia", {"/gi", "/a0.01"}},
+             {"ga", {"/g", "/a0.01"}},
+             {"gim", {"/gi", "/m"}},
+             {"gz", {"/gz"}},
+             {"gigz", {"/gi", "/gz", "/a0.01"}},
+             {"gzm", {"/gz", "/m"}},
+             {"gzc", {"/gz", "/c"}}})
       arguments.push_back(writeGlb(folder, input, options, input.name + "-" + suffix + ".glb").string());
   }
   const testing::ProgramRun validator = testing::runProgram("node", folder.path, arguments);
@@ -102,7 +110,7 @@ int differingPixels(const testing::RgbPicture& a, const testing::RgbPicture& b, 
   return differing;
 }
 
-/// One input a test, so that each stays quick.
+/// One input a test, so that each stays quick: /g, /gi, /gz and /gi /gz.
 class GltfCopiesDrawn : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(GltfCopiesDrawn, ThreeJsDrawsTheCopiesAsTheMeshOfSlashG) {
@@ -120,9 +128,16 @@ TEST_P(GltfCopiesDrawn, ThreeJsDrawsTheCopiesAsTheMeshOfSlashG) {
   EXPECT_NE(report.find(" copies "), std::string::npos) << "three.js drew no instances: " << report;
   ASSERT_EQ(copies.width, 48);
   int lit = 0;
-  const int differing = differingPixels(mesh, copies, lit);
+  EXPECT_LE(differingPixels(mesh, copies, lit), 48 * 48 * 5 / 1000) << "/gi";
   EXPECT_GT(lit, 50) << "the camera misses the dots";
-  EXPECT_LE(differing, 48 * 48 * 5 / 1000) << differing << " pixels differ";
+  // Compressed, decoded by meshopt's decoder: alone and with the copies.
+  for (const auto& [name, options] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"-gz.glb", {"/gz"}}, {"-gigz.glb", {"/gi", "/gz"}}}) {
+    const testing::RgbPicture compressed =
+        drawSilhouette(folder, writeGlb(folder, input, options, input.name + name), report);
+    ASSERT_EQ(compressed.width, 48) << report;
+    EXPECT_LE(differingPixels(mesh, compressed, lit), 48 * 48 * 5 / 1000) << name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachInput, GltfCopiesDrawn, ::testing::Range<std::size_t>(0, 4),
