@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/run_error.h"
 #include "mesh_formats/meshopt_codec.h"
 #include "scene_text/file_header.h"
 #include "scene_text/scene_text.h"
@@ -620,7 +621,8 @@ GltfLayout layOutGltf(const GltfTotals& totals, std::string_view objectName,
   layout.verticesAt = layout.indicesAt + totals.indices * 4;
   layout.fileLength = layout.unitsAt + layout.binLength;
   layout.compressedAt = layout.unitsAt + prefix;
-  if (layout.fileLength > std::numeric_limits<std::uint32_t>::max()) throw NumberOutOfRange{};
+  if (layout.fileLength > std::numeric_limits<std::uint32_t>::max())
+    throw RunError{"\nZELK ERR: " + std::string(gltfTooLargeMessage) + "\n"};
   return layout;
 }
 

@@ -117,9 +117,17 @@ inline constexpr std::string_view glbBinChunkType{"BIN\0", 4};
 /// Width of an entry of the scene's node list: a comma and ten digits.
 inline constexpr std::uint64_t gltfListEntryWidth = 11;
 
+/// What stops a glTF file too large for the 32-bit lengths of its header,
+/// before anything is written, and what makes it fit.
+inline constexpr std::string_view gltfTooLargeMessage =
+    "the glTF file would be larger than 4 GiB, the most its 32-bit lengths can hold; what "
+    "makes it fit: spheres shared as instances (/gi), compression (/gz), segments from a "
+    "tolerance (/a), a lower mesh resolution (/r) or OBJ (/w)";
+
 /// The layout of a file of `totals`, the nodes named `objectName`_n, the
-/// material `materialName`. Throws NumberOutOfRange when the file would
-/// be too large for the 32-bit lengths of its header.
+/// material `materialName`. Throws a RunError of gltfTooLargeMessage when
+/// the file would be too large for the 32-bit lengths of its header (under
+/// /gz, at the encoder's bound of the compressed lengths).
 GltfLayout layOutGltf(const GltfTotals& totals, std::string_view objectName,
                       std::string_view materialName);
 
