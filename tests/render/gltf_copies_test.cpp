@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "render/ppm_picture.h"
+#include "support/indexed_mesh_files.h"
 #include "support/program_run.h"
 
 namespace zelk {
@@ -75,6 +76,32 @@ TEST(GltfCopies, TheValidatorFindsNoErrorAndNoWarning) {
   const testing::ProgramRun validator = testing::runProgram("node", folder.path, arguments);
   std::cout << validator.console;
   EXPECT_EQ(validator.status, 0) << validator.console;
+}
+
+// Blender 3.4 still imports the glTF of /g with /a: every triangle of the
+// file, whose shells have fewer segments where the radius is small. (It
+// refuses /gi's and /gz's extensions, as the README says.)
+TEST(GltfCopies, BlenderImportsTheMeshOfSlashA) {
+  if (std::system("command -v blender >/dev/null 2>&1") != 0) GTEST_SKIP() << "blender is not installed";
+  testing::TempFolder folder;
+  const std::filesystem::path full = writeGlb(folder, inputs[2], {"/g"}, "full.glb");
+  const std::filesystem::path glb = writeGlb(folder, inputs[2], {"/g", "/a0.01"}, "walk.glb");
+  std::size_t triangles = 0, fullTriangles = 0;
+  for (const testing::IndexedMesh& mesh : testing::readGlb(testing::readFile(glb)).meshes)
+    triangles += mesh.indices.size() / 3;
+  for (const testing::IndexedMesh& mesh : testing::readGlb(testing::readFile(full)).meshes)
+    fullTriangles += mesh.indices.size() / 3;
+  EXPECT_LT(triangles, fullTriangles) << "/a gave the small dots no fewer segments";
+  testing::writeFile(folder / "job.txt", "glb " + glb.string() + "\nsize 8 8\n");
+  const std::string script = (sourceFolder / "tests" / "render" / "blender_mesh_check.py").string();
+  const testing::ProgramRun blender = testing::runProgram(
+      "blender", folder.path,
+      {"-b", "--factory-startup", "--python-exit-code", "1", "--python", script, "--",
+       (folder / "job.txt").string()},
+      "PATH=/usr/bin:/bin");
+  ASSERT_EQ(blender.status, 0) << blender.console;
+  EXPECT_NE(blender.console.find(" faces " + std::to_string(triangles) + "\n"), std::string::npos)
+      << triangles << " triangles: " << blender.console;
 }
 
 /// three.js's silhouette of `glb` from the front, 48 by 48; the console
