@@ -97,6 +97,9 @@ void writeCopy(BinaryGltfFormat& format, SceneText& out, const MeshShell& shell,
 
 void endCountingPass(BinaryGltfFormat& format) {
   format.counted = true;
+  // Without a strand's mesh there is nothing to compress: the file is as
+  // /g (or /gi) writes it.
+  format.totals.compressed = format.totals.compressed && format.totals.strands > 0;
   format.totals.groups.clear();
   format.groupOfSlot.assign(format.slotCounts.size(), std::size_t(-1));
   MeshShell unit;

@@ -60,6 +60,15 @@ TEST(GltfCopies, TheValidatorFindsNoErrorAndNoWarning) {
   if (!missing.empty()) GTEST_SKIP() << missing;
   testing::TempFolder folder;
   std::vector<std::string> arguments = {(sourceFolder / "tests" / "web" / "validate_glb.js").string()};
+  // Nothing to draw, and copies only (no strand has a mesh of its own).
+  const Input nothing{"nothing", "0 0 0 0\n\n1 0 0 0\n"};
+  for (const Input& input : {nothing, inputs[0]})
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{"/gz"}, {"/gi", "/gz"}, {"/gi", "/gz", "/so"}})
+      arguments.push_back(writeGlb(folder, input, options,
+                                   input.name + "-edge" + std::to_string(options.size()) +
+                                       std::to_string(arguments.size()) + ".glb")
+                              .string());
   for (const Input& input : inputs) {
     for (const auto& [suffix, options] :
          std::vector<std::pair<std::string, std::vector<std::string>>>{
