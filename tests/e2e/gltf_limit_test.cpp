@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -36,6 +37,14 @@ TEST(GltfLimit, AFileOver4GiBStopsBeforeAnythingIsWrittenAndSaysWhatFits) {
       ZELK_BINARY, folder.path, {"/^", "/gi", "/r1000", "/i", "dots.zlk", "/o", "copies.glb"});
   EXPECT_EQ(shared.status, 0) << shared.console;
   EXPECT_LT(std::filesystem::file_size(folder / "copies.glb"), 100'000'000u);
+  // Khronos's validator, where it is installed, finds no error or warning.
+  const std::filesystem::path validator = std::filesystem::path(ZELK_SOURCE_DIR) / "tests" / "web";
+  if (std::system("command -v node >/dev/null 2>&1") == 0 &&
+      std::filesystem::exists(validator / "node_modules" / "gltf-validator")) {
+    const testing::ProgramRun check = testing::runProgram(
+        "node", folder.path, {(validator / "validate_glb.js").string(), "copies.glb"});
+    EXPECT_EQ(check.status, 0) << check.console;
+  }
 }
 
 }  // namespace

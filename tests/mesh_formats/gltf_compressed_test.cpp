@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #if ZELK_TEST_MESHOPT
@@ -20,6 +22,7 @@
 #include "mesh_formats/meshopt_codec.h"
 #include "support/indexed_mesh_files.h"
 #include "support/mesh_writer_driver.h"
+#include "support/program_run.h"
 
 namespace zelk {
 namespace {
@@ -109,8 +112,18 @@ TEST(GltfCompressed, DecodedItIsTheMeshOfSlashGInRecordsOfBoundedSize) {
   const std::vector<Corner> plain = cornersOfPlain(testing::writeDirectly<BinaryGltfScene>(options, strands));
   options.gltfCompressed = true;
   std::size_t records = 0;
-  const std::vector<Corner> compressed =
-      cornersOfCompressed(testing::writeDirectly<BinaryGltfScene>(options, strands), records);
+  const std::string file = testing::writeDirectly<BinaryGltfScene>(options, strands);
+  const std::vector<Corner> compressed = cornersOfCompressed(file, records);
+  // Khronos's validator, where it is installed, finds no error or warning.
+  const std::filesystem::path web = std::filesystem::path(ZELK_SOURCE_DIR) / "tests" / "web";
+  if (std::system("command -v node >/dev/null 2>&1") == 0 &&
+      std::filesystem::exists(web / "node_modules" / "gltf-validator")) {
+    testing::TempFolder folder;
+    testing::writeFile(folder / "records.glb", file);
+    const testing::ProgramRun check =
+        testing::runProgram("node", folder.path, {(web / "validate_glb.js").string(), "records.glb"});
+    EXPECT_EQ(check.status, 0) << check.console;
+  }
   EXPECT_EQ(records, 3u);
   ASSERT_EQ(compressed.size(), plain.size());
   // meshopt's index codec may start a triangle at another of its corners
