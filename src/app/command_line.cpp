@@ -113,6 +113,17 @@ bool applyFlagOption(RunOptions& options, std::string_view option, char first, b
                      char second) {
   if (applyLanguageOption(options, option)) return true;
   switch (first) {
+    case 'G':
+      // /gi and /gz write glTF, as /g does, and change how; they combine.
+      if (second == 'I') {
+        options.gltfInstances = true;
+      } else if (second == 'Z') {
+        options.gltfCompressed = true;
+      } else {
+        return false;
+      }
+      options.dialect = OutputDialect::BinaryGltf;
+      return true;
     case 'S':
       if (!hasSecond) {
         options.useSpherePrimitives = true;
@@ -219,6 +230,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     const char* missing = nullptr;
     std::string* name = nullptr;
     bool resolution = false;
+    bool tolerance = false;
     switch (first) {
       case 'I': missing = "ZELK ERR: Missing input filename"; name = &options.inputName; break;
       case 'O': missing = "ZELK ERR: Missing output filename"; name = &options.outputName; break;
@@ -226,6 +238,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       case 'T': missing = "ZELK ERR: Missing texture name"; name = &options.textureName; break;
       case 'F': missing = "ZELK ERR: Missing fudge value"; break;
       case 'R': missing = "ZELK ERR: Missing mesh resolution"; resolution = true; break;
+      case 'A': missing = "ZELK ERR: Missing mesh tolerance"; tolerance = true; break;
       default: break;
     }
     if (missing != nullptr) {
@@ -242,6 +255,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         *name = std::string(value);
       } else if (resolution) {
         options.meshResolution = readMeshResolution(value);
+      } else if (tolerance) {
+        const std::optional<double> read = readPositiveDecimal(value);
+        faults.meshTolerance = !read;
+        if (read) options.meshTolerance = *read;
       } else {
         options.fudgePercent = readFudgeValue(value);
       }

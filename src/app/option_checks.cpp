@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/run_error.h"
+#include "mesh_formats/meshopt_codec.h"
 
 namespace zelk {
 
@@ -30,8 +31,15 @@ void checkRunOptions(const RunOptions& options, const ValueFaults& faults) {
     throw RunError{"\nZELK ERR: /so and /co parameters cannot be combined\n"};
   if (options.meshResolution < 3 || options.meshResolution > 1000)
     throw RunError{"\nZELK ERR: mesh resolution must be 3 to 1000\n"};
-  // Here, in this order: the mesh tolerance (/a) and the voxel size (/u),
-  // each a positive decimal (readPositiveDecimal), as /k's tolerance is.
+  // The values that must be positive decimals (readPositiveDecimal), each
+  // in its place: the mesh tolerance, then (with what /gz needs) the voxel
+  // size of /u, then the spline tolerance.
+  if (faults.meshTolerance)
+    throw RunError{"\nZELK ERR: the mesh tolerance of /a must be a positive number\n"};
+  if (options.gltfCompressed && options.dialect == OutputDialect::BinaryGltf && !meshoptAvailable())
+    throw RunError{
+        "\nZELK ERR: /gz needs meshoptimizer, which this build lacks (libmeshoptimizer-dev)\n"};
+  // Here: the voxel size of /u.
   if (faults.splineTolerance)
     throw RunError{"\nZELK ERR: the spline tolerance of /k must be a positive number\n"};
   // Here: /u with a scene language.

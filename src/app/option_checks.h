@@ -8,6 +8,7 @@ namespace zelk {
 /// while the command line is read and refused in their place among the
 /// checks.
 struct ValueFaults {
+  bool meshTolerance = false;    ///< /a# not a positive decimal
   bool splineTolerance = false;  ///< /k# not a positive decimal
 };
 

@@ -12,8 +12,10 @@ namespace zelk {
 /// (/w)"), listed as "a, b or c". A format names every way it has.
 std::string describeMeshTooLarge(std::string_view what, std::initializer_list<std::string_view> ways);
 
-/// The ways every mesh format shares: fewer triangles per shell, and OBJ,
-/// whose text has no limit of size or count.
+/// The ways every mesh format shares: fewer triangles per shell (from a
+/// tolerance, or a lower resolution), and OBJ, whose text has no limit of
+/// size or count.
+inline constexpr std::string_view toleranceWay = "segments from a tolerance (/a)";
 inline constexpr std::string_view lowerResolutionWay = "a lower mesh resolution (/r)";
 inline constexpr std::string_view objWay = "OBJ (/w)";
 

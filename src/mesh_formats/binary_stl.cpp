@@ -27,7 +27,7 @@ bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
     throw FileTooLarge{describeMeshTooLarge(
         "the STL file would have more than 4,294,967,295 triangles, the most its 32-bit count "
         "can hold",
-        {lowerResolutionWay, objWay})};
+        {toleranceWay, lowerResolutionWay, objWay})};
   // Every position as a float32 first: a value out of range stops the
   // shell before any of it is written.
   makeStlCorners(format.corners, shell.positions);

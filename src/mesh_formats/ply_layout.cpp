@@ -20,7 +20,7 @@ std::string plyHeaderText(const PlyTotals& totals, std::string_view comment) {
     throw FileTooLarge{describeMeshTooLarge(
         "the PLY file would have more than 4,294,967,295 vertices, the most its 32-bit indices "
         "can number",
-        {lowerResolutionWay, objWay})};
+        {toleranceWay, lowerResolutionWay, objWay})};
   std::string text = "ply\nformat binary_little_endian 1.0\n";
   std::size_t start = 0;
   while (start <= comment.size()) {

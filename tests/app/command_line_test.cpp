@@ -33,11 +33,17 @@ std::string describe(const RunOptions& o) {
     std::snprintf(tolerance, sizeof tolerance, "%.17g", o.splineTolerance);
     text += std::string(" k=") + tolerance;
   }
+  if (o.meshTolerance > 0) {
+    char tolerance[64];
+    std::snprintf(tolerance, sizeof tolerance, "%.17g", o.meshTolerance);
+    text += std::string(" a=") + tolerance;
+  }
   const std::pair<bool, const char*> flags[] = {
       {o.useSpherePrimitives, " s"}, {o.closeLoop, " c"},        {o.multipleComposites, " m"},
       {o.noDeclarations, " d"},      {o.boundingSummary, " b"},  {o.sphereBounds, " bs"},
       {o.cylindersOnly, " c1"},      {o.spheresOnly, " so"},     {o.connectorsOnly, " co"},
-      {o.preTextureTransforms, " sc"}, {o.quiet, " ^"},       {o.hidesProgress, " q"}};
+      {o.preTextureTransforms, " sc"}, {o.quiet, " ^"},       {o.hidesProgress, " q"},
+      {o.gltfInstances, " gi"},      {o.gltfCompressed, " gz"}};
   for (const auto& [set, name] : flags) {
     if (set) text += name;
   }
@@ -154,6 +160,19 @@ TEST(CommandLine, AcceptedArgumentsGiveTheirSettings) {
       {{"/l", "/3mf"}, [](RunOptions& o) { o.dialect = OutputDialect::ThreeMf; }},
       // Mesh resolution: a value option like /f, with its sign; 3 to 1000.
       {{"/r12"}, [](RunOptions& o) { o.meshResolution = 12; }},
+      // The mesh tolerance, from the rest of its argument or the next one.
+      {{"/a0.001"}, [](RunOptions& o) { o.meshTolerance = 0.001; }},
+      {{"/A", "2e-3"}, [](RunOptions& o) { o.meshTolerance = 0.002; }},
+      // /gi and /gz write glTF and combine; a later language wins as ever.
+      {{"/gi"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryGltf; o.gltfInstances = true; }},
+      {{"/GZ", "/gi"},
+       [](RunOptions& o) {
+         o.dialect = OutputDialect::BinaryGltf;
+         o.gltfInstances = true;
+         o.gltfCompressed = true;
+       }},
+      {{"/gz", "/w"},
+       [](RunOptions& o) { o.dialect = OutputDialect::WavefrontObj; o.gltfCompressed = true; }},
       {{"/R", "12"}, [](RunOptions& o) { o.meshResolution = 12; }},
       {{"/r", " +3x"}, [](RunOptions& o) { o.meshResolution = 3; }},
       {{"/r1000", "/w"},
@@ -248,6 +267,8 @@ const std::string textureControl =
     "\nZELK ERR: the texture name (/t) cannot hold control characters\n";
 const std::string badSplineTolerance =
     "\nZELK ERR: the spline tolerance of /k must be a positive number\n";
+const std::string badMeshTolerance =
+    "\nZELK ERR: the mesh tolerance of /a must be a positive number\n";
 
 TEST(CommandLine, HelpAndVersionAnswerWhereTheyStand) {
   const std::vector<std::pair<Arguments, std::string>> cases = {
@@ -312,7 +333,8 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/#"}, invalid("/#")},
       {{"/j"}, invalid("/j")},
       {{"/E"}, invalid("/E")},
-      {{"a"}, invalid("a")},
+      {{"e"}, invalid("e")},
+      {{"/gx"}, invalid("/gx")},
       {{"//c"}, invalid("//c")},
       {{"--c"}, invalid("--c")},
       {{" /c"}, invalid(" /c")},
@@ -331,6 +353,7 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/s", "/t"}, missing("texture name")},
       {{"/f"}, missing("fudge value")},
       {{"/w", "/r"}, missing("mesh resolution")},
+      {{"/w", "/a"}, missing("mesh tolerance")},
       {{"/c", "/m", "/i"}, missing("input filename")},
       {{"/so", "/co", "/t"}, missing("texture name")},
       // Conflicts, after every argument was accepted, in their order.
@@ -359,6 +382,14 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/k1.2.3"}, badSplineTolerance},
       {{"/k1e"}, badSplineTolerance},
       {{"/k1e999"}, badSplineTolerance},
+      // The mesh tolerance likewise, checked after the resolution and before
+      // the spline tolerance.
+      {{"/a0"}, badMeshTolerance},
+      {{"/a", "-1"}, badMeshTolerance},
+      {{"/a", " 1"}, badMeshTolerance},
+      {{"/a1e999"}, badMeshTolerance},
+      {{"/ax", "/k0"}, badMeshTolerance},
+      {{"/ax", "/r0"}, badResolution},
       {{"/k1e-999"}, badSplineTolerance},
       {{"/kinf"}, badSplineTolerance},
       {{"/knan"}, badSplineTolerance},
@@ -383,6 +414,8 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/t\n", "/so", "/co"}, connectorsWithSpheres},
       // The spline tolerance before the names.
       {{"/n\n", "/kx"}, badSplineTolerance},
+      // The mesh tolerance before the spline's, both before the names.
+      {{"/t\n", "/kx", "/a0"}, badMeshTolerance},
       // A help or version request after a bad argument comes too late.
       {{"/j", "/h"}, invalid("/j")},
       {{"--bs", "--help"}, invalid("--bs")},

@@ -35,11 +35,13 @@ TEST(FileTooLarge, SaysWhatIsTooLargeAndWhatMakesItFit) {
   // triangles: some 24 MB of glTF.
   const std::vector<Case> cases = {
       {"glTF past 4 GiB", OutputDialect::BinaryGltf, 200,
-       "\nZELK ERR: the glTF file would be larger than 4 GiB, the most a glTF file can hold; "
-       "what makes it fit: a lower mesh resolution (/r), OBJ (/w), STL (/l) or PLY (/y)\n"},
+       "\nZELK ERR: the glTF file would be larger than 4 GiB, the most its 32-bit lengths can "
+       "hold; what makes it fit: spheres shared as instances (/gi), compression (/gz), segments "
+       "from a tolerance (/a), a lower mesh resolution (/r) or OBJ (/w)\n"},
       {"PLY past 2^32 vertices", OutputDialect::BinaryPly, 8700,
        "\nZELK ERR: the PLY file would have more than 4,294,967,295 vertices, the most its "
-       "32-bit indices can number; what makes it fit: a lower mesh resolution (/r) or OBJ (/w)\n"},
+       "32-bit indices can number; what makes it fit: segments from a tolerance (/a), a lower "
+       "mesh resolution (/r) or OBJ (/w)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
