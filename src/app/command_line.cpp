@@ -1,12 +1,15 @@
 #include "app/command_line.h"
 
 #include <cstddef>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 
 #include "app/console_texts.h"
 #include "core/run_error.h"
+#include "mesh/solid_builder.h"
 
 namespace zelk {
 
@@ -68,6 +71,37 @@ long long readMeshResolution(std::string_view text) {
   if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
     return std::numeric_limits<long long>::min();
   return -static_cast<long long>(magnitude);
+}
+
+/// The voxel size of /u: a decimal number as a whole (an optional sign,
+/// digits with or without a point, an optional exponent), finite and above
+/// 0; else 0, which the checks after the command line refuse.
+double readVoxelSize(std::string_view text) {
+  std::size_t at = 0;
+  auto digits = [&] {
+    const std::size_t from = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at - from;
+  };
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  const std::size_t number = at;
+  std::size_t count = digits();
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    count += digits();
+  }
+  if (count == 0) return 0;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (digits() == 0) return 0;
+  }
+  if (at != text.size() || text[0] == '-') return 0;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data() + number, text.data() + at, value);
+  if (error != std::errc{} || end != text.data() + at || !std::isfinite(value) || !(value > 0))
+    return 0;
+  return value;
 }
 
 /// Sets the flag, precision or dialect that a flag option selects. The second
@@ -165,6 +199,7 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine commandLine;
   RunOptions& options = commandLine.options;
+  bool voxelSizeGiven = false;  ///< the last /u had a size, which must be a positive number
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     // An argument ends at its first NUL, as it does when it comes from the
     // process's argument vector.
@@ -187,6 +222,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if ((first == 'H' || first == '?') && !hasSecond) {
       commandLine.request = CommandRequest::Help;
       return commandLine;
+    }
+
+    // /u takes its voxel size only from its own argument.
+    if (first == 'U') {
+      options.solid = true;
+      if (hasSecond) {
+        options.voxelSize = readVoxelSize(option.substr(1));
+        voxelSizeGiven = true;
+      }
+      continue;
     }
 
     // A value option takes the rest of its argument, or else the whole next
@@ -236,6 +281,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (options.meshResolution < 3 || options.meshResolution > 1000) {
     throw RunError{"\nZELK ERR: mesh resolution must be 3 to 1000\n"};
+  }
+  if (voxelSizeGiven && !(options.voxelSize > 0)) {
+    throw RunError{"\nZELK ERR: the voxel size of /u must be a positive number\n"};
+  }
+  if (options.solid && !isMeshDialect(options.dialect)) {
+    throw RunError{"\nZELK ERR: solid meshes (/u) need a mesh language: /w, /l, /g or /y\n"};
+  }
+  if (options.solid && !solidMeshesBuilt) {
+    throw RunError{std::string(solidMeshesMissingText)};
   }
   return commandLine;
 }

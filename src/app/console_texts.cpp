@@ -33,6 +33,7 @@ constexpr std::string_view optionBox[] = {
     "\n: /w | l    : write a Wavefront OBJ or binary STL mesh                      :",
     "\n: /g | y    : write a binary glTF (.glb) or binary PLY mesh                 :",
     "\n: /r#       : mesh Resolution: segments around a circle - default = 24      :",
+    "\n: /u[size]  : one watertight solid per object, voxel size in file units     :",
     "\n: /so | co  : generate Spheres or Connectors Only                           :",
     "\n: /d        : do not include ZELK #declar-ations in output                  :",
     "\n: /b        : include bounding summary in output                            :",

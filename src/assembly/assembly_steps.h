@@ -22,6 +22,7 @@ struct AssemblyState {
   bool hasBlankLines = false;
   bool hasColours = false;    ///< some dot of the file has a colour
   bool zeroAreaWarned = false;  ///< the run has warned of a mesh triangle of zero area
+  bool coarseVoxelsWarned = false;  ///< the run has warned of a coarse voxel size under /u
   bool endOfInput = false;
   std::string_view line;      ///< the line read last (valid until the next read)
   long long lineNumber = 0;   ///< the number of `line` in the file, 0 before the first

@@ -14,6 +14,7 @@
 #include "scene_text/scene_writer.h"
 #include "raytracers/vivid.h"
 #include "mesh_formats/wavefront_obj.h"
+#include "mesh/solid_scene.h"
 
 namespace zelk {
 
@@ -22,6 +23,20 @@ namespace zelk {
 /// to OutputDialect and not here is a compile warning (an error in CI).
 template <typename Action>
 decltype(auto) withLanguage(const RunOptions& options, Action&& action) {
+  // Under /u a mesh language writes solids (the command line refused /u
+  // with any other).
+  if (options.solid) {
+    switch (options.dialect) {
+      case OutputDialect::PovRay:
+      case OutputDialect::Vivid:
+      case OutputDialect::PolyRay:
+      case OutputDialect::PovRay37: break;
+      case OutputDialect::WavefrontObj: { SolidScene<WavefrontObjFormat> language; return action(language); }
+      case OutputDialect::BinaryStl: { SolidScene<BinaryStlFormat> language; return action(language); }
+      case OutputDialect::BinaryGltf: { SolidScene<BinaryGltfFormat> language; return action(language); }
+      case OutputDialect::BinaryPly: { SolidScene<BinaryPlyFormat> language; return action(language); }
+    }
+  }
   switch (options.dialect) {
     case OutputDialect::PovRay: break;  // the default language, below
     case OutputDialect::Vivid: { VividScene language; return action(language); }

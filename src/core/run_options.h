@@ -18,6 +18,23 @@ enum class OutputDialect {
   BinaryPly = 7,
 };
 
+/// True for the mesh languages, the ones that /u can build solids in. The
+/// switch names every language, so that one added and not here is a
+/// compile warning (an error in CI).
+inline bool isMeshDialect(OutputDialect dialect) {
+  switch (dialect) {
+    case OutputDialect::PovRay:
+    case OutputDialect::Vivid:
+    case OutputDialect::PolyRay:
+    case OutputDialect::PovRay37: return false;
+    case OutputDialect::WavefrontObj:
+    case OutputDialect::BinaryStl:
+    case OutputDialect::BinaryGltf:
+    case OutputDialect::BinaryPly: return true;
+  }
+  return false;
+}
+
 /// The settings of one run, filled from the command line and read-only
 /// afterwards. The defaults are those of a run without options.
 struct RunOptions {
@@ -41,6 +58,8 @@ struct RunOptions {
   bool connectorsOnly = false;        ///< /co
   bool preTextureTransforms = false;  ///< /sc
   bool quiet = false;                 ///< /^
+  bool solid = false;                 ///< /u: one watertight solid per object
+  double voxelSize = 0;               ///< /u<size>: the solid's voxel size; 0 chooses it
 };
 
 }  // namespace zelk

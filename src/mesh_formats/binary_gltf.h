@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/run_options.h"
 #include "geometry/bounds.h"
@@ -36,6 +37,7 @@ struct BinaryGltfFormat {
   FilledSpace nodes, accessors, indices;
   GltfStrandRecord strand;  ///< the strand being drawn
   LinearColours colours;    ///< one shell's colours, linear, reused
+  std::vector<float> solidFloats;  ///< a solid chunk's positions as float32, reused
 };
 
 /// The GLB header, the JSON but for the strands' nodes and accessors, and
@@ -65,6 +67,15 @@ inline void endCountingPass(BinaryGltfFormat& format) { format.counted = true; }
 /// The counting pass counts each shell by its size, without making it.
 inline bool isCountingShells(const BinaryGltfFormat& format) { return !format.counted; }
 inline void countMeshShell(BinaryGltfFormat& format, const ShellSize& size) {
+  format.totals.vertices += size.vertices;
+  format.totals.indices += 3 * size.triangles;
+}
+
+/// The chunk's fresh vertices at the end of the output, its indices (from
+/// the strand's first vertex, as the accessors count) into their place.
+bool writeSolidChunk(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
+                     const SolidChunk& chunk);
+inline void countSolidChunk(BinaryGltfFormat& format, const SolidChunkSize& size) {
   format.totals.vertices += size.vertices;
   format.totals.indices += 3 * size.triangles;
 }

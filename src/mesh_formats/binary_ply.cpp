@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "scene_text/file_header.h"
+#include "mesh/flat_triangle.h"
 #include "mesh/little_endian.h"
 #include "mesh/mesh_colour.h"
 
@@ -75,6 +76,52 @@ bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
   format.written.vertices += count;
   format.written.faces += faces;
   return hasFlatTriangle(shell, vertices, format.floats);
+}
+
+bool writeSolidChunk(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
+                     const SolidChunk& chunk) {
+  const std::uint64_t count = chunk.fresh, faces = chunk.triangles.size();
+  if (format.written.vertices + count > format.totals.vertices ||
+      format.written.faces + faces > format.totals.faces) {
+    markSceneTextFailed(out);  // more than the counting pass found: the file changed
+    return false;
+  }
+  std::vector<float>& floats = format.solidFloats;
+  floats.resize(3 * chunk.positions.size());
+  for (std::size_t p = 0; p < chunk.positions.size(); ++p) {
+    floats[3 * p] = float32Of(chunk.positions[p].x);
+    floats[3 * p + 1] = float32Of(chunk.positions[p].y);
+    floats[3 * p + 2] = float32Of(chunk.positions[p].z);
+  }
+  const bool coloured = format.totals.coloured;
+  const std::size_t vertexSize = plyVertexSize(coloured);
+  std::string& pending = format.vertexRegion.pending;
+  char* at = appendRoom(pending, count * vertexSize);
+  for (std::size_t v = 0; v < count; ++v) {
+    const float numbers[6] = {floats[3 * v], floats[3 * v + 1], floats[3 * v + 2],
+                              static_cast<float>(chunk.normals[v].x),
+                              static_cast<float>(chunk.normals[v].y),
+                              static_cast<float>(chunk.normals[v].z)};
+    std::memcpy(at, numbers, 24);
+    if (coloured) {
+      at[24] = static_cast<char>(byteFromSrgb(chunk.colours[v].red));
+      at[25] = static_cast<char>(byteFromSrgb(chunk.colours[v].green));
+      at[26] = static_cast<char>(byteFromSrgb(chunk.colours[v].blue));
+    }
+    at += vertexSize;
+  }
+  at = appendRoom(out.buffer, faces * plyFaceSize);
+  bool flat = false;
+  for (const auto& t : chunk.triangles) {
+    *at++ = 3;
+    for (int c = 0; c < 3; ++c)
+      storeUint32(at, static_cast<std::uint32_t>(format.strandVertices + chunk.number[t[c]]));
+    if (!flat) flat = isFlatTriangle(&floats[3 * t[0]], &floats[3 * t[1]], &floats[3 * t[2]]);
+  }
+  patchIfFull(out, format.vertexRegion);
+  format.written.vertices += count;
+  format.written.faces += faces;
+  return flat;
 }
 
 void endMesh(BinaryPlyFormat& format, SceneText& out, const RunOptions&, const BoundsBox&) {

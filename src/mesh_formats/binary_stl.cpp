@@ -37,6 +37,29 @@ bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
   return flat;
 }
 
+bool writeSolidChunk(BinaryStlFormat& format, SceneText& out, const RunOptions& options,
+                     const SolidChunk& chunk) {
+  MeshShell shell;  // the facets need only the positions and the corners
+  format.solidTriangles.resize(chunk.triangles.size());
+  for (std::size_t t = 0; t < chunk.triangles.size(); ++t)
+    for (int c = 0; c < 3; ++c) {
+      format.solidTriangles[t].position[c] = chunk.triangles[t][c];
+      format.solidTriangles[t].normal[c] = 0;
+    }
+  if (format.solidTriangles.size() > std::numeric_limits<std::uint32_t>::max() - format.triangles)
+    throw NumberOutOfRange{};
+  makeStlCorners(format.corners, chunk.positions);
+  const std::size_t end = out.buffer.size() + format.solidTriangles.size() * stlTriangleSize;
+  char* const at =
+      appendRoom(out.buffer, format.solidTriangles.size() * stlTriangleSize + stlFacetSlack);
+  const bool flat = writeStlFacets(at, format.corners, format.solidTriangles);
+  out.buffer.resize(end);
+  format.triangles += format.solidTriangles.size();
+  (void)options;
+  (void)shell;
+  return flat;
+}
+
 void endMesh(BinaryStlFormat& format, SceneText& out, const RunOptions&, const BoundsBox&) {
   char count[4];
   char* at = count;
