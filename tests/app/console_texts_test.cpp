@@ -40,6 +40,7 @@ TEST(ConsoleTexts, HelpScreenIsBannerBoxAndLineFeed) {
       "\n: /w | l    : write a Wavefront OBJ or binary STL mesh                      :"
       "\n: /g | y    : write a binary glTF (.glb) or binary PLY mesh                 :"
       "\n: /r#       : mesh Resolution: segments around a circle - default = 24      :"
+      "\n: /u[size]  : one watertight solid per object, voxel size in file units     :"
       "\n: /so | co  : generate Spheres or Connectors Only                           :"
       "\n: /d        : do not include ZELK #declar-ations in output                  :"
       "\n: /b        : include bounding summary in output                            :"
@@ -68,7 +69,7 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  ASSERT_EQ(lines.size(), 23U);
+  ASSERT_EQ(lines.size(), 24U);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE("box line " + std::to_string(i + 1));
     EXPECT_EQ(lines[i].size(), 77U);
@@ -77,7 +78,7 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
   }
   EXPECT_EQ(screen.find("%%"), std::string::npos);
   EXPECT_NE(lines[11].find(" 0 % of "), std::string_view::npos);
-  EXPECT_EQ(lines[22].find("---"), std::string_view::npos);
+  EXPECT_EQ(lines[23].find("---"), std::string_view::npos);
 }
 
 }  // namespace
