@@ -89,17 +89,16 @@ bool inside(const Piece& p, double x, double y, double z) {
     return qx * qx + qy * qy + qz * qz <= p.ra * p.ra;
   }
   // The swept ball holds the point where some t in [0, 1] has
-  // |p - c(t)| <= r(t): a convex function of t, minimised by a golden search.
-  auto gap = [&](double t) {
-    const double qx = px - t * dx, qy = py - t * dy, qz = pz - t * dz;
-    return std::sqrt(qx * qx + qy * qy + qz * qz) - (p.ra + t * (p.rb - p.ra));
-  };
-  double lo = 0, hi = 1;
-  for (int i = 0; i < 60; ++i) {
-    const double m1 = lo + (hi - lo) * 0.381966, m2 = hi - (hi - lo) * 0.381966;
-    if (gap(m1) < gap(m2)) hi = m2; else lo = m1;
-  }
-  return std::min({gap(0), gap(1), gap((lo + hi) / 2)}) <= 0;
+  // |p - c(t)| <= r(t). Along the axis at s from a and h off it, the gap
+  // sqrt(h^2 + (tL - s)^2) - r(t) is least where (tL - s) / sqrt(h^2 +
+  // (tL - s)^2) = (rb - ra) / L, clamped to the segment.
+  const double length = std::sqrt(length2), s = along * length;
+  const double h2 = std::max(0.0, px * px + py * py + pz * pz - s * s);
+  const double k = (p.rb - p.ra) / length;
+  if (std::fabs(k) >= 1) return false;  // one ball holds the other: its own piece covers it
+  const double t = std::clamp((s + k * std::sqrt(h2) / std::sqrt(1 - k * k)) / length, 0.0, 1.0);
+  const double u = t * length - s;
+  return std::sqrt(h2 + u * u) <= p.ra + t * (p.rb - p.ra);
 }
 
 /// ZELK's pieces of one strand, an object of its own under /m.

@@ -169,6 +169,7 @@ openvdb::FloatGrid::Ptr makeGrid(const SlabField& field, double h) {
     if (n == 0 || !sameBlock(field.band[n - 1], field.band[n])) starts.push_back(n);
   starts.push_back(field.band.size());
   std::vector<Leaf*> leaves(starts.size() - 1, nullptr);
+  const double nearZero = 0.01 * h;
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, leaves.size()), [&](const auto& range) {
     for (std::size_t b = range.begin(); b != range.end(); ++b) {
       const BlockRef& block = field.band[starts[b]];
@@ -181,6 +182,10 @@ openvdb::FloatGrid::Ptr makeGrid(const SlabField& field, double h) {
         double d = bandVoxels * h;
         for (std::size_t r = starts[b]; r < starts[b + 1]; ++r)
           d = std::min(d, pieceDistance(field.pieces[field.band[r].piece], p));
+        // No value within a hundredth of a voxel of 0: where the surface
+        // passes through a voxel centre, the cells around it would put
+        // their points on one spot, which makes triangles of no area.
+        if (std::fabs(d) < nearZero) d = d < 0 ? -nearZero : nearZero;
         leaf->setValueOnly(offset, static_cast<float>(std::max(d, -bandVoxels * h)));
       }
       leaves[b] = leaf.release();
@@ -195,33 +200,6 @@ openvdb::FloatGrid::Ptr makeGrid(const SlabField& field, double h) {
   return grid;
 }
 
-/// The piece nearest to `p` (the one of least distance) among those whose
-/// band touches its block; all pieces where none does.
-const SolidPiece& nearestPiece(const SlabField& field, const Vector3& p, double h) {
-  const BlockRef key{static_cast<std::int32_t>(floorDiv(std::llround(p.x / h), leafSize)),
-                     static_cast<std::int32_t>(floorDiv(std::llround(p.y / h), leafSize)),
-                     static_cast<std::int32_t>(floorDiv(std::llround(p.z / h), leafSize)), 0};
-  auto at = std::lower_bound(field.band.begin(), field.band.end(), key, blockBefore);
-  const SolidPiece* best = nullptr;
-  double bestDistance = std::numeric_limits<double>::infinity();
-  for (; at != field.band.end() && sameBlock(*at, key); ++at) {
-    const double d = pieceDistance(field.pieces[at->piece], p);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = &field.pieces[at->piece];
-    }
-  }
-  if (best != nullptr) return *best;
-  for (const SolidPiece& piece : field.pieces) {
-    const double d = pieceDistance(piece, p);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = &piece;
-    }
-  }
-  return *best;
-}
-
 /// The outward unit normal of the piece at `p`: its distance's gradient,
 /// by central differences.
 Vector3 gradientAt(const SolidPiece& piece, const Vector3& p, double h) {
@@ -234,18 +212,64 @@ Vector3 gradientAt(const SolidPiece& piece, const Vector3& p, double h) {
   return g * (1.0 / length);
 }
 
+/// The least and the next least distance from `p` among the pieces whose
+/// band touches its block (all pieces where none does), and the nearest.
+struct NearPieces {
+  const SolidPiece* nearest = nullptr;
+  const SolidPiece* next = nullptr;
+  double first = std::numeric_limits<double>::infinity();
+  double second = std::numeric_limits<double>::infinity();
+};
+
+NearPieces nearPieces(const SlabField& field, const Vector3& p, double h) {
+  const BlockRef key{static_cast<std::int32_t>(floorDiv(std::llround(p.x / h), leafSize)),
+                     static_cast<std::int32_t>(floorDiv(std::llround(p.y / h), leafSize)),
+                     static_cast<std::int32_t>(floorDiv(std::llround(p.z / h), leafSize)), 0};
+  NearPieces near;
+  auto consider = [&](const SolidPiece& piece) {
+    const double d = pieceDistance(piece, p);
+    if (d < near.first) {
+      near.second = near.first;
+      near.next = near.nearest;
+      near.first = d;
+      near.nearest = &piece;
+    } else if (d < near.second) {
+      near.second = d;
+      near.next = &piece;
+    }
+  };
+  auto at = std::lower_bound(field.band.begin(), field.band.end(), key, blockBefore);
+  for (; at != field.band.end() && sameBlock(*at, key); ++at) consider(field.pieces[at->piece]);
+  if (near.nearest == nullptr)
+    for (const SolidPiece& piece : field.pieces) consider(piece);
+  return near;
+}
+
+/// a · b.
+double dotOf(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+/// The outward unit normal of the piece at `p`: its distance's gradient,
+/// by central differences.
+Vector3 gradientAt(const SolidPiece& piece, const Vector3& p, double h);
+
 /// The mesher's point moved onto the exact surface of the union: two steps
 /// along the nearest piece's gradient by its distance, each at most a
-/// voxel, so that the mesh loses no volume to its cells. The nearest piece
-/// there is kept for the normal and the colour.
+/// voxel, so that the mesh loses no volume to its cells. A point within a
+/// voxel of a crease, where two pieces meet at an angle, stays where the
+/// mesher put it: moved onto either piece, its neighbours across the crease
+/// could fold over it. The
+/// nearest piece there is kept for the normal and the colour.
 Vector3 surfacePoint(const SlabField& field, const Vector3& raw, double h, const SolidPiece*& nearest) {
   Vector3 at = raw;
   for (int step = 0; step < 2; ++step) {
-    nearest = &nearestPiece(field, at, h);
-    const double d = std::clamp(pieceDistance(*nearest, at), -h, h);
-    at = at - gradientAt(*nearest, at, h) * d;
+    const NearPieces near = nearPieces(field, at, h);
+    nearest = near.nearest;
+    if (near.second - near.first < h &&
+        dotOf(gradientAt(*near.nearest, at, h), gradientAt(*near.next, at, h)) < 0.95)
+      break;
+    at = at - gradientAt(*nearest, at, h) * std::clamp(near.first, -h, h);
   }
-  nearest = &nearestPiece(field, at, h);
+  nearest = nearPieces(field, at, h).nearest;
   return at;
 }
 

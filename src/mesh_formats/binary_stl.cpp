@@ -13,8 +13,10 @@ void startMesh(BinaryStlFormat& format, SceneText& out, const RunOptions& option
   // Begins with the program's name, never with "solid", which would mark
   // a text STL file.
   std::string header = std::string(programAndVersion) + " binary STL mesh of " +
-                       options.objectName + ", " + std::to_string(options.meshResolution) +
-                       " segments around every circle";
+                       options.objectName + ", " +
+                       (options.solid ? std::string("one watertight solid per object")
+                                      : std::to_string(options.meshResolution) +
+                                            " segments around every circle");
   header.resize(stlHeaderSize, ' ');
   writeText(out, header);
   format.count = reserveSpace(out, 4);

@@ -110,6 +110,11 @@ void startMesh(WavefrontObjFormat&, SceneText& out, const RunOptions& options, c
   writeText(out, " ");
   writeText(out, makersNotice);
   writeText(out, "\n# Wavefront OBJ mesh, ");
+  if (options.solid) {
+    writeText(out, "one object per strand: one watertight solid each, vertex normals from\n"
+                   "# the distance field\n");
+    return;
+  }
   writeIndex(out, static_cast<std::uint64_t>(options.meshResolution));
   writeText(out, " segments around every circle: one object per strand,\n"
                  "# one closed shell per sphere and connector, smooth vertex normals\n");

@@ -32,9 +32,14 @@ std::string describe(const RunOptions& o) {
       {o.useSpherePrimitives, " s"}, {o.closeLoop, " c"},        {o.multipleComposites, " m"},
       {o.noDeclarations, " d"},      {o.boundingSummary, " b"},  {o.sphereBounds, " bs"},
       {o.cylindersOnly, " c1"},      {o.spheresOnly, " so"},     {o.connectorsOnly, " co"},
-      {o.preTextureTransforms, " sc"}, {o.quiet, " ^"}};
+      {o.preTextureTransforms, " sc"}, {o.quiet, " ^"},          {o.solid, " u"}};
   for (const auto& [set, name] : flags) {
     if (set) text += name;
+  }
+  if (o.voxelSize != 0) {
+    char size[64];
+    std::snprintf(size, sizeof size, " voxel=%.17g", o.voxelSize);
+    text += size;
   }
   return text;
 }
@@ -195,6 +200,15 @@ TEST(CommandLine, AcceptedArgumentsGiveTheirSettings) {
       {{"/co", "/c"}, [](RunOptions& o) { o.connectorsOnly = true; o.closeLoop = true; }},
       // An argument ends at a NUL, as one from the process would.
       {{std::string("/s\0o", 4)}, [](RunOptions& o) { o.useSpherePrimitives = true; }},
+      // /u with a mesh language; its size only from its own argument, a
+      // decimal number as a whole.
+      {{"/l", "/u"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.solid = true; }},
+      {{"-U", "/w"}, [](RunOptions& o) { o.dialect = OutputDialect::WavefrontObj; o.solid = true; }},
+      {{"/g", "/u0.05"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryGltf; o.solid = true; o.voxelSize = 0.05; }},
+      {{"/y", "/u+.5"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryPly; o.solid = true; o.voxelSize = 0.5; }},
+      {{"/l", "/u2E-2"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.solid = true; o.voxelSize = 0.02; }},
+      {{"/l", "/u3."}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.solid = true; o.voxelSize = 3; }},
+      {{"/l", "/u1e-2", "/u"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.solid = true; o.voxelSize = 0.01; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(join(c.arguments));
@@ -220,6 +234,9 @@ std::string missing(const std::string& what) {
 const std::string closeWithMultiple = "\nZELK ERR: /m and /c parameters cannot be combined\n";
 const std::string connectorsWithSpheres = "\nZELK ERR: /so and /co parameters cannot be combined\n";
 const std::string badResolution = "\nZELK ERR: mesh resolution must be 3 to 1000\n";
+const std::string badVoxelSize = "\nZELK ERR: the voxel size of /u must be a positive number\n";
+const std::string solidInScene =
+    "\nZELK ERR: solid meshes (/u) need a mesh language: /w, /l, /g or /y\n";
 
 TEST(CommandLine, HelpAndVersionAnswerWhereTheyStand) {
   const std::vector<std::pair<Arguments, std::string>> cases = {
@@ -316,6 +333,33 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/r-99999999999999999999"}, badResolution},
       {{"/r0", "/c", "/m"}, closeWithMultiple},
       {{"/r0", "/so", "/co"}, connectorsWithSpheres},
+      // /u: a size that is not a positive decimal as a whole, then a scene
+      // language, each after the checks before it; /u never takes the next
+      // argument as its size.
+      {{"/l", "/u0"}, badVoxelSize},
+      {{"/l", "/u-1"}, badVoxelSize},
+      {{"/l", "/u-0"}, badVoxelSize},
+      {{"/l", "/uabc"}, badVoxelSize},
+      {{"/l", "/u0x10"}, badVoxelSize},
+      {{"/l", "/uinf"}, badVoxelSize},
+      {{"/l", "/unan"}, badVoxelSize},
+      {{"/l", "/u1e999"}, badVoxelSize},
+      {{"/l", "/u1e-999"}, badVoxelSize},
+      {{"/l", "/u."}, badVoxelSize},
+      {{"/l", "/u1e"}, badVoxelSize},
+      {{"/l", "/u 1"}, badVoxelSize},
+      {{"/l", "/u1 "}, badVoxelSize},
+      {{"/l", "/u", "0.5"}, invalid("0.5")},
+      {{"/u"}, solidInScene},
+      {{"/l", "/u", "/p"}, solidInScene},
+      {{"/u", "/v"}, solidInScene},
+      {{"/x", "/u0.1"}, solidInScene},
+      {{"/pm", "/u"}, solidInScene},
+      {{"/u0"}, badVoxelSize},
+      {{"/u0", "/r2"}, badResolution},
+      {{"/u", "/r2"}, badResolution},
+      {{"/u0", "/c", "/m"}, closeWithMultiple},
+      {{"/u", "/so", "/co"}, connectorsWithSpheres},
       // A help or version request after a bad argument comes too late.
       {{"/q", "/h"}, invalid("/q")},
       {{"--bs", "--help"}, invalid("--bs")},
