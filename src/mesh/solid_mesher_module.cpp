@@ -334,6 +334,52 @@ SolidPiece inSlabAxes(SolidPiece piece, int axis) {
   return piece;
 }
 
+/// Drops the small closed parts that face inward: pockets that only the
+/// sampling closes, where pieces nearly touch, no bigger than a voxel (by
+/// volume, or within two voxels every way). A part that reaches a seam's
+/// reach is kept whole, as the slab beside it cannot tell.
+void dropSamplingPockets(std::vector<std::array<std::uint32_t, 3>>& triangles, const openvdb::Vec3s* points,
+                         std::size_t pointCount, double h, float seamLow, float seamHigh) {
+  std::vector<std::uint32_t> parent(pointCount);
+  for (std::uint32_t p = 0; p < pointCount; ++p) parent[p] = p;
+  auto find = [&](std::uint32_t v) {
+    while (parent[v] != v) v = parent[v] = parent[parent[v]];
+    return v;
+  };
+  for (const auto& t : triangles) {
+    parent[find(t[1])] = find(t[0]);
+    parent[find(t[2])] = find(t[0]);
+  }
+  struct Part {
+    double volume = 0;
+    float low[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                    std::numeric_limits<float>::max()};
+    float high[3] = {-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                     -std::numeric_limits<float>::max()};
+  };
+  std::unordered_map<std::uint32_t, Part> parts;
+  for (const auto& t : triangles) {
+    Part& part = parts[find(t[0])];
+    const openvdb::Vec3d a(points[t[0]]), b(points[t[1]]), c(points[t[2]]);
+    part.volume += a.dot(b.cross(c)) / 6;
+    for (std::uint32_t corner : t)
+      for (int axis = 0; axis < 3; ++axis) {
+        part.low[axis] = std::min(part.low[axis], points[corner][axis]);
+        part.high[axis] = std::max(part.high[axis], points[corner][axis]);
+      }
+  }
+  const double voxel = h * h * h;
+  auto isPocket = [&](const Part& part) {
+    if (!(part.volume < 0) || part.low[0] <= seamLow || part.high[0] >= seamHigh) return false;
+    bool small = true;
+    for (int axis = 0; axis < 3; ++axis) small = small && part.high[axis] - part.low[axis] <= 2 * h;
+    return small || -part.volume <= voxel;
+  };
+  triangles.erase(std::remove_if(triangles.begin(), triangles.end(),
+                                 [&](const auto& t) { return isPocket(parts[find(t[0])]); }),
+                  triangles.end());
+}
+
 /// Builds each slab and hands its part on, numbering vertices over the
 /// object and joining each seam's vertices to the slab before's.
 struct SlabMesher {
@@ -379,6 +425,7 @@ struct SlabMesher {
     std::vector<std::uint32_t> freshPoint;                // per fresh vertex: its point
     std::vector<std::pair<std::uint32_t, std::uint64_t>> old;  // seam vertices: point, number
     std::vector<std::array<std::int64_t, 3>> corners;
+    std::vector<std::array<std::uint32_t, 3>> kept;  // the slab's triangles by the mesher's points
     auto localOf = [&](std::uint32_t p) -> std::int64_t {
       if (local[p] != -1) return local[p];
       if (points[p][0] <= seamReach) {
@@ -399,7 +446,7 @@ struct SlabMesher {
       const float top = std::max({points[a][0], points[b][0], points[c][0]});
       if (!(top > lowOwned && top <= highOwned)) return;
       // The mesher winds its faces clockwise seen from outside.
-      corners.push_back({localOf(a), localOf(c), localOf(b)});
+      kept.push_back({a, c, b});
     };
     auto squared = [&](std::uint32_t a, std::uint32_t b) {
       const openvdb::Vec3d d = openvdb::Vec3d(points[a]) - openvdb::Vec3d(points[b]);
@@ -422,6 +469,9 @@ struct SlabMesher {
         addTriangle(v[0], v[1], v[2]);
       }
     }
+
+    dropSamplingPockets(kept, points, mesher.pointListSize(), h, seamReach, keepFrom);
+    for (const auto& t : kept) corners.push_back({localOf(t[0]), localOf(t[1]), localOf(t[2])});
 
     // The chunk: fresh vertices first, then the seam's old ones.
     const std::size_t fresh = freshPoint.size();
