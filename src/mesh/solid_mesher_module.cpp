@@ -334,6 +334,47 @@ SolidPiece inSlabAxes(SolidPiece piece, int axis) {
   return piece;
 }
 
+/// Where each point of the triangles goes: onto the exact surface
+/// (surfacePoint), except where that would turn a triangle around it over
+/// by more than about 25 degrees against the same triangle as the mesher
+/// made it;
+/// such triangles' corners stay where the mesher put them, in rounds until
+/// none turns. Each point's place depends on the triangles near it only,
+/// the same in the slabs on either side of a seam.
+std::vector<Vector3> placePoints(const SlabField& field, const std::vector<std::array<std::uint32_t, 3>>& triangles,
+                                 const openvdb::Vec3s* points, std::size_t pointCount, double h) {
+  std::vector<Vector3> raw(pointCount), placed(pointCount);
+  std::vector<char> used(pointCount, 0);
+  for (const auto& t : triangles)
+    for (std::uint32_t p : t) used[p] = 1;
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, pointCount), [&](const auto& range) {
+    for (std::size_t p = range.begin(); p != range.end(); ++p) {
+      if (!used[p]) continue;
+      raw[p] = {points[p][0], points[p][1], points[p][2]};
+      const SolidPiece* nearest = nullptr;
+      placed[p] = surfacePoint(field, raw[p], h, nearest);
+    }
+  });
+  auto normalOf = [](const std::vector<Vector3>& at, const std::array<std::uint32_t, 3>& t) {
+    return cross(at[t[1]] - at[t[0]], at[t[2]] - at[t[0]]);
+  };
+  for (int round = 0; round < 8; ++round) {
+    bool moved = false;
+    for (const auto& t : triangles) {
+      const Vector3 before = normalOf(raw, t), after = normalOf(placed, t);
+      const double lengths = std::sqrt(dotOf(before, before) * dotOf(after, after));
+      if (dotOf(before, after) > 0.9 * lengths) continue;
+      for (std::uint32_t p : t)
+        if (!(placed[p] == raw[p])) {
+          placed[p] = raw[p];
+          moved = true;
+        }
+    }
+    if (!moved) break;
+  }
+  return placed;
+}
+
 /// Drops the small closed parts that face inward: pockets that only the
 /// sampling closes, where pieces nearly touch, no bigger than a voxel (by
 /// volume, or within two voxels every way). A part that reaches a seam's
@@ -426,6 +467,8 @@ struct SlabMesher {
     std::vector<std::pair<std::uint32_t, std::uint64_t>> old;  // seam vertices: point, number
     std::vector<std::array<std::int64_t, 3>> corners;
     std::vector<std::array<std::uint32_t, 3>> kept;  // the slab's triangles by the mesher's points
+    std::vector<std::array<std::uint32_t, 3>> every;  // and those it hands to the slabs beside it
+    std::vector<bool> owned;
     auto localOf = [&](std::uint32_t p) -> std::int64_t {
       if (local[p] != -1) return local[p];
       if (points[p][0] <= seamReach) {
@@ -443,10 +486,10 @@ struct SlabMesher {
       if (keyOf(points[a]) == keyOf(points[b]) || keyOf(points[b]) == keyOf(points[c]) ||
           keyOf(points[a]) == keyOf(points[c]))
         return;
-      const float top = std::max({points[a][0], points[b][0], points[c][0]});
-      if (!(top > lowOwned && top <= highOwned)) return;
       // The mesher winds its faces clockwise seen from outside.
-      kept.push_back({a, c, b});
+      every.push_back({a, c, b});
+      const float top = std::max({points[a][0], points[b][0], points[c][0]});
+      owned.push_back(top > lowOwned && top <= highOwned);
     };
     auto squared = [&](std::uint32_t a, std::uint32_t b) {
       const openvdb::Vec3d d = openvdb::Vec3d(points[a]) - openvdb::Vec3d(points[b]);
@@ -470,6 +513,9 @@ struct SlabMesher {
       }
     }
 
+    const std::vector<Vector3> placed = placePoints(field, every, points, mesher.pointListSize(), h);
+    for (std::size_t t = 0; t < every.size(); ++t)
+      if (owned[t]) kept.push_back(every[t]);
     dropSamplingPockets(kept, points, mesher.pointListSize(), h, seamReach, keepFrom);
     for (const auto& t : kept) corners.push_back({localOf(t[0]), localOf(t[1]), localOf(t[2])});
 
@@ -482,10 +528,8 @@ struct SlabMesher {
     chunk.colours.assign(settings.coloured ? fresh : 0, {});
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, fresh), [&](const auto& range) {
       for (std::size_t i = range.begin(); i != range.end(); ++i) {
-        const openvdb::Vec3s& p = points[freshPoint[i]];
-        const SolidPiece* nearest = nullptr;
-        const Vector3 at = surfacePoint(field, Vector3{p[0], p[1], p[2]}, h, nearest);
-        const SolidPiece& piece = *nearest;
+        const Vector3& at = placed[freshPoint[i]];
+        const SolidPiece& piece = *nearPieces(field, at, h).nearest;
         chunk.positions[i] = fromSlabAxes(at, plan.axis);
         chunk.number[i] = verticesSoFar + i;
         chunk.normals[i] = fromSlabAxes(gradientAt(piece, at, h), plan.axis);
@@ -493,9 +537,7 @@ struct SlabMesher {
       }
     });
     for (std::size_t j = 0; j < old.size(); ++j) {
-      const openvdb::Vec3s& p = points[old[j].first];
-      const SolidPiece* nearest = nullptr;
-      chunk.positions[fresh + j] = fromSlabAxes(surfacePoint(field, Vector3{p[0], p[1], p[2]}, h, nearest), plan.axis);
+      chunk.positions[fresh + j] = fromSlabAxes(placed[old[j].first], plan.axis);
       chunk.number[fresh + j] = old[j].second;
     }
     chunk.triangles.resize(corners.size());
