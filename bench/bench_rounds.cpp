@@ -125,7 +125,9 @@ void removeWorkFiles(const BenchOptions& bench) {
   for (const auto& entry : std::filesystem::directory_iterator(bench.work, error)) {
     std::string name = entry.path().filename().string();
     bool ours = name == "scene.pov" || name == "copy.pov" || name == "console.txt" ||
-                (name.rfind("dots-", 0) == 0 && entry.path().extension() == ".zlk");
+                (name.rfind("dots-", 0) == 0 && entry.path().extension() == ".zlk") ||
+                (name.rfind("neuron-", 0) == 0 &&
+                 (entry.path().extension() == ".zlk" || entry.path().extension() == ".swc"));
     if (ours) std::filesystem::remove(entry.path(), error);
   }
   std::filesystem::remove(bench.work, error);  // fails harmlessly when not empty

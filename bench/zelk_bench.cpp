@@ -50,12 +50,15 @@ void printUsage() {
       "  the median ratio of each against its target. Give --work a folder on\n"
       "  tmpfs (default /dev/shm/zelk-bench where /dev/shm exists).\n"
       "  --zelk2 times a ZELK 2 loop that makes the largest size of dots, in strands\n"
-      "  of 100, against the same dots as plain lines (default size 1000000).\n",
+      "  of 100, against the same dots as plain lines (default size 1000000).\n"
+      "  --swc times a synthetic neuron of SWC nodes (default size 100000, from\n"
+      "  examples/make_neuron.py) against the same dots as a chain without branches,\n"
+      "  to STL at /r12 and to POV-Ray 3.7, each against its target of 2 times.\n",
       stderr);
 }
 
 /// Which figures the benchmark makes.
-enum class BenchKind { Speed, Mesh, DiskFlush, DdRatios, Zelk2 };
+enum class BenchKind { Speed, Mesh, DiskFlush, DdRatios, Zelk2, Swc };
 
 /// The languages of --languages, split at commas.
 std::vector<std::string> splitList(const std::string& list) {
@@ -97,6 +100,8 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchKind& kind,
       languages = splitList(argv[++i]);
     } else if (arg == "--zelk2") {
       kind = BenchKind::Zelk2;
+    } else if (arg == "--swc") {
+      kind = BenchKind::Swc;
     } else if (arg == "--sizes" && hasValue) {
       sizesGiven = true;
       bench.sizes.clear();
@@ -120,6 +125,7 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchKind& kind,
     bench.work = "/dev/shm/zelk-bench";
   if (languages.empty()) languages = {"/l", "/w"};
   if (kind == BenchKind::Zelk2 && !sizesGiven) bench.sizes = {1000000};
+  if (kind == BenchKind::Swc && !sizesGiven) bench.sizes = {100000};
   std::sort(bench.sizes.begin(), bench.sizes.end());
   return !bench.sizes.empty();
 }
@@ -286,6 +292,49 @@ int runZelk2Benchmark(const BenchOptions& bench) {
   return 0;
 }
 
+/// A synthetic neuron against the same dots, in the same order and
+/// colours, as a chain without branches: to STL at /r12 and to POV-Ray 3.7.
+int runSwcBenchmark(const BenchOptions& bench) {
+  std::filesystem::create_directories(bench.work);
+  const long long count = bench.sizes.back();
+  const std::filesystem::path neuron = bench.work / ("neuron-" + std::to_string(count) + ".swc");
+  const std::filesystem::path chain = bench.work / ("neuron-chain-" + std::to_string(count) + ".zlk");
+  const std::string script = std::string("python3 '") + ZELK_NEURON_SCRIPT + "' --nodes " +
+                             std::to_string(count) + " --output ";
+  if (std::system((script + "'" + neuron.string() + "'").c_str()) != 0 ||
+      std::system((script + "'" + chain.string() + "' --chain").c_str()) != 0) {
+    std::fputs("zelk_bench: examples/make_neuron.py failed (is python3 installed?)\n", stderr);
+    return 1;
+  }
+  const std::vector<std::vector<std::string>> optionSets{{"/l", "/r12"}, {"/p"}};
+  std::vector<Job> jobs;
+  for (const auto& options : optionSets) {
+    jobs.push_back({neuron, options, ConsoleSink::File, {}});
+    jobs.push_back({chain, options, ConsoleSink::File, {}});
+  }
+  runRounds(bench, jobs);
+  std::printf("## SWC neuron against the same dots as a chain (%lld nodes, %d rounds)\n\n", count,
+              bench.repeat);
+  std::printf("| options | neuron s | chain s | ratio (median of rounds) | target | verdict | "
+              "neuron peak RSS KB | chain peak RSS KB |\n|---|---:|---:|---:|---:|---|---:|---:|\n");
+  bool allMet = true;
+  for (std::size_t j = 0; j < jobs.size(); j += 2) {
+    const JobSummary tree = summarize(jobs[j]);
+    const JobSummary plain = summarize(jobs[j + 1]);
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < jobs[j].runs.size() && r < jobs[j + 1].runs.size(); ++r)
+      ratios.push_back(jobs[j].runs[r].seconds / jobs[j + 1].runs[r].seconds);
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    allMet = allMet && ratio <= 2.0;
+    std::printf("| %s | %.3f | %.3f | %.2f | 2 | %s | %ld | %ld |\n", joined(jobs[j].options).c_str(),
+                tree.bestSeconds, plain.bestSeconds, ratio, verdict(ratio <= 2.0), tree.maxRssKb,
+                plain.maxRssKb);
+  }
+  std::printf("\n- both within 2 times the chain: %s\n", verdict(allMet));
+  return 0;
+}
+
 int runBenchmark(const BenchOptions& bench) {
   std::filesystem::create_directories(bench.work);
   const std::vector<std::vector<std::string>> optionSets{{}, {"/s"}, {"/bs"}, {"/b"}};
@@ -437,6 +486,7 @@ int main(int argc, char** argv) {
                : kind == zelk::BenchKind::DiskFlush ? zelk::runDiskFlushBenchmark(bench)
                : kind == zelk::BenchKind::DdRatios  ? zelk::runDdRatios(bench, languages)
                : kind == zelk::BenchKind::Zelk2     ? zelk::runZelk2Benchmark(bench)
+               : kind == zelk::BenchKind::Swc       ? zelk::runSwcBenchmark(bench)
                                                     : zelk::runBenchmark(bench);
   if (!bench.keep) zelk::removeWorkFiles(bench);
   return status;

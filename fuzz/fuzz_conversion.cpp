@@ -1,5 +1,5 @@
 // Fuzzes a whole conversion in memory: the first four input bytes choose the
-// options, the rest is the dot file. A RunError is the normal end of a bad
+// options (an SWC file or a dot file among them), the rest is the file. A RunError is the normal end of a bad
 // file; anything else escaping is a bug. Every conversion runs twice and
 // must give the same scene and console text; a finished scene must hold no
 // "nan" or "inf" and close every brace it opens. Two more runs must give the
@@ -50,11 +50,13 @@ zelk::RunOptions optionsFrom(const std::uint8_t* bytes) {
                     : dialect == 3 ? zelk::OutputDialect::PovRay37
                                    : zelk::OutputDialect::PovRay;
   options.mergeObjects = flags & 0x4000;
+  options.smoothTubes = flags & 0x8000;
   if (options.closeLoop) options.multipleComposites = false;
   if (options.spheresOnly) options.connectorsOnly = false;
   options.precision = bytes[2] % 10;
   options.fudgePercent = static_cast<double>(bytes[3] & 0x7f);
   if (flags & 0x2000) options.textureName = "Wood";
+  options.swcInput = bytes[3] & 0x80;  // the fudge takes the other seven bits
   return options;
 }
 

@@ -73,7 +73,8 @@ void checkFound(const zelk::MisreadingFound& found, std::string_view text) {
                          found.kind == zelk::Misreading::TextAfterExpression ||
                          found.kind == zelk::Misreading::TextAfterFourthField ||
                          found.kind == zelk::Misreading::LongName ||
-                         found.kind == zelk::Misreading::NumberWithText;
+                         found.kind == zelk::Misreading::NumberWithText ||
+                         found.kind == zelk::Misreading::NonAsciiSign;
   if (needsText && found.text.empty()) reportFinding("a misreading without its text", text);
 }
 

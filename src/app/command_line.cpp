@@ -1,13 +1,15 @@
 #include "app/command_line.h"
 
-#include <cstddef>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 
 #include "app/console_texts.h"
+#include "app/output_extension.h"
+#include "core/output_languages.h"
 #include "core/run_error.h"
 #include "mesh/solid_builder.h"
 
@@ -73,35 +75,60 @@ long long readMeshResolution(std::string_view text) {
   return -static_cast<long long>(magnitude);
 }
 
-/// The voxel size of /u: a decimal number as a whole (an optional sign,
-/// digits with or without a point, an optional exponent), finite and above
-/// 0; else 0, which the checks after the command line refuse.
-double readVoxelSize(std::string_view text) {
+/// True for a decimal number as a whole: an optional sign, digits with an
+/// optional point (or a point and digits), an optional exponent; finite and
+/// above 0. Read the same in every locale.
+bool readPositiveNumber(std::string_view text, double& value) {
   std::size_t at = 0;
   auto digits = [&] {
-    const std::size_t from = at;
+    const std::size_t start = at;
     while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
-    return at - from;
+    return at - start;
   };
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  const std::size_t number = at;
-  std::size_t count = digits();
+  const std::size_t numberStart = at;
+  std::size_t mantissaDigits = digits();
   if (at < text.size() && text[at] == '.') {
     ++at;
-    count += digits();
+    mantissaDigits += digits();
   }
-  if (count == 0) return 0;
+  if (mantissaDigits == 0) return false;
   if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
     ++at;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    if (digits() == 0) return 0;
+    if (digits() == 0) return false;
   }
-  if (at != text.size() || text[0] == '-') return 0;
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data() + number, text.data() + at, value);
-  if (error != std::errc{} || end != text.data() + at || !std::isfinite(value) || !(value > 0))
-    return 0;
-  return value;
+  if (at != text.size() || text[0] == '-') return false;
+  const std::string_view number = text.substr(numberStart);
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  return error == std::errc{} && end == number.data() + number.size() && std::isfinite(value) &&
+         value > 0;
+}
+
+/// True when the option is this spelling of a language: a one-letter
+/// spelling alone, a two-letter one as the option's first two characters.
+bool spellsLanguage(std::string_view spelling, char first, bool hasSecond, char second) {
+  if (spelling.empty() || first != foldToUpper(spelling[0])) return false;
+  if (spelling.size() == 1) return !hasSecond;
+  return hasSecond && second == foldToUpper(spelling[1]);
+}
+
+/// Chooses the language that the option spells, as the languages table
+/// lists them; false when it spells none.
+bool applyLanguageOption(RunOptions& options, char first, bool hasSecond, char second) {
+  for (const OutputLanguage& language : outputLanguages) {
+    for (const LanguageLetters& letters : language.letters) {
+      if (!spellsLanguage(letters.spelling, first, hasSecond, second)) continue;
+      options.dialect = language.dialect;
+      switch (letters.merge) {
+        case MergeChoice::Unchanged: break;
+        case MergeChoice::Union: options.mergeObjects = false; break;
+        case MergeChoice::Merge: options.mergeObjects = true; break;
+      }
+      return true;
+    }
+  }
+  return false;
 }
 
 /// Sets the flag, precision or dialect that a flag option selects. The second
@@ -109,6 +136,7 @@ double readVoxelSize(std::string_view text) {
 /// same first letter; later characters are ignored. False for anything the
 /// options do not list.
 bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char second) {
+  if (applyLanguageOption(options, first, hasSecond, second)) return true;
   switch (first) {
     case 'S':
       if (!hasSecond) {
@@ -117,6 +145,8 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
         options.preTextureTransforms = true;
       } else if (second == 'O') {
         options.spheresOnly = true;
+      } else if (second == 'W') {
+        options.swcInput = true;
       } else {
         return false;
       }
@@ -131,16 +161,6 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
       } else {
         return false;
       }
-      return true;
-    case 'P':
-      if (!hasSecond) {
-        options.mergeObjects = false;
-      } else if (second == 'M') {
-        options.mergeObjects = true;
-      } else {
-        return false;
-      }
-      options.dialect = OutputDialect::PovRay37;
       return true;
     case 'B':
       if (!hasSecond) {
@@ -161,13 +181,8 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
   switch (first) {
     case 'D': options.noDeclarations = true; return true;
     case 'M': options.multipleComposites = true; return true;
-    case 'V': options.dialect = OutputDialect::Vivid; return true;
-    case 'X': options.dialect = OutputDialect::PolyRay; return true;
-    case 'W': options.dialect = OutputDialect::WavefrontObj; return true;
-    case 'L': options.dialect = OutputDialect::BinaryStl; return true;
-    case 'G': options.dialect = OutputDialect::BinaryGltf; return true;
-    case 'Y': options.dialect = OutputDialect::BinaryPly; return true;
     case '^': options.quiet = true; return true;
+    case 'Q': options.quiet = true; options.hidesProgress = true; return true;
     default: break;
   }
   // A precision is one digit alone.
@@ -199,7 +214,8 @@ bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char secon
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine commandLine;
   RunOptions& options = commandLine.options;
-  bool voxelSizeGiven = false;  ///< the last /u had a size, which must be a positive number
+  bool badSplineTolerance = false;
+  bool badVoxelSize = false;  ///< the last /u had a size that is not a positive number
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     // An argument ends at its first NUL, as it does when it comes from the
     // process's argument vector.
@@ -222,16 +238,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if ((first == 'H' || first == '?') && !hasSecond) {
       commandLine.request = CommandRequest::Help;
       return commandLine;
-    }
-
-    // /u takes its voxel size only from its own argument.
-    if (first == 'U') {
-      options.solid = true;
-      if (hasSecond) {
-        options.voxelSize = readVoxelSize(option.substr(1));
-        voxelSizeGiven = true;
-      }
-      continue;
     }
 
     // A value option takes the rest of its argument, or else the whole next
@@ -268,11 +274,32 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       continue;
     }
 
+    // /u takes its voxel size from its own argument only.
+    if (first == 'U') {
+      options.solid = true;
+      options.voxelSize = 0.0;
+      if (hasSecond && !readPositiveNumber(option.substr(1), options.voxelSize)) {
+        badVoxelSize = true;
+      }
+      continue;
+    }
+
+    // /k takes its tolerance from its own argument only.
+    if (first == 'K') {
+      options.smoothTubes = true;
+      options.splineTolerance = 0.0;
+      if (hasSecond && !readPositiveNumber(option.substr(1), options.splineTolerance)) {
+        badSplineTolerance = true;
+      }
+      continue;
+    }
+
     if (!applyFlagOption(options, first, hasSecond, second)) {
       rejectInvalidOption(argument);
     }
   }
 
+  chooseLanguageByOutputName(options);
   if (options.closeLoop && options.multipleComposites) {
     throw RunError{"\nZELK ERR: /m and /c parameters cannot be combined\n"};
   }
@@ -282,8 +309,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (options.meshResolution < 3 || options.meshResolution > 1000) {
     throw RunError{"\nZELK ERR: mesh resolution must be 3 to 1000\n"};
   }
-  if (voxelSizeGiven && !(options.voxelSize > 0)) {
+  if (badVoxelSize) {
     throw RunError{"\nZELK ERR: the voxel size of /u must be a positive number\n"};
+  }
+  if (badSplineTolerance) {
+    throw RunError{"\nZELK ERR: the spline tolerance of /k must be a positive number\n"};
   }
   if (options.solid && !isMeshDialect(options.dialect)) {
     throw RunError{"\nZELK ERR: solid meshes (/u) need a mesh language: /w, /l, /g or /y\n"};

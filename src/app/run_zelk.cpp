@@ -10,6 +10,7 @@
 #include "app/console_texts.h"
 #include "app/input_source.h"
 #include "app/output_checks.h"
+#include "app/output_extension.h"
 #include "app/scene_destination.h"
 #include "app/watched_conversion.h"
 #include "assembly/read_error.h"
@@ -37,9 +38,11 @@ int convert(const RunOptions& options, Console& console) {
   if (console.file == stdout && namesStandardOutput(options.outputName)) console.file = stderr;
   if (!options.quiet) say(console, bannerText());
 
+  // /q leaves the option summary to a bad option: only the error shows.
+  const std::string summary = options.hidesProgress ? std::string() : helpScreenText();
   InputSource input;
   if (int failure = openInputSource(options.inputName, input))
-    throw RunError{helpScreenText() + "ZELK ERR: unable to open input file\n" +
+    throw RunError{summary + "ZELK ERR: unable to open input file\n" +
                    reasonLine(options.inputName, failure)};
   if (sameFile(input, options.outputName))
     throw RunError{"ZELK ERR: input and output are the same file\n"};
@@ -49,9 +52,10 @@ int convert(const RunOptions& options, Console& console) {
     const std::string& refused =
         destination.refusedName.empty() ? options.outputName : destination.refusedName;
     throw RunError{"ZELK ERR: unable to open output file\n" + reasonLine(refused, failure) +
-                   helpScreenText()};
+                   summary};
   }
   checkOutputSuitsLanguage(options, destination.file);
+  if (const auto warning = outputNameMismatchWarning(options)) say(console, *warning);
 
   if (!options.quiet) say(console, "\n  Generating output file: " + options.outputName + "\n");
   const PrepareResult prepared = prepareForRereading(input);

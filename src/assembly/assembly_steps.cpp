@@ -2,6 +2,7 @@
 
 #include "assembly/misreading_warning.h"
 #include "assembly/run_warnings.h"
+#include "assembly/swc_reading.h"
 #include "core/run_error.h"
 #include "input/dot_line.h"
 #include "input/zelk2_line.h"
@@ -29,6 +30,17 @@ namespace {
   state.lineNumber = run.zelk2.lineNumber;
   ++state.linesRead;
   return true;
+}
+
+/// Under /m a branch may not start at a dot of another strand: /m keeps
+/// the strands apart. The fault is the "from" line's, read again to be
+/// shown (the run ends here, so the reading may move).
+void checkJunctionStrand(RunState& run) {
+  if (!run.options.multipleComposites || run.zelk2.junctionStrand == run.zelk2.blankLines) return;
+  const long long fromLine = run.zelk2.junctionFromLine;
+  const std::string text = lineReadAgain(run, fromLine);
+  throw RunError{"\nZELK ERR: \"from\" names a dot of another strand, which /m keeps apart\n" +
+                 describeLineLocation(run.options.inputName, {fromLine, text})};
 }
 
 }  // namespace
@@ -61,6 +73,14 @@ LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
     kind = run.language == DotLanguage::Zelk2 ? parseZelk2Line(state.line, target, run.zelk2)
                                               : parseDotLine(state.line, target, run.variables, found);
   } catch (RunError& error) {
+    if (run.language == DotLanguage::Zelk2) addZelk2LoopsToMessage(error.message, run.zelk2);
+    // What explains the error is said first: the run ends at this line, in
+    // whichever reading meets it, so the warning cannot come twice.
+    if (explainsLineError(found.kind) && !run.warnings.silent &&
+        state.lineNumber > run.warnings.linesChecked) {
+      run.warnings.linesChecked = state.lineNumber;
+      warnAt(run, describeMisreading(found), currentLine(state));
+    }
     error.message += describeLineLocation(run.options.inputName, currentLine(state));
     throw;
   }
@@ -71,6 +91,8 @@ LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
     run.warnings.linesChecked = state.lineNumber;
     if (found.kind != Misreading::None) [[unlikely]] warnAt(run, describeMisreading(found), currentLine(state));
   }
+  if (kind == LineKind::Dot && run.zelk2.junction) [[unlikely]]
+    checkJunctionStrand(run);
   if (kind == LineKind::Dot && state.keepsDotLines) {
     state.lastDotLine.assign(partShownInMessages(state.line));
     state.lastDotLineNumber = state.lineNumber;
@@ -78,11 +100,13 @@ LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target) {
   return kind;
 }
 
-void noteZelk2Line(RunState& run, AssemblyState& state) {
-  DotPoint dot;
-  const LineKind kind = parseLineInto(run, state, dot);
+LineKind noteZelk2Line(RunState& run, AssemblyState& state, DotPoint* dot) {
+  DotPoint read;
+  const LineKind kind = parseLineInto(run, state, read);
   if (kind == LineKind::Blank) state.hasBlankLines = true;
-  if (kind == LineKind::Dot && dot.coloured) state.hasColours = true;
+  if (kind == LineKind::Dot && read.coloured) state.hasColours = true;
+  if (dot != nullptr) *dot = read;
+  return kind;
 }
 
 void readAheadToDot(RunState& run, AssemblyState& state, bool drawFrames) {

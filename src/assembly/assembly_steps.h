@@ -6,6 +6,7 @@
 #include "assembly/line_location.h"
 #include "assembly/run_state.h"
 #include "assembly/spinner.h"
+#include "assembly/spline_chain.h"
 #include "geometry/bounds.h"
 #include "input/variable_table.h"
 #include "scene_text/dot_role.h"
@@ -23,6 +24,7 @@ struct AssemblyState {
   bool hasColours = false;    ///< some dot of the file has a colour
   bool zeroAreaWarned = false;  ///< the run has warned of a mesh triangle of zero area
   bool coarseVoxelsWarned = false;  ///< the run has warned of a coarse voxel size under /u
+  bool joinedStrandsWarned = false;  ///< the run has warned of strands that connectors join
   bool endOfInput = false;
   std::string_view line;      ///< the line read last (valid until the next read)
   long long lineNumber = 0;   ///< the number of `line` in the file, 0 before the first
@@ -42,6 +44,7 @@ struct AssemblyState {
   /// The reading keeps the text of its dot lines for its messages; a
   /// rehearsal, whose messages are never shown, does without.
   bool keepsDotLines = true;
+  SplineChain chain;  ///< under /k: what the spline keeps of the chain
 };
 
 /// The line read last, for a message.
@@ -75,8 +78,9 @@ LineKind parseLineInto(RunState& run, AssemblyState& state, DotPoint& target);
 
 /// The pre-scan's look at the line just read from a ZELK 2 file: carries it
 /// out (an assignment may set a later loop's bounds) and notes a blank line
-/// and a dot with a colour.
-void noteZelk2Line(RunState& run, AssemblyState& state);
+/// and a dot with a colour. Returns the kind of the line, and its dot in
+/// `dot` when asked.
+LineKind noteZelk2Line(RunState& run, AssemblyState& state, DotPoint* dot = nullptr);
 
 /// True when the blank line just read lies before the dot line that a
 /// look-ahead has found: it is a strand break without a look-ahead.

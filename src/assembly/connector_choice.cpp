@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "raytracers/povray10.h"
+#include "raytracers/povray37_text.h"
 #include "scene_text/scene_text.h"
 
 namespace zelk {

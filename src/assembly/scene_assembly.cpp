@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "assembly/assembly_steps.h"
 #include "assembly/connector_choice.h"
 #include "assembly/read_error.h"
 #include "assembly/run_warnings.h"
+#include "assembly/spline_steps.h"
 #include "assembly/write_error.h"
 #include "core/run_error.h"
 #include "core/shown_text.h"
 #include "geometry/segment_geometry.h"
 #include "geometry/tapered_shape.h"
+#include "mesh/mesh_scene.h"
 #include "assembly/scene_language.h"
+#include "assembly/swc_reading.h"
 
 namespace zelk {
 
@@ -24,10 +28,10 @@ namespace {
 bool findFirstDot(RunState& run, AssemblyState& state) {
   bool stateA = true;
   for (;;) {
-    say(run.console, stateA ? "\r\\\r" : "\r/\r");
+    sayProgress(run.console, stateA ? "\r\\\r" : "\r/\r");
     if (!readNextLine(run, state)) return false;
     LineKind kind = parseLineInto(run, state, run.currentDot);
-    say(run.console, stateA ? "\r|\r" : "\r-\r");
+    sayProgress(run.console, stateA ? "\r|\r" : "\r-\r");
     stateA = !stateA;
     if (kind == LineKind::Dot) return true;
   }
@@ -40,18 +44,26 @@ bool isWhiteSpaceOnly(std::string_view line) {
 
 /// The pre-scan: does a blank line follow the first dot line? A ZELK 2 file's
 /// lines are carried out, since its loops make its blank lines, and its dots
-/// tell whether the file has colours.
+/// tell whether the file has colours. The spline of a closed chain (/k with
+/// /c) begins with the chain's end, so then every dot is read and the last
+/// ones are noted.
 void scanForBlankLines(RunState& run, AssemblyState& state) {
   state.spinner.step = 1;
   state.hasColours = run.currentDot.coloured;
+  const bool notesChain = run.options.smoothTubes && run.options.closeLoop;
+  if (notesChain) noteChainDot(state.chain, run.currentDot);
+  DotPoint dot;
   while (readNextLine(run, state)) {
     drawSpinner(run.console, state.spinner);
     advanceSpinner(state.spinner);
     if (run.language == DotLanguage::Zelk2) {
-      noteZelk2Line(run, state);
+      if (noteZelk2Line(run, state, &dot) == LineKind::Dot && notesChain)
+        noteChainDot(state.chain, dot);
       continue;
     }
     if (!state.hasBlankLines && isWhiteSpaceOnly(state.line)) state.hasBlankLines = true;
+    if (notesChain && parseLineInto(run, state, dot) == LineKind::Dot)
+      noteChainDot(state.chain, dot);
   }
 }
 
@@ -75,6 +87,11 @@ constexpr std::string_view zeroAreaWarning =
     "the mesh has triangles of zero area in the numbers written: see the README "
     "on flat triangles";
 
+/// The one warning of a run whose blank lines split strands that the
+/// connectors still join (without /m).
+constexpr std::string_view joinedStrandsWarning =
+    "blank lines split the dots into strands that connectors still join; /m keeps them apart";
+
 /// Writes one scene in the language `Language`: what is written, and when,
 /// is decided here; how it reads is the language's own.
 template <SceneWriter Language>
@@ -84,12 +101,16 @@ struct Assembly {
   Language& language;
   bool rehearsal = false;  ///< a silent pass whose text is thrown away
   bool warnedOfColours = false;  ///< "colours are not written" has been shown
+  std::unique_ptr<SplineReading> ahead{};  ///< under /k: the reading that runs ahead
 
   /// The connector from `currentDot` to `nextDot`, as chooseConnector
   /// decides it for this language.
-  void writeConnector() {
-    const ConnectorShape connector = chooseConnector(run.currentDot, run.nextDot, run.options,
-                                                     connectorRules(language));
+  /// `branch` tells a connector that starts at a junction, at a dot made
+  /// before the dot made last.
+  void writeConnector(bool branch = false) {
+    ConnectorShape connector = chooseConnector(run.currentDot, run.nextDot, run.options,
+                                               connectorRules(language));
+    connector.branch = branch;
     if (connector.kind != ConnectorKind::None)
       zelk::writeConnector(language, run.output, run.options, run.currentDot, run.nextDot,
                            connector);
@@ -126,12 +147,44 @@ struct Assembly {
       writeDot(language, run.output, options, run.currentDot, DotRole::FirstOfFile);
   }
 
+  /// A junction: the dot just read starts its connector at the marked dot,
+  /// which the strand's bounds take in (it may lie in an earlier strand).
+  void startAtMarkedDot() {
+    run.currentDot = run.zelk2.junctionStart;
+    extendBounds(state.strandBounds, run.currentDot);
+  }
+
   /// One dot line of the main loop: its connector and its sphere.
   void writeSegment() {
     noteColour(run.nextDot);
-    writeConnector();
+    writeConnector(run.zelk2.junction);
     if (!run.options.connectorsOnly)
       writeDot(language, run.output, run.options, run.nextDot, DotRole::Following);
+  }
+
+  /// The samples of `segment` up to `run.nextDot`, each written as a dot of
+  /// the chain with its connector; `nextDot` is then as it was.
+  void writeSamples(const SplineSegment& segment) {
+    const DotPoint end = run.nextDot;
+    SplineSampler sampler = startSampling(segment, run.options.splineTolerance);
+    while (nextSplineSample(sampler, run.nextDot)) {
+      extendBoundsBySegment();
+      writeSegment();
+      run.currentDot = run.nextDot;
+    }
+    run.nextDot = end;
+  }
+
+  /// A dot line under /k: the samples of the spline from `currentDot`, then
+  /// the dot itself.
+  void writeSmoothSegment() {
+    SplineSegment segment;
+    const bool curved = prepareSplineSegment(run, state, ahead, segment);
+    writeGuarded(currentLine(state), [&] {
+      if (curved) writeSamples(segment);
+      extendBoundsBySegment();
+      writeSegment();
+    });
   }
 
   /// A blank line in the main loop. Looks ahead for another dot line;
@@ -151,11 +204,13 @@ struct Assembly {
       state.endOfInput = true;
       return false;
     }
+    noteJoinedStrands();
     const RunOptions& options = run.options;
     writeStrandEnd(language, run.output, options, state.strandBounds, false);
     if (options.multipleComposites) {
       readAheadToDot(run, state, drawsReadAheadFrames(language));
       noteColour(run.nextDot);
+      startNewChain(state.chain);
     }
     writeStrandStart(language, run.output, options);
     if (options.multipleComposites && !options.connectorsOnly)
@@ -165,12 +220,27 @@ struct Assembly {
     return true;
   }
 
-  /// With /c, joins the last dot back to the first unless they share x, y, z.
+  /// Without /m a connector crosses every strand break. A ZELK 2 file or a
+  /// mesh, where nothing else tells the strands apart, warns of it once in
+  /// the run, at the first break; a 1.0 file written for a ray tracer keeps
+  /// its console as it was.
+  void noteJoinedStrands() {
+    const RunOptions& options = run.options;
+    if (state.joinedStrandsWarned || options.multipleComposites || options.spheresOnly) return;
+    if (run.language != DotLanguage::Zelk2 && !isMeshScene<Language>) return;
+    state.joinedStrandsWarned = true;
+    warnAt(run, joinedStrandsWarning, {state.lineNumber, state.blankLine});
+  }
+
+  /// With /c, joins the last dot back to the first unless they share x, y, z;
+  /// under /k through the samples of the spline, each with its sphere.
   void closeTheLoop() {
     if (run.currentDot.x == run.firstDot.x && run.currentDot.y == run.firstDot.y &&
         run.currentDot.z == run.firstDot.z)
       return;
     run.nextDot = run.firstDot;
+    SplineSegment segment;
+    if (run.options.smoothTubes && prepareClosingSpline(run, state, segment)) writeSamples(segment);
     extendBoundsBySegment();
     writeConnector();
   }
@@ -191,11 +261,12 @@ struct Assembly {
       step();
     } catch (const NumberOutOfRange&) {
       run.output.buffer.resize(mark);
+      const LineInFile located = withText(handled);
       // The line is shown as the parser holds it, without its leading blanks.
       std::string_view line = state.lastDotLine;
       line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
       throw RunError{"\nZELK ERR: Ooops, number out of range: [" + showInputText(line) + "]\n" +
-                     describeLineLocation(run.options.inputName, handled)};
+                     describeLineLocation(run.options.inputName, located)};
     }
     if (rehearsal) {
       run.output.buffer.clear();
@@ -222,8 +293,16 @@ struct Assembly {
     }
     if (notes.zeroAreaTriangles && !state.zeroAreaWarned) {
       state.zeroAreaWarned = true;
-      warnAt(run, zeroAreaWarning, handled);
+      warnAt(run, zeroAreaWarning, withText(handled));
     }
+  }
+
+  /// The line `handled` with its text: the lines of an SWC file are not
+  /// kept, so its node's line is read again (and kept as the last dot line).
+  LineInFile withText(const LineInFile& handled) {
+    if (run.language != DotLanguage::Swc) return handled;
+    state.lastDotLine = lineReadAgain(run, handled.number);
+    return {handled.number, state.lastDotLine};
   }
 
   /// True when a rehearsal has told the language all it wanted to know.
@@ -257,13 +336,80 @@ struct Assembly {
         bool strandBreak = false;
         writeGuarded({state.lineNumber, state.blankLine}, [&] { strandBreak = handleBlankLine(); });
         if (!strandBreak) break;
+      } else if (options.smoothTubes) {
+        writeSmoothSegment();
       } else {
+        if (run.zelk2.junction) startAtMarkedDot();
         extendBoundsBySegment();
         writeGuarded(currentLine(state), [&] { writeSegment(); });
       }
       if (!options.quiet) say(run.console, "\r  ");
       run.currentDot = run.nextDot;
     }
+    if (rehearsalSettled()) return;
+    writeGuarded(lastDotLine(state), [&] { endScene(); });
+  }
+
+  /// A root after the first: under /m the start of a strand of its own,
+  /// without /m a dot without connector in the one strand.
+  void startTree() {
+    const RunOptions& options = run.options;
+    if (options.multipleComposites) {
+      writeStrandEnd(language, run.output, options, state.strandBounds, false);
+      writeStrandStart(language, run.output, options);
+      startBounds(state.strandBounds, run.nextDot);
+    } else {
+      extendBounds(state.strandBounds, run.nextDot);
+    }
+    mergeBounds(state.overallBounds, state.strandBounds);
+    if (!options.connectorsOnly)
+      writeDot(language, run.output, options, run.nextDot,
+               options.multipleComposites ? DotRole::FirstOfStrand : DotRole::Following);
+  }
+
+  /// A node with a parent: the connector from the parent and its sphere.
+  /// Where the parent is not the node written just before, the connector
+  /// starts at a junction, and the bounds take the parent in.
+  void writeChild(const DotPoint& parent, bool branch) {
+    if (branch) {
+      run.currentDot = parent;
+      extendBounds(state.strandBounds, run.currentDot);
+    }
+    extendBoundsBySegment();
+    writeConnector(branch);
+    if (!run.options.connectorsOnly)
+      writeDot(language, run.output, run.options, run.nextDot, DotRole::Following);
+  }
+
+  /// An SWC file: depth first from each root, the children in line order,
+  /// so that every unbranched section is one run of connectors. Its dots
+  /// have their types' colours, which a language without colours drops
+  /// silently: the file wrote none.
+  void writeTree(const SwcTree& tree) {
+    std::uint32_t node = tree.firstRoot;
+    state.lastDotLineNumber = tree.nodes[node].lineNumber;
+    run.currentDot = swcDot(tree.nodes[node]);
+    warnedOfColours = true;  // the colours are the types', not the file's
+    writeGuarded(lastDotLine(state), [&] { startScene(); });
+    std::uint32_t previous = node;
+    for (node = nextSwcNode(tree, node); node != noSwcNode && !rehearsalSettled();
+         node = nextSwcNode(tree, node)) {
+      const SwcNode& at = tree.nodes[node];
+      state.lastDotLineNumber = at.lineNumber;
+      run.nextDot = swcDot(at);
+      drawSpinner(run.console, state.spinner);
+      advanceSpinner(state.spinner);
+      if (at.parent < 0) {
+        writeGuarded(lastDotLine(state), [&] { startTree(); });
+      } else {
+        const auto parent = static_cast<std::uint32_t>(at.parent);
+        writeGuarded(lastDotLine(state),
+                     [&] { writeChild(swcDot(tree.nodes[parent]), parent != previous); });
+      }
+      previous = node;
+      run.currentDot = run.nextDot;
+    }
+    if (!run.options.quiet) say(run.console, "\r  ");
     if (rehearsalSettled()) return;
     writeGuarded(lastDotLine(state), [&] { endScene(); });
   }
@@ -275,8 +421,8 @@ struct Assembly {
 /// its own reading of the file, with `endRehearsal` called after it. An
 /// error met on the way ends the rehearsal only; the real pass meets it again
 /// and reports it as usual.
-template <SceneWriter Language>
-void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& language) {
+template <SceneWriter Language, typename Pass>
+void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& language, Pass pass) {
   if (!wantsRehearsal(language, run.options, sceneFactsOf(state))) return;
   // Its console drops every text: the frames of a whole pass would pile
   // up for as many lines as the file has.
@@ -288,14 +434,15 @@ void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& langua
   RunState quiet{run.options, silent, {}, nothing, unseen, {}, {}, {}, {}};
   quiet.input.file = run.input.file;
   quiet.input.readLimit = run.input.readLimit;
+  quiet.input.sharesFile = run.input.sharesFile;
   quiet.language = run.language;
   AssemblyState rehearsalState;
   rehearsalState.hasBlankLines = state.hasBlankLines;
   rehearsalState.hasColours = state.hasColours;
+  rehearsalState.chain = state.chain;  // what the pre-scan noted of a closed chain
   rehearsalState.keepsDotLines = false;  // its errors and warnings are dropped
   try {
-    rereadToFirstDot(quiet, rehearsalState);
-    Assembly<Language>{quiet, rehearsalState, language, true}.writeScene();
+    pass(quiet, rehearsalState);
   } catch (const RunError&) {
   } catch (const InputReadError&) {
   }
@@ -303,9 +450,40 @@ void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& langua
   rewindInput(run.input);  // the rehearsal moved the file under the reader
 }
 
+/// The rehearsal of a dot file: its pass 2, silently.
+template <SceneWriter Language>
+void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& language) {
+  rehearseIfAsked(run, state, language, [&](RunState& quiet, AssemblyState& rehearsalState) {
+    rereadToFirstDot(quiet, rehearsalState);
+    Assembly<Language>{quiet, rehearsalState, language, true}.writeScene();
+  });
+}
+
+/// An SWC file: the whole tree read first (its faults stop the run before
+/// anything is written), then written in every language as a dot file is.
+void assembleSwcScene(RunState& run) {
+  AssemblyState state;
+  SwcTree tree;
+  readSwcInput(run, state, tree);
+  if (tree.nodes.empty()) {
+    if (!run.options.quiet) say(run.console, "\n     No data found!\n");
+    return;
+  }
+  state.hasBlankLines = run.options.multipleComposites && tree.roots > 1;
+  state.hasColours = true;
+  withLanguage(run.options, [&](auto& language) {
+    using Language = std::remove_reference_t<decltype(language)>;
+    rehearseIfAsked(run, state, language, [&](RunState& quiet, AssemblyState& rehearsalState) {
+      Assembly<Language>{quiet, rehearsalState, language, true}.writeTree(tree);
+    });
+    Assembly<Language>{run, state, language}.writeTree(tree);
+  });
+}
+
 }  // namespace
 
 void assembleScene(RunState& run) {
+  if (run.language == DotLanguage::Swc) return assembleSwcScene(run);
   AssemblyState state;
   if (!findFirstDot(run, state)) {
     if (!run.options.quiet) say(run.console, "\n     No data found!\n");
@@ -324,12 +502,14 @@ void assembleScene(RunState& run) {
 void convertDots(const RunOptions& options, Console& console, std::FILE* input,
                  SceneText& output, long long inputBytes) {
   Warnings warnings;
+  console.hidesProgress = options.hidesProgress;
   RunState run{options, console, {}, output, warnings, {}, {}, {}, {}};
   run.input.file = input;
   run.input.readLimit = inputBytes;
+  run.input.sharesFile = options.smoothTubes;  // the spline's reading runs ahead on it
   try {
     startReading(run.input);
-    run.language = detectDotLanguage(run.input);
+    run.language = readsSwc(options) ? DotLanguage::Swc : detectDotLanguage(run.input);
     assembleScene(run);
   } catch (const InputReadError& error) {
     finishWarnings(run);  // the count of the unshown ones comes before the error

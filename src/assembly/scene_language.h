@@ -4,6 +4,7 @@
 // decides how (the contract is SceneWriter, scene_text/scene_writer.h).
 // `withLanguage` is the one place where the language is chosen.
 
+#include "core/output_languages.h"
 #include "core/run_options.h"
 #include "mesh_formats/binary_gltf.h"
 #include "mesh_formats/binary_ply.h"
@@ -18,37 +19,47 @@
 
 namespace zelk {
 
+/// Calls `action` with a fresh `Language` writer, for the language `dialect`
+/// names; a language written here and missing from the languages table (so
+/// that no option reaches it) does not compile.
+template <OutputDialect dialect, typename Language, typename Action>
+decltype(auto) actAs(Action&& action) {
+  static_assert(isListedLanguage(dialect), "every language written is in outputLanguages");
+  Language language;
+  return action(language);
+}
+
 /// Calls `action` with a fresh writer of the run's scene language. The
 /// switch names every language and has no default, so that a language added
 /// to OutputDialect and not here is a compile warning (an error in CI).
 template <typename Action>
 decltype(auto) withLanguage(const RunOptions& options, Action&& action) {
+  using D = OutputDialect;
   // Under /u a mesh language writes solids (the command line refused /u
   // with any other).
   if (options.solid) {
     switch (options.dialect) {
-      case OutputDialect::PovRay:
-      case OutputDialect::Vivid:
-      case OutputDialect::PolyRay:
-      case OutputDialect::PovRay37: break;
-      case OutputDialect::WavefrontObj: { SolidScene<WavefrontObjFormat> language; return action(language); }
-      case OutputDialect::BinaryStl: { SolidScene<BinaryStlFormat> language; return action(language); }
-      case OutputDialect::BinaryGltf: { SolidScene<BinaryGltfFormat> language; return action(language); }
-      case OutputDialect::BinaryPly: { SolidScene<BinaryPlyFormat> language; return action(language); }
+      case D::PovRay:
+      case D::Vivid:
+      case D::PolyRay:
+      case D::PovRay37: break;
+      case D::WavefrontObj: return actAs<D::WavefrontObj, SolidScene<WavefrontObjFormat>>(action);
+      case D::BinaryStl: return actAs<D::BinaryStl, SolidScene<BinaryStlFormat>>(action);
+      case D::BinaryGltf: return actAs<D::BinaryGltf, SolidScene<BinaryGltfFormat>>(action);
+      case D::BinaryPly: return actAs<D::BinaryPly, SolidScene<BinaryPlyFormat>>(action);
     }
   }
   switch (options.dialect) {
-    case OutputDialect::PovRay: break;  // the default language, below
-    case OutputDialect::Vivid: { VividScene language; return action(language); }
-    case OutputDialect::PolyRay: { PolyRayScene language; return action(language); }
-    case OutputDialect::PovRay37: { PovRay37Scene language; return action(language); }
-    case OutputDialect::WavefrontObj: { WavefrontObjScene language; return action(language); }
-    case OutputDialect::BinaryStl: { BinaryStlScene language; return action(language); }
-    case OutputDialect::BinaryGltf: { BinaryGltfScene language; return action(language); }
-    case OutputDialect::BinaryPly: { BinaryPlyScene language; return action(language); }
+    case D::PovRay: break;  // the default language, below
+    case D::Vivid: return actAs<D::Vivid, VividScene>(action);
+    case D::PolyRay: return actAs<D::PolyRay, PolyRayScene>(action);
+    case D::PovRay37: return actAs<D::PovRay37, PovRay37Scene>(action);
+    case D::WavefrontObj: return actAs<D::WavefrontObj, WavefrontObjScene>(action);
+    case D::BinaryStl: return actAs<D::BinaryStl, BinaryStlScene>(action);
+    case D::BinaryGltf: return actAs<D::BinaryGltf, BinaryGltfScene>(action);
+    case D::BinaryPly: return actAs<D::BinaryPly, BinaryPlyScene>(action);
   }
-  PovRay10Scene language;
-  return action(language);
+  return actAs<D::PovRay, PovRay10Scene>(action);
 }
 
 }  // namespace zelk

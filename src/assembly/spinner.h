@@ -14,10 +14,10 @@ struct Spinner {
 /// to 0, so that until the next advance further draws print nothing.
 inline void drawSpinner(Console& console, Spinner& spinner) {
   switch (spinner.step) {
-    case 1: say(console, "\r\\\r"); break;
-    case 2: say(console, "\r|\r"); break;
-    case 3: say(console, "\r/\r"); break;
-    case 4: say(console, "\r-\r"); spinner.step = 0; break;
+    case 1: sayProgress(console, "\r\\\r"); break;
+    case 2: sayProgress(console, "\r|\r"); break;
+    case 3: sayProgress(console, "\r/\r"); break;
+    case 4: sayProgress(console, "\r-\r"); spinner.step = 0; break;
     default: break;
   }
 }

@@ -20,6 +20,10 @@ struct Console {
   /// Drops every text: the console of a pass that must stay silent, whose
   /// frames would otherwise pile up for as many lines as the file has.
   bool discards = false;
+  /// Drops the progress display (the spinner's frames and the text that
+  /// erases them) and nothing else: a console that shows only warnings and
+  /// errors.
+  bool hidesProgress = false;
 };
 
 /// Passes all buffered text on to the file.
@@ -35,6 +39,11 @@ inline void say(Console& console, std::string_view text) {
     if (now - console.lastFlush >= std::chrono::milliseconds(50) || console.buffer.size() >= (1u << 16))
       flushConsole(console);
   }
+}
+
+/// Prints a piece of the progress display, unless the console hides it.
+inline void sayProgress(Console& console, std::string_view text) {
+  if (!console.hidesProgress) say(console, text);
 }
 
 }  // namespace zelk

@@ -18,6 +18,9 @@ enum class OutputDialect {
   BinaryPly = 7,
 };
 
+/// The language of a run without a language option.
+inline constexpr OutputDialect defaultDialect = OutputDialect::PovRay;
+
 /// True for the mesh languages, the ones that /u can build solids in. The
 /// switch names every language, so that one added and not here is a
 /// compile warning (an error in CI).
@@ -44,11 +47,15 @@ struct RunOptions {
   std::string textureName = "ZELK_Texture";
   int precision = 6;            ///< decimal places of every number written, 0 to 9
   double fudgePercent = 0.0;    ///< enlargement of the bounding volumes, never negative
-  OutputDialect dialect = OutputDialect::PovRay;
+  OutputDialect dialect = defaultDialect;
   bool mergeObjects = false;          ///< /pm: POV-Ray 3.7 merge instead of union
   long long meshResolution = 24;      ///< /r: segments around every circle of a mesh
   bool useSpherePrimitives = false;   ///< /s
   bool closeLoop = false;             ///< /c
+  bool smoothTubes = false;           ///< /k: a spline through the dots of every chain
+  /// /k#: how far the sampled tube may stray from the spline, in the file's
+  /// units; 0 for 1 % of the spline's radius where it is measured.
+  double splineTolerance = 0.0;
   bool multipleComposites = false;    ///< /m
   bool noDeclarations = false;        ///< /d
   bool boundingSummary = false;       ///< /b
@@ -57,7 +64,9 @@ struct RunOptions {
   bool spheresOnly = false;           ///< /so
   bool connectorsOnly = false;        ///< /co
   bool preTextureTransforms = false;  ///< /sc
-  bool quiet = false;                 ///< /^
+  bool quiet = false;                 ///< /^ (and /q)
+  bool hidesProgress = false;         ///< /q: no spinner either, only warnings and errors
+  bool swcInput = false;              ///< /swc: read the input as SWC, whatever its name
   bool solid = false;                 ///< /u: one watertight solid per object
   double voxelSize = 0;               ///< /u<size>: the solid's voxel size; 0 chooses it
 };

@@ -23,6 +23,9 @@ struct ConnectorShape {
   SegmentGeometry geometry;
   TaperedShape taper;  ///< for a cone
   ConeEnds ends;
+  /// It starts at a junction, at a dot made before the one before it, so
+  /// that it meets other connectors there than the one written last.
+  bool branch = false;
 };
 
 /// The cylinder from `from` to `to` on `geometry`.

@@ -256,6 +256,7 @@ int nextConnectorTurn(ConnectorTurns& turns, const DotPoint& from, const DotPoin
   if (turns.written > 0 && turn == 0 && to.x == turns.firstStart.x &&
       to.y == turns.firstStart.y && to.z == turns.firstStart.z)
     turn = 2;
+  if (turns.branch) turn = 2;
   ++turns.written;
   return turn;
 }

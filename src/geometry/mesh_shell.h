@@ -135,12 +135,15 @@ bool makeTaperedShell(MeshShell& shell, const MeshResolution& resolution, const 
 struct ConnectorTurns {
   long long written = 0;  ///< connectors so far
   DotPoint firstStart;    ///< the dot the first connector starts from
+  bool branch = false;    ///< the next connector starts at a junction
 };
 
 /// The turn of the next connector, from `from` to `to`: 0 and 1 in turn, so
 /// that each differs from the one before, which meets it at its first dot;
 /// 2 for a connector that ends where the first one starts and would have
-/// the first one's turn (the closing connector of /c).
+/// the first one's turn (the closing connector of /c), and for a branch
+/// (`turns.branch`), which meets at its junction both the connector into
+/// it and the one written after that, of turns 0 and 1.
 int nextConnectorTurn(ConnectorTurns& turns, const DotPoint& from, const DotPoint& to);
 
 /// What a mesh language keeps to make its shells over a run: the tables of

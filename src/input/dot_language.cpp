@@ -35,4 +35,12 @@ DotLanguage detectDotLanguage(LineReader& reader) {
   return language;
 }
 
+bool readsSwc(const RunOptions& options) {
+  if (options.swcInput) return true;
+  const std::string_view name = options.inputName;
+  if (name.size() < 4) return false;
+  const std::string_view end = name.substr(name.size() - 4);
+  return end[0] == '.' && (end[1] | 0x20) == 's' && (end[2] | 0x20) == 'w' && (end[3] | 0x20) == 'c';
+}
+
 }  // namespace zelk

@@ -48,6 +48,40 @@ void noteRadius(double radius, MisreadingFound& found) {
   noteMisreading(found, candidate);
 }
 
+/// Notes a character beyond ASCII right before a number in `text`, which
+/// the language reads as no sign (a Unicode minus, say).
+[[gnu::noinline]] void noteNonAsciiSign(std::string_view text, int field, MisreadingFound& found) {
+  const std::string_view sign = findNonAsciiSign(text);
+  if (sign.empty()) return;
+  MisreadingFound candidate;
+  candidate.kind = Misreading::NonAsciiSign;
+  candidate.field = field;
+  candidate.text = sign;
+  noteMisreading(found, candidate);
+}
+
+/// True for a field that is one name and nothing else, as the evaluator
+/// takes a name: a letter, then anything up to a blank or an operator.
+bool isNameAlone(std::string_view field) {
+  field = field.substr(0, field.find_last_not_of(" \t") + 1);
+  if (field.empty() || !((field[0] >= 'A' && field[0] <= 'Z') || (field[0] >= 'a' && field[0] <= 'z')))
+    return false;
+  // What ends a name for the evaluator, a NUL among them.
+  static constexpr char delimiters[] = {' ', '\t', '\r', '\0', '+', '-', '/',
+                                        '^', '*', '%', '=', '(', ')'};
+  return field.find_first_of(std::string_view(delimiters, sizeof delimiters)) == std::string_view::npos;
+}
+
+/// Notes a line of four names that all read as 0: the header of a table
+/// of numbers ("x,y,z,r"), read as a dot at the origin.
+[[gnu::noinline]] void noteNamesOnly(const std::array<std::string_view, 4>& fields, MisreadingFound& found) {
+  for (std::string_view field : fields)
+    if (!isNameAlone(field)) return;
+  MisreadingFound candidate;
+  candidate.kind = Misreading::NamesOnly;
+  noteMisreading(found, candidate);
+}
+
 /// Four expressions split by commas; runs of commas, blanks and tabs between
 /// fields count as one separator, and a ";" also ends the fourth field. An
 /// assignment in a field ends the line: the fields before it are stored, the
@@ -56,6 +90,7 @@ void noteRadius(double radius, MisreadingFound& found) {
 LineKind parseCommaForm(std::string_view text, DotPoint& target, VariableTable& variables,
                         MisreadingFound& found, bool assignmentLine) {
   std::size_t pos = 0;
+  std::array<std::string_view, 4> fields;
   for (int index = 0; index < 4; ++index) {
     if (index > 0) {
       while (pos < text.size() && isSeparator(text[pos])) ++pos;
@@ -63,12 +98,21 @@ LineKind parseCommaForm(std::string_view text, DotPoint& target, VariableTable& 
     const bool last = index == 3;
     std::size_t end = pos;
     while (end < text.size() && text[end] != ',' && !(last && text[end] == ';')) ++end;
+    const std::string_view field = text.substr(pos, end - pos);
+    fields[static_cast<std::size_t>(index)] = field;
+    const int fieldNumber = assignmentLine ? 0 : index + 1;
     MisreadingFound inField;
-    const ExpressionResult result =
-        evaluateExpression(text.substr(pos, end - pos), variables, inField, assignmentLine);
+    ExpressionResult result{0.0, false};
+    try {
+      result = evaluateExpression(field, variables, inField, assignmentLine);
+    } catch (...) {
+      noteNonAsciiSign(field, fieldNumber, found);  // it explains the error
+      throw;
+    }
     if (inField.kind != Misreading::None) [[unlikely]] {
-      inField.field = assignmentLine ? 0 : index + 1;
+      inField.field = fieldNumber;
       noteMisreading(found, inField);
+      noteNonAsciiSign(inField.text, fieldNumber, found);
     }
     if (result.assignment) return LineKind::Assignment;
     storeCoordinate(target, index, result.value);
@@ -76,6 +120,8 @@ LineKind parseCommaForm(std::string_view text, DotPoint& target, VariableTable& 
   }
   if (pos < text.size() && text[pos] == ',') [[unlikely]] noteTextAfterFourthField(text, pos, found);
   noteRadius(target.radius, found);
+  if (target.x == 0.0 && target.y == 0.0 && target.z == 0.0 && target.radius == 0.0) [[unlikely]]
+    noteNamesOnly(fields, found);
   return LineKind::Dot;
 }
 
@@ -94,10 +140,30 @@ LineKind parseCommaForm(std::string_view text, DotPoint& target, VariableTable& 
     if (index == 3) left = left.substr(0, left.find(';'));
     const std::size_t first = left.find_first_not_of(" \t");
     if (first == std::string_view::npos) return;
-    candidate.kind = Misreading::TextAfterNumber;
+    // Text that only tabs part from the number: the tab ended no field.
+    const std::string_view gap = left.substr(0, first);
+    const bool tabbed = gap.find('\t') != std::string_view::npos && gap.find(' ') == std::string_view::npos;
+    candidate.kind = tabbed ? Misreading::TabSeparated : Misreading::TextAfterNumber;
     candidate.text = left.substr(first, left.find_last_not_of(" \t") + 1 - first);
   }
   noteMisreading(found, candidate);
+  std::string_view rest = field.substr(used);
+  if (index == 3) rest = rest.substr(0, rest.find(';'));
+  noteNonAsciiSign(rest, index + 1, found);
+}
+
+/// Notes why a plain-number line ran out of spaces before its fourth field
+/// (`rest` from the field where it did): tabs between its numbers, or a
+/// sign beyond ASCII.
+[[gnu::noinline]] void noteShortLine(std::string_view rest, int index, MisreadingFound& found) {
+  const std::size_t tab = rest.find('\t');
+  if (tab != std::string_view::npos && rest.find_first_not_of(" \t", tab) != std::string_view::npos) {
+    MisreadingFound candidate;
+    candidate.kind = Misreading::TabSeparated;
+    candidate.field = index + 1;
+    noteMisreading(found, candidate);
+  }
+  noteNonAsciiSign(rest, index + 1, found);
 }
 
 /// Converts one plain-number field; a number no double can hold ends the run
@@ -144,7 +210,10 @@ LineKind parseWhitespaceForm(std::string_view text, DotPoint& target, Misreading
   for (int index = 0; index < 3; ++index) {
     if (takePlainNumber(text, pos, values[index])) continue;
     const std::size_t end = text.find(' ', pos);
-    if (end == std::string_view::npos) reportExpressionError(ExpressionError::FourNumbersNeeded, text);
+    if (end == std::string_view::npos) {
+      noteShortLine(text.substr(pos), index, found);
+      reportExpressionError(ExpressionError::FourNumbersNeeded, text);
+    }
     values[index] = convertField(text.substr(pos, end - pos), text, index, found);
     pos = end;
     while (pos < text.size() && isBlankOrTab(text[pos])) ++pos;

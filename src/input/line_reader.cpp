@@ -28,6 +28,11 @@ bool refill(LineReader& reader) {
     if (left < static_cast<long long>(wanted)) wanted = static_cast<std::size_t>(left);
   }
   errno = 0;
+  if (reader.sharesFile) {
+    std::clearerr(reader.file);
+    if (std::fseek(reader.file, static_cast<long>(reader.chunkOffset), SEEK_SET) != 0)
+      throwReadError();
+  }
   reader.end = std::fread(reader.chunk.data(), 1, wanted, reader.file);
   if (reader.end == 0) {
     if (std::ferror(reader.file)) throwReadError();

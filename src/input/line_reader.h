@@ -29,6 +29,10 @@ struct LineReader {
   /// it once, so that the line costs its length and not the copies of a
   /// growing buffer.
   std::size_t directGatherBytes = 1u << 20;
+  /// Another reader reads the same file at the same time (a reading that
+  /// runs ahead): every load of the buffer first goes to where this reader
+  /// stands.
+  bool sharesFile = false;
 };
 
 /// Takes the next line: its text without the line feed, without a carriage

@@ -10,6 +10,9 @@ namespace zelk {
 /// run warns of them.
 enum class Misreading : unsigned char {
   None = 0,
+  TabSeparated,          ///< plain numbers: a tab where only a space ends a field
+  NonAsciiSign,          ///< a character beyond ASCII right before a number (a Unicode minus)
+  NamesOnly,             ///< commas: four fields of names alone, all of them 0
   FieldWithoutNumber,    ///< plain numbers: a field with no number, read as 0
   TextAfterNumber,       ///< plain numbers: text after a field's number, ignored
   TextAfterExpression,   ///< a field or assignment with text after its expression
@@ -25,11 +28,23 @@ enum class Misreading : unsigned char {
 struct MisreadingFound {
   Misreading kind = Misreading::None;
   int field = 0;           ///< 1 to 4, the field it is in; 0 for an assignment line
-  std::string_view text;   ///< the ignored text, the name, or the number token
+  std::string_view text;   ///< the ignored text, the name, the number token, or the character
   std::string_view read;   ///< NumberWithText: the part of the token that is the number
   bool afterName = false;  ///< TextAfterExpression: starts with "(" right after a name
   bool belowOne = false;   ///< InexactPower: the exponent is below 1 (not 0)
 };
+
+/// The misreadings that explain why a line that stops the run stops it
+/// ("four numbers needed" of a line split by tabs): their warning comes
+/// before the error, since the run ends at that line.
+inline bool explainsLineError(Misreading kind) {
+  return kind == Misreading::TabSeparated || kind == Misreading::NonAsciiSign;
+}
+
+/// The first character beyond ASCII in `text` that stands right before a
+/// number (a digit, or "." and a digit), as its bytes: a whole UTF-8
+/// sequence, or one byte where the bytes are no UTF-8. Empty when none does.
+std::string_view findNonAsciiSign(std::string_view text);
 
 /// Keeps `found` unless `candidate` comes earlier in the order.
 inline void noteMisreading(MisreadingFound& found, const MisreadingFound& candidate) {

@@ -75,9 +75,68 @@ void splitAtBlanks(std::string_view statement, Fields& fields) {
   }
 }
 
+/// Keeps the dot just made for a later "mark", and tells whether a "from"
+/// made it a junction's branch.
+void noteDotMade(const DotPoint& dot, Zelk2Reading& reading) {
+  reading.junction = reading.pendingFrom >= 0;
+  if (reading.junction) {
+    const auto index = static_cast<std::size_t>(reading.pendingFrom);
+    reading.junctionStart = reading.marks.dots[index];
+    reading.junctionStrand = reading.marks.strands[index];
+    reading.junctionFromLine = reading.pendingFromLine;
+    reading.pendingFrom = -1;
+  }
+  reading.madeDot = true;
+  reading.lastDot = dot;
+  reading.lastDotStrand = reading.blankLines;
+}
+
 const char* const fieldNames[7] = {"x", "y", "z", "the radius", "red", "green", "blue"};
 
+/// The number of the field, from 1, that the character at `pos` is in, as
+/// the dot's fields are split: by the commas outside parentheses where the
+/// statement has a comma (those inside a "(" left open were surely meant to
+/// split fields too, but the field is the one the "(" stands in), else by
+/// blanks and tabs.
+std::size_t fieldAt(std::string_view statement, std::size_t pos) {
+  std::size_t field = 1;
+  if (statement.find(',') != std::string_view::npos) {
+    long long depth = 0;
+    for (std::size_t i = 0; i < pos; ++i) {
+      if (statement[i] == '(') ++depth;
+      if (statement[i] == ')') --depth;
+      if (statement[i] == ',' && depth == 0) ++field;
+    }
+    return field;
+  }
+  for (std::size_t i = skipBlanks(statement, 0); i < pos; ++i)
+    if (isBlankOrTab(statement[i]) && !isBlankOrTab(statement[i + 1])) ++field;
+  return field;
+}
+
+/// A ")" that closes nothing, or a "(" still open at the end of the
+/// statement, throws its error with the field it is in: left alone, it would
+/// change how the line splits into fields and be reported as a count.
+void checkParentheses(std::string_view statement) {
+  long long depth = 0;
+  std::size_t open = 0;
+  std::string_view fault;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < statement.size() && fault.empty(); ++i) {
+    if (statement[i] == '(' && depth++ == 0) open = i;
+    if (statement[i] == ')' && depth-- == 0) fault = "\")\" without \"(\"", at = i;
+  }
+  if (fault.empty()) {
+    if (depth == 0) return;
+    fault = "\")\" is missing", at = open;
+  }
+  const std::size_t field = fieldAt(statement, at);
+  failZelk2(std::string(fault) + " in field " + std::to_string(field) +
+            (field <= 7 ? std::string(" (") + fieldNames[field - 1] + ")" : std::string()));
+}
+
 LineKind parseDot(std::string_view statement, DotPoint& target, Zelk2Reading& reading) {
+  checkParentheses(statement);
   Fields fields;
   if (!splitAtCommas(statement, fields)) splitAtBlanks(statement, fields);
   if (fields.count != 4 && fields.count != 7)
@@ -105,7 +164,37 @@ LineKind parseDot(std::string_view statement, DotPoint& target, Zelk2Reading& re
   target.radius = values[3];
   target.coloured = reading.coloured;
   target.colour = reading.colour;
+  noteDotMade(target, reading);
   return LineKind::Dot;
+}
+
+/// True when `text` is one whole name.
+bool isWholeName(std::string_view text) {
+  return !text.empty() && isZelk2NameStart(text[0]) && zelk2NameEnd(text, 0) == text.size();
+}
+
+/// "mark NAME" names the dot made last; "from NAME" makes the next dot's
+/// connector start at the dot so named, and gives the dots from there on
+/// its colour until the next colour.
+LineKind parseBranchStatement(const Fields& fields, Zelk2Reading& reading) {
+  const std::string_view word = fields.text[0];
+  if (fields.count < 2) failZelk2("\"" + std::string(word) + "\" needs a name: " + std::string(word) + " NAME");
+  const std::string_view name = fields.text[1];
+  if (!isWholeName(name))
+    failZelk2("\"" + std::string(word) + "\" needs a name, not " + describeZelk2Text(name, 0));
+  if (word == "mark") {
+    if (!reading.madeDot) failZelk2("\"mark\" before any dot: there is no dot to name");
+    setZelk2Mark(reading.marks, name, reading.lastDot, reading.lastDotStrand);
+    return LineKind::Assignment;
+  }
+  const long found = findZelk2Mark(reading.marks, name);
+  if (found < 0) failZelk2("no dot is marked \"" + std::string(name) + "\"");
+  reading.pendingFrom = found;
+  reading.pendingFromLine = reading.lineNumber;
+  const DotPoint& marked = reading.marks.dots[static_cast<std::size_t>(found)];
+  reading.coloured = marked.coloured;
+  reading.colour = marked.colour;
+  return LineKind::Assignment;
 }
 
 }  // namespace
@@ -125,6 +214,14 @@ Zelk2LineForm classifyZelk2Line(std::string_view line) {
     return Zelk2LineForm::LoopEnd;
   }
   return Zelk2LineForm::Statement;
+}
+
+std::string_view zelk2LoopName(std::string_view forLine) {
+  std::size_t pos = 0;
+  firstWord(forLine, pos);  // "for"
+  const std::size_t start = skipBlanks(forLine, pos);
+  if (start >= forLine.size() || !isZelk2NameStart(forLine[start])) return {};
+  return forLine.substr(start, zelk2NameEnd(forLine, start) - start);
 }
 
 Zelk2LoopHeader parseZelk2LoopHeader(std::string_view line, const Zelk2Names& names) {
@@ -167,7 +264,10 @@ double zelk2LoopCount(const Zelk2LoopHeader& header) {
 }
 
 LineKind parseZelk2Line(std::string_view line, DotPoint& target, Zelk2Reading& reading) {
-  if (skipBlanks(line, 0) == line.size()) return LineKind::Blank;
+  if (skipBlanks(line, 0) == line.size()) {
+    ++reading.blankLines;
+    return LineKind::Blank;
+  }
   const std::string_view statement = withoutComment(line);
   if (skipBlanks(statement, 0) == statement.size()) return LineKind::Comment;
   std::size_t after = 0;
@@ -178,6 +278,14 @@ LineKind parseZelk2Line(std::string_view line, DotPoint& target, Zelk2Reading& r
     const double value = evaluateZelk2Field(statement.substr(next + 1), reading.names);
     assignZelk2Name(reading.names, word, value);
     return LineKind::Assignment;
+  }
+  if (word == "mark" || word == "from") {
+    // Only a line of one or two words without commas, which no dot can be.
+    Fields fields;
+    if (!splitAtCommas(statement, fields)) {
+      splitAtBlanks(statement, fields);
+      if (fields.count <= 2 && fields.text[0] == word) return parseBranchStatement(fields, reading);
+    }
   }
   return parseDot(statement, target, reading);
 }

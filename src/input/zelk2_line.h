@@ -15,6 +15,10 @@ namespace zelk {
 enum class Zelk2LineForm { Blank, Comment, LoopStart, LoopEnd, Statement };
 Zelk2LineForm classifyZelk2Line(std::string_view line);
 
+/// The name a "for" line gives its loop, read without evaluating anything
+/// (empty when it has none).
+std::string_view zelk2LoopName(std::string_view forLine);
+
 /// What a "for name = first to last [step size]" line says, evaluated.
 struct Zelk2LoopHeader {
   std::string_view name;
@@ -35,7 +39,10 @@ double zelk2LoopCount(const Zelk2LoopHeader& header);
 /// commas outside parentheses or, in a line without such a comma, by blanks
 /// and tabs; or "name = expression", carried out in `reading.names`. A dot
 /// of four fields takes the colour of the dot made before it. Blank and
-/// comment lines are returned as such. Faults throw RunError.
+/// comment lines are returned as such (a blank line counted in
+/// `reading.blankLines`). "mark NAME" names the dot made last and "from
+/// NAME" makes the next dot a junction's branch (`reading.junction`), both
+/// returned as assignments. Faults throw RunError.
 LineKind parseZelk2Line(std::string_view line, DotPoint& target, Zelk2Reading& reading);
 
 }  // namespace zelk

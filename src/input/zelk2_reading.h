@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "input/line_reader.h"
@@ -16,6 +17,17 @@ namespace zelk {
 /// `reading.lineNumber` at the line to blame (a loop still open at the end
 /// of the file blames its "for" line).
 bool readZelk2Line(Zelk2Reading& reading, LineReader& reader, std::string_view& line);
+
+/// Where in its loops the reading stands, as an error message adds it:
+/// ", in the loop of k at k = 6", innermost first, each name with the value
+/// its loop gave it for the run under way; empty outside every loop. At
+/// most `maxNamedZelk2Loops` loops are named, then how many more.
+std::string describeZelk2Loops(const Zelk2Reading& reading);
+inline constexpr std::size_t maxNamedZelk2Loops = 5;
+
+/// Adds describeZelk2Loops to the message of an error (before its final
+/// line feed).
+void addZelk2LoopsToMessage(std::string& message, const Zelk2Reading& reading);
 
 /// What one step of the reading did.
 enum class Zelk2Step { Line, LoopLine, EndOfFile };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/dot_point.h"
+#include "input/zelk2_marks.h"
 #include "input/zelk2_names.h"
 
 namespace zelk {
@@ -26,14 +27,29 @@ inline constexpr std::size_t maxZelk2LoopNesting = 1000;
 
 /// Everything the reading of a ZELK 2 file has in hand besides the file's
 /// position: the names, the loops under way, the colour of the dot made last
-/// and the number of the line read last. A look-ahead copies it and puts it
-/// back; every reading from the start of the file begins with a fresh one.
+/// and the number of the line read last; and for branches the marked dots,
+/// the dot made last and a "from" waiting for its dot. A look-ahead copies
+/// it and puts it back; every reading from the start of the file begins
+/// with a fresh one.
 struct Zelk2Reading {
   Zelk2Names names;
   std::vector<Zelk2Loop> loops;
   bool coloured = false;  ///< the dot made last had a colour
   DotColour colour;       ///< that colour
   long long lineNumber = 0;
+  Zelk2Marks marks;
+  bool madeDot = false;      ///< a dot has been made: "mark" has one to name
+  DotPoint lastDot;          ///< the dot made last, when `madeDot`
+  long long lastDotStrand = 0;  ///< the `blankLines` when it was made
+  long long blankLines = 0;  ///< blank lines read so far: which strand a dot is in
+  long pendingFrom = -1;     ///< the mark a "from" named, for the next dot
+  long long pendingFromLine = 0;  ///< the number of that "from" line
+  /// The dot made last is a junction's branch: its connector starts at
+  /// `junctionStart`, a dot marked earlier, of strand `junctionStrand`.
+  bool junction = false;
+  DotPoint junctionStart;
+  long long junctionStrand = 0;
+  long long junctionFromLine = 0;  ///< the number of the "from" line that made it
 };
 
 }  // namespace zelk

@@ -7,15 +7,10 @@
 #include <vector>
 
 #include "core/dot_point.h"
+#include "core/srgb_light.h"
 #include "mesh/little_endian.h"
 
 namespace zelk {
-
-/// The linear-light value of an sRGB component (0 to 1), as glTF's vertex
-/// colours hold it.
-inline double linearFromSrgb(double component) {
-  return component <= 0.04045 ? component / 12.92 : std::pow((component + 0.055) / 1.055, 2.4);
-}
 
 /// An sRGB component (0 to 1) as a byte, rounded, as PLY's uchar colours
 /// hold it; anything outside 0 to 1 is clamped.

@@ -33,6 +33,13 @@ struct MeshScene {
   std::vector<DotColour> colours;   ///< the shell's vertex colours, reused
 };
 
+/// True for the scene writers that write a mesh, whose strands are not
+/// told apart by anything but their connectors.
+template <typename L>
+inline constexpr bool isMeshScene = false;
+template <MeshFormat F>
+inline constexpr bool isMeshScene<MeshScene<F>> = true;
+
 /// The colour a dot's vertices take: its own, or white.
 inline DotColour vertexColourOf(const DotPoint& dot) {
   return dot.coloured ? dot.colour : DotColour{1.0, 1.0, 1.0};
@@ -120,6 +127,7 @@ void writeConnector(MeshScene<F>& scene, SceneText& out, const RunOptions& optio
     return countShell(scene, out, options,
                       tapered ? taperedShellKind(from, connector.geometry, connector.taper)
                               : straightShellKind(from, to));
+  scene.mesh.turns.branch = connector.branch;
   const bool made =
       tapered ? makeTaperedConnectorShell(scene.mesh, from, to, connector.geometry, connector.taper)
               : makeStraightConnectorShell(scene.mesh, from, to, connector.geometry);
@@ -142,7 +150,11 @@ bool drawsReadAheadFrames(const MeshScene<F>&) {
 /// so its segment needs no angles.
 template <MeshFormat F>
 ConnectorRules connectorRules(const MeshScene<F>&) {
-  return {false, ConnectorRules::Radius::AnyDraws, false, false, false};
+  return {.printedConeKeepsSlope = false,
+          .cylinderRadius = ConnectorRules::Radius::AnyDraws,
+          .coneEndsFinite = false,
+          .printedEndsDiffer = false,
+          .cylinderAngles = false};
 }
 
 /// Whether a shell written since the last call has a triangle of zero area.

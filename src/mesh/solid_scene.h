@@ -109,12 +109,13 @@ void writeConnector(SolidScene<F>& scene, SceneText&, const RunOptions&, const D
 /// Shows how far the solid is: the spinner's frame and a percentage.
 template <MeshFormat F>
 void showSolidProgress(SolidScene<F>& scene, const RunOptions& options, double done, int& frame) {
-  if (scene.console == nullptr || options.quiet) return;
+  if (scene.console == nullptr) return;
+  (void)options;
   static constexpr const char* frames[] = {"\\", "|", "/", "-"};
   char text[32];
   std::snprintf(text, sizeof text, "\r%s %3d%%\r", frames[frame++ % 4],
                 static_cast<int>(std::floor(done * 100)));
-  say(*scene.console, text);
+  sayProgress(*scene.console, text);
 }
 
 /// The object's end: its solid, built and handed on, then the strand's end.
@@ -147,7 +148,7 @@ void writeStrandEnd(SolidScene<F>& scene, SceneText& out, const RunOptions& opti
           }
         },
         [&](double done) { showSolidProgress(scene, options, done, frame); });
-    if (scene.console != nullptr && !options.quiet) say(*scene.console, "\r      \r");
+    if (scene.console != nullptr) sayProgress(*scene.console, "\r      \r");
   }
   endMeshStrand(scene.format, out, options, scene.strand, bounds);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "mesh/counted_shell.h"
 #include "mesh/flat_triangle.h"
 #include "mesh/little_endian.h"
 #include "mesh/mesh_colour.h"
@@ -75,18 +76,16 @@ void startMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions&
 
 bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
                     const MeshShell& shell, ShellColours colours) {
-  const IndexedShell& vertices = gatherShellVertices(shell, format.vertices);
+  const CountedShell counted = startCountedShell(
+      out, shell, format.vertices, format.floats,
+      {.writtenVertices = format.written.vertices, .totalVertices = format.totals.vertices,
+       .writtenElements = format.written.indices, .totalElements = format.totals.indices,
+       .elementsPerTriangle = 3});
+  if (counted.vertices == nullptr) return false;
+  const IndexedShell& vertices = *counted.vertices;
+  const ConvertedShell& numbers = counted.numbers;
   const std::uint64_t count = vertices.position.size();
   const std::uint64_t corners = vertices.corners.size();
-  if (format.written.vertices + count > format.totals.vertices ||
-      format.written.indices + corners > format.totals.indices) {
-    markSceneTextFailed(out);  // more than the counting pass found: the file changed
-    return false;
-  }
-
-  // Every number is converted (and one out of range thrown) before
-  // anything is written, so that the output stays as it was.
-  const ConvertedShell numbers = convertShell(shell, vertices, format.floats);
   const bool coloured = format.totals.coloured;
   if (coloured) linearColoursOf(format.colours, colours);
 

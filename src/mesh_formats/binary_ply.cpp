@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "scene_text/file_header.h"
+#include "mesh/counted_shell.h"
 #include "mesh/flat_triangle.h"
 #include "mesh/little_endian.h"
 #include "mesh/mesh_colour.h"
@@ -32,18 +33,16 @@ void startMesh(BinaryPlyFormat& format, SceneText& out, const RunOptions& option
 
 bool writeMeshShell(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
                     const MeshShell& shell, ShellColours colours) {
-  const IndexedShell& vertices = gatherShellVertices(shell, format.vertices);
+  const CountedShell counted = startCountedShell(
+      out, shell, format.vertices, format.floats,
+      {.writtenVertices = format.written.vertices, .totalVertices = format.totals.vertices,
+       .writtenElements = format.written.faces, .totalElements = format.totals.faces,
+       .elementsPerTriangle = 1});
+  if (counted.vertices == nullptr) return false;
+  const IndexedShell& vertices = *counted.vertices;
+  const ConvertedShell& numbers = counted.numbers;
   const std::uint64_t count = vertices.position.size();
   const std::uint64_t faces = shell.triangles.size();
-  if (format.written.vertices + count > format.totals.vertices ||
-      format.written.faces + faces > format.totals.faces) {
-    markSceneTextFailed(out);  // more than the counting pass found: the file changed
-    return false;
-  }
-
-  // Every number is converted (and one out of range thrown) before
-  // anything is written, so that the output stays as it was.
-  const ConvertedShell numbers = convertShell(shell, vertices, format.floats);
   const bool coloured = format.totals.coloured;
   if (coloured) {
     // A file with colours gives every position one.

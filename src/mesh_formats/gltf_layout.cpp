@@ -202,11 +202,11 @@ std::string gltfFixedPiece(int n, const GltfTotals& totals, const GltfLayout& la
   std::string out;
   switch (n) {
     case 0:
-      out = "glTF";
-      appendLittleEndian(out, 2);
+      out = glbMagic;
+      appendLittleEndian(out, glbVersion);
       appendLittleEndian(out, static_cast<std::uint32_t>(layout.fileLength));
       appendLittleEndian(out, static_cast<std::uint32_t>(layout.jsonLength));
-      out += "JSON";
+      out += glbJsonChunkType;
       out += "{\"asset\":{\"generator\":";
       appendJsonString(out, programAndVersion);
       out += ",\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"name\":";
@@ -231,7 +231,7 @@ std::string gltfFixedPiece(int n, const GltfTotals& totals, const GltfLayout& la
   out.append(jsonEnd - tailAt - out.size(), ' ');
   if (drawn) {
     appendLittleEndian(out, static_cast<std::uint32_t>(layout.binLength));
-    out.append("BIN\0", 4);
+    out += glbBinChunkType;
   }
   return out;
 }

@@ -47,8 +47,16 @@ struct GltfLayout {
   std::uint64_t fileLength = 0;       ///< the whole file, as its header says
 };
 
+/// The GLB header: the magic "glTF", the container's version and the
+/// file's length, four bytes each.
+inline constexpr std::string_view glbMagic = "glTF";
+inline constexpr std::uint32_t glbVersion = 2;
 inline constexpr std::uint64_t glbHeaderSize = 12;
+/// A chunk's header: its length and its type, four bytes each; the JSON
+/// chunk comes first, the binary one ("BIN" and a NUL) after it.
 inline constexpr std::uint64_t glbChunkHeaderSize = 8;
+inline constexpr std::string_view glbJsonChunkType = "JSON";
+inline constexpr std::string_view glbBinChunkType{"BIN\0", 4};
 /// Width of an entry of the scene's node list: a comma and ten digits.
 inline constexpr std::uint64_t gltfListEntryWidth = 11;
 

@@ -18,9 +18,6 @@ void writeIndex(SceneText& out, std::uint64_t index) {
   out.buffer.append(text, std::to_chars(text, text + sizeof text, index).ptr);
 }
 
-/// Colours have four decimals whatever the precision of the coordinates.
-constexpr int colourPrecision = 4;
-
 /// Room for one number of any size, as formatTrimmedFixed needs it, and for
 /// the text of one colour component (0 to 1, at most "0.1234") with its blank.
 constexpr std::size_t numberRoom = 401;
@@ -161,7 +158,7 @@ bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions
         char* p = colourText;
         for (double component : {c.red, c.green, c.blue}) {
           *p++ = ' ';
-          p += formatTrimmedFixed(p, colourPrecision, component);
+          p += formatTrimmedFixed(p, colourDecimals, component);
         }
         colourLength = static_cast<std::size_t>(p - colourText);
         lastColour = &c;
@@ -234,7 +231,7 @@ bool writeSolidChunk(WavefrontObjFormat& format, SceneText& out, const RunOption
     if (!chunk.colours.empty()) {
       for (double component : {chunk.colours[i].red, chunk.colours[i].green, chunk.colours[i].blue}) {
         *at++ = ' ';
-        at += formatTrimmedFixed(at, colourPrecision, component);
+        at += formatTrimmedFixed(at, colourDecimals, component);
       }
     }
     *at++ = '\n';

@@ -30,7 +30,13 @@ inline bool drawsReadAheadFrames(const PolyRayScene&) { return true; }
 /// The dots' colours are not written: the file is written without them.
 inline bool writesColours(const PolyRayScene&) { return false; }
 /// Cones beyond the range of doubles cannot be written.
-inline ConnectorRules connectorRules(const PolyRayScene&) { return {false, ConnectorRules::Radius::AnyDraws, true, false, true}; }
+inline ConnectorRules connectorRules(const PolyRayScene&) {
+  return {.printedConeKeepsSlope = false,
+          .cylinderRadius = ConnectorRules::Radius::AnyDraws,
+          .coneEndsFinite = true,
+          .printedEndsDiffer = false,
+          .cylinderAngles = true};
+}
 /// Written in one pass: no rehearsal.
 inline bool wantsRehearsal(const PolyRayScene&, const RunOptions&, const SceneFacts&) { return false; }
 inline bool isRehearsalSettled(const PolyRayScene&) { return true; }

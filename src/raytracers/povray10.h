@@ -37,7 +37,13 @@ inline bool drawsReadAheadFrames(const PovRay10Scene&) { return true; }
 /// The dots' colours are not written: the file is written without them.
 inline bool writesColours(const PovRay10Scene&) { return false; }
 /// A cone whose printed numbers lose its slope is drawn as the cylinder.
-inline ConnectorRules connectorRules(const PovRay10Scene&) { return {true, ConnectorRules::Radius::AnyDraws, false, false, true}; }
+inline ConnectorRules connectorRules(const PovRay10Scene&) {
+  return {.printedConeKeepsSlope = true,
+          .cylinderRadius = ConnectorRules::Radius::AnyDraws,
+          .coneEndsFinite = false,
+          .printedEndsDiffer = false,
+          .cylinderAngles = true};
+}
 /// Written in one pass: no rehearsal.
 inline bool wantsRehearsal(const PovRay10Scene&, const RunOptions&, const SceneFacts&) { return false; }
 inline bool isRehearsalSettled(const PovRay10Scene&) { return true; }
@@ -48,6 +54,12 @@ inline std::string_view countsPatchedFormat(const PovRay10Scene&) { return {}; }
 inline WriterNotes takeWriterNotes(PovRay10Scene&) { return {}; }
 
 static_assert(SceneWriter<PovRay10Scene>);
+
+/// True when the numbers as written (rounded to `precision` decimals) still
+/// describe this cone: the two rims differ and stretch times their difference
+/// is the frustum's length to within 1 %. Otherwise the written cone would be
+/// visibly wrong, so POV-Ray 1.0 gets the plain cylinder instead.
+bool writtenShapeKeepsSlope(const TaperedShape& shape, int precision);
 
 /// The declarations after the header: the default texture, the unit sphere
 /// `Dot`, the unit cylinder `Connector_1`, the unit double cone

@@ -1,4 +1,7 @@
 #include "raytracers/povray10.h"
+
+#include <cmath>
+
 #include "raytracers/primitives.h"
 
 namespace zelk {
@@ -98,6 +101,15 @@ void writeConnector(PovRay10Scene&, SceneText& out, const RunOptions& options,
     emitPovRay10Cone(out, options, from, connector.geometry, connector.taper);
   else
     emitPovRay10Cylinder(out, options, from, connector.geometry);
+}
+
+bool writtenShapeKeepsSlope(const TaperedShape& shape, int precision) {
+  double bigRim = valueAsWritten(precision, shape.bigRim);
+  double smallRim = valueAsWritten(precision, shape.smallRim);
+  if (bigRim == smallRim) return false;
+  double stretch = valueAsWritten(precision, shape.stretch);
+  return !(std::fabs(stretch * std::fabs(bigRim - smallRim) - shape.frustumLength) >
+           0.01 * shape.frustumLength);
 }
 
 }  // namespace zelk

@@ -54,7 +54,13 @@ inline bool writesColours(const PovRay37Scene&) { return true; }
 /// A cylinder of no radius draws nothing, as a dot of no size does; POV-Ray
 /// stops on a piece whose ends print alike; cones beyond the range of
 /// doubles cannot be written.
-inline ConnectorRules connectorRules(const PovRay37Scene&) { return {false, ConnectorRules::Radius::ZeroDrawsNothing, true, true, true}; }
+inline ConnectorRules connectorRules(const PovRay37Scene&) {
+  return {.printedConeKeepsSlope = false,
+          .cylinderRadius = ConnectorRules::Radius::ZeroDrawsNothing,
+          .coneEndsFinite = true,
+          .printedEndsDiffer = true,
+          .cylinderAngles = true};
+}
 /// Written straight through: nothing is patched.
 inline std::string_view countsPatchedFormat(const PovRay37Scene&) { return {}; }
 /// Spheres and cones of the tracer have nothing to note.

@@ -7,9 +7,6 @@ namespace zelk {
 
 namespace {
 
-/// Decimals of a colour component.
-constexpr int colourPrecision = 4;
-
 /// The longest period of a connector's gradient, in segment lengths: only a
 /// cone between two nearly equal spheres far inside each other reaches out
 /// this far, and a longer one would squeeze the two colours of the map
@@ -20,11 +17,11 @@ constexpr double longestPeriod = 1 << 20;
 std::string colourText(const DotColour& colour) {
   char number[400];
   std::string text = "srgb <";
-  text.append(number, formatTrimmedFixed(number, colourPrecision, colour.red));
+  text.append(number, formatTrimmedFixed(number, colourDecimals, colour.red));
   text += ", ";
-  text.append(number, formatTrimmedFixed(number, colourPrecision, colour.green));
+  text.append(number, formatTrimmedFixed(number, colourDecimals, colour.green));
   text += ", ";
-  text.append(number, formatTrimmedFixed(number, colourPrecision, colour.blue));
+  text.append(number, formatTrimmedFixed(number, colourDecimals, colour.blue));
   text += '>';
   return text;
 }

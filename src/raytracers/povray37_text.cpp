@@ -69,4 +69,11 @@ void emitPovRay37ObjectTransforms(SceneText& out, const RunOptions& options,
   }
 }
 
+bool endsPrintAlike(const Vector3& a, const Vector3& b, int precision) {
+  char first[povRay37VectorRoom];
+  char second[povRay37VectorRoom];
+  return std::string_view{first, formatPovRay37Vector(first, precision, a.x, a.y, a.z)} ==
+         std::string_view{second, formatPovRay37Vector(second, precision, b.x, b.y, b.z)};
+}
+
 }  // namespace zelk

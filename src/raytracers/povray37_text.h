@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/run_options.h"
+#include "core/vector3.h"
 #include "scene_text/scene_text.h"
 
 namespace zelk {
@@ -19,6 +20,9 @@ inline constexpr std::size_t povRay37VectorRoom = 3 * 400 + 8;
 /// povRay37VectorRoom characters) and returns its length; throws
 /// NumberOutOfRange for a value that is not finite.
 std::size_t formatPovRay37Vector(char* text, int precision, double x, double y, double z);
+
+/// True when `a` and `b` print alike as POV-Ray 3.7 vectors at `precision`.
+bool endsPrintAlike(const Vector3& a, const Vector3& b, int precision);
 
 /// Appends "<x, y, z>" as formatPovRay37Vector writes it.
 void writePovRay37Vector(SceneText& out, int precision, double x, double y, double z);

@@ -32,7 +32,13 @@ inline bool drawsReadAheadFrames(const VividScene&) { return false; }
 /// The dots' colours are not written: the file is written without them.
 inline bool writesColours(const VividScene&) { return false; }
 /// Cones beyond the range of doubles cannot be written.
-inline ConnectorRules connectorRules(const VividScene&) { return {false, ConnectorRules::Radius::AnyDraws, true, false, true}; }
+inline ConnectorRules connectorRules(const VividScene&) {
+  return {.printedConeKeepsSlope = false,
+          .cylinderRadius = ConnectorRules::Radius::AnyDraws,
+          .coneEndsFinite = true,
+          .printedEndsDiffer = false,
+          .cylinderAngles = true};
+}
 /// Written in one pass: no rehearsal.
 inline bool wantsRehearsal(const VividScene&, const RunOptions&, const SceneFacts&) { return false; }
 inline bool isRehearsalSettled(const VividScene&) { return true; }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "core/vector3.h"
-#include "geometry/tapered_shape.h"
-
 namespace zelk {
 
 /// How a scene language's own limits change what connector is drawn. Every
@@ -11,7 +8,8 @@ namespace zelk {
 /// a connector on its own.
 struct ConnectorRules {
   /// POV-Ray 1.0: a cone whose numbers, as printed, no longer describe it
-  /// (see writtenShapeKeepsSlope) is drawn as the cylinder instead.
+  /// (writtenShapeKeepsSlope, raytracers/povray10.h) is drawn as the
+  /// cylinder instead.
   bool printedConeKeepsSlope = false;
   /// Which cylinders draw nothing: none, or those of radius exactly 0
   /// (POV-Ray 3.7, as for its dots).
@@ -20,7 +18,8 @@ struct ConnectorRules {
   /// A cone whose ends lie beyond the range of doubles draws nothing.
   bool coneEndsFinite = false;
   /// A cylinder or cone whose two ends print alike (POV-Ray 3.7's trimmed
-  /// "<x, y, z>") draws nothing: POV-Ray stops on such a degenerate piece.
+  /// "<x, y, z>"; endsPrintAlike, raytracers/povray37_text.h) draws
+  /// nothing: POV-Ray stops on such a degenerate piece.
   bool printedEndsDiffer = false;
   /// A cylinder's segment gets its angles (two arc tangents), for a
   /// language that turns a unit cylinder into place by them. A mesh makes
@@ -28,14 +27,5 @@ struct ConnectorRules {
   /// cones are always placed by the angles.
   bool cylinderAngles = true;
 };
-
-/// True when the numbers as written (rounded to `precision` decimals) still
-/// describe this cone: the two rims differ and stretch times their difference
-/// is the frustum's length to within 1 %. Otherwise the written cone would be
-/// visibly wrong, so POV-Ray 1.0 gets the plain cylinder instead.
-bool writtenShapeKeepsSlope(const TaperedShape& shape, int precision);
-
-/// True when `a` and `b` print alike as POV-Ray 3.7 vectors at `precision`.
-bool endsPrintAlike(const Vector3& a, const Vector3& b, int precision);
 
 }  // namespace zelk

@@ -51,6 +51,11 @@ std::size_t formatBlankSignFixed(char* text, int precision, double value);
 /// for the languages that read any decimal form. Room as for formatFixed.
 std::size_t formatTrimmedFixed(char* text, int precision, double value);
 
+/// Decimals of a colour component written as text (POV-Ray 3.7's "srgb"
+/// and a Wavefront OBJ vertex's colour), whatever the precision of the
+/// coordinates.
+inline constexpr int colourDecimals = 4;
+
 /// Appends `value` in the trimmed form of formatTrimmedFixed.
 void writeTrimmedNumber(SceneText& out, int precision, double value);
 

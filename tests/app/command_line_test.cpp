@@ -28,11 +28,17 @@ std::string describe(const RunOptions& o) {
                      " dialect=" + std::to_string(static_cast<int>(o.dialect)) +
                      (o.dialect == OutputDialect::PovRay37 && o.mergeObjects ? " merge" : "") +
                      " r=" + std::to_string(o.meshResolution) + " flags:";
+  if (o.smoothTubes) {
+    char tolerance[64];
+    std::snprintf(tolerance, sizeof tolerance, "%.17g", o.splineTolerance);
+    text += std::string(" k=") + tolerance;
+  }
   const std::pair<bool, const char*> flags[] = {
       {o.useSpherePrimitives, " s"}, {o.closeLoop, " c"},        {o.multipleComposites, " m"},
       {o.noDeclarations, " d"},      {o.boundingSummary, " b"},  {o.sphereBounds, " bs"},
       {o.cylindersOnly, " c1"},      {o.spheresOnly, " so"},     {o.connectorsOnly, " co"},
-      {o.preTextureTransforms, " sc"}, {o.quiet, " ^"},          {o.solid, " u"}};
+      {o.preTextureTransforms, " sc"}, {o.quiet, " ^"},       {o.hidesProgress, " q"},
+      {o.solid, " u"}};
   for (const auto& [set, name] : flags) {
     if (set) text += name;
   }
@@ -106,7 +112,19 @@ TEST(CommandLine, AcceptedArgumentsGiveTheirSettings) {
       {{"/D"}, [](RunOptions& o) { o.noDeclarations = true; }},
       {{"m"}, [](RunOptions& o) { o.multipleComposites = true; }},
       {{"/^"}, [](RunOptions& o) { o.quiet = true; }},
+      // /k: the default tolerance, or a positive decimal from its own argument.
+      {{"/k"}, [](RunOptions& o) { o.smoothTubes = true; }},
+      {{"-K"}, [](RunOptions& o) { o.smoothTubes = true; }},
+      {{"/k0.01"}, [](RunOptions& o) { o.smoothTubes = true; o.splineTolerance = 0.01; }},
+      {{"/K+2.5e-3"}, [](RunOptions& o) { o.smoothTubes = true; o.splineTolerance = 0.0025; }},
+      {{"/k.5"}, [](RunOptions& o) { o.smoothTubes = true; o.splineTolerance = 0.5; }},
+      {{"/k7."}, [](RunOptions& o) { o.smoothTubes = true; o.splineTolerance = 7; }},
+      {{"/k1E2"}, [](RunOptions& o) { o.smoothTubes = true; o.splineTolerance = 100; }},
+      {{"/k0.5", "/k"}, [](RunOptions& o) { o.smoothTubes = true; }},
+      {{"/k", "/c"}, [](RunOptions& o) { o.smoothTubes = true; o.closeLoop = true; }},
       {{"-^"}, [](RunOptions& o) { o.quiet = true; }},
+      {{"/q"}, [](RunOptions& o) { o.quiet = o.hidesProgress = true; }},
+      {{"Q", "/^"}, [](RunOptions& o) { o.quiet = o.hidesProgress = true; }},
       // Dialects: the last one wins, and the output name stays.
       {{"/v"}, [](RunOptions& o) { o.dialect = OutputDialect::Vivid; }},
       {{"/X"}, [](RunOptions& o) { o.dialect = OutputDialect::PolyRay; }},
@@ -208,7 +226,7 @@ TEST(CommandLine, AcceptedArgumentsGiveTheirSettings) {
       {{"/y", "/u+.5"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryPly; o.solid = true; o.voxelSize = 0.5; }},
       {{"/l", "/u2E-2"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.solid = true; o.voxelSize = 0.02; }},
       {{"/l", "/u3."}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.solid = true; o.voxelSize = 3; }},
-      {{"/l", "/u1e-2", "/u"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.solid = true; o.voxelSize = 0.01; }},
+      {{"/l", "/u1e-2", "/u"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.solid = true; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(join(c.arguments));
@@ -237,6 +255,8 @@ const std::string badResolution = "\nZELK ERR: mesh resolution must be 3 to 1000
 const std::string badVoxelSize = "\nZELK ERR: the voxel size of /u must be a positive number\n";
 const std::string solidInScene =
     "\nZELK ERR: solid meshes (/u) need a mesh language: /w, /l, /g or /y\n";
+const std::string badSplineTolerance =
+    "\nZELK ERR: the spline tolerance of /k must be a positive number\n";
 
 TEST(CommandLine, HelpAndVersionAnswerWhereTheyStand) {
   const std::vector<std::pair<Arguments, std::string>> cases = {
@@ -247,7 +267,7 @@ TEST(CommandLine, HelpAndVersionAnswerWhereTheyStand) {
       // Where they stand: what follows is not looked at, not even a conflict.
       {{"/c", "/m", "/h"}, "help"},
       {{"/so", "/co", "--version"}, "version"},
-      {{"/h", "/q"}, "help"},
+      {{"/h", "/j"}, "help"},
       {{"--version", "--help"}, "version"},
       {{"/v", "/iDOTS", "-?", "/dx"}, "help"},
       // A value option takes the next argument unexamined, a request too.
@@ -297,17 +317,17 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/12"}, invalid("/12")},
       {{"/5x"}, invalid("/5x")},
       {{"/#"}, invalid("/#")},
-      {{"/q"}, invalid("/q")},
+      {{"/j"}, invalid("/j")},
       {{"/E"}, invalid("/E")},
       {{"a"}, invalid("a")},
       {{"//c"}, invalid("//c")},
       {{"--c"}, invalid("--c")},
       {{" /c"}, invalid(" /c")},
       // Left to right: the first bad argument ends the parse.
-      {{"/c", "/q", "/t"}, invalid("/q")},
-      {{"/q", "/t"}, invalid("/q")},
-      {{"/c", "/m", "/q"}, invalid("/q")},
-      {{"/t", "/q", "/dx"}, invalid("/dx")},
+      {{"/c", "/j", "/t"}, invalid("/j")},
+      {{"/j", "/t"}, invalid("/j")},
+      {{"/c", "/m", "/j"}, invalid("/j")},
+      {{"/t", "/j", "/dx"}, invalid("/dx")},
       // A value option at the end: its message on a line of its own.
       {{"/i"}, missing("input filename")},
       {{"-O"}, missing("output filename")},
@@ -359,9 +379,35 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/u0", "/r2"}, badResolution},
       {{"/u", "/r2"}, badResolution},
       {{"/u0", "/c", "/m"}, closeWithMultiple},
+      {{"/l", "/ux", "/u"}, badVoxelSize},
+      {{"/u0", "/kx"}, badVoxelSize},
+      {{"/u", "/kx"}, badSplineTolerance},
+      {{"/v", "/u", "/kx"}, badSplineTolerance},
       {{"/u", "/so", "/co"}, connectorsWithSpheres},
+      // The spline tolerance: a decimal number as a whole, finite, above 0,
+      // from /k's own argument only; checked after the resolution.
+      {{"/k0"}, badSplineTolerance},
+      {{"/k-1"}, badSplineTolerance},
+      {{"/k-0.0"}, badSplineTolerance},
+      {{"/kx"}, badSplineTolerance},
+      {{"/k."}, badSplineTolerance},
+      {{"/k1.2.3"}, badSplineTolerance},
+      {{"/k1e"}, badSplineTolerance},
+      {{"/k1e999"}, badSplineTolerance},
+      {{"/k1e-999"}, badSplineTolerance},
+      {{"/kinf"}, badSplineTolerance},
+      {{"/knan"}, badSplineTolerance},
+      {{"/k 1"}, badSplineTolerance},
+      {{"/k1 "}, badSplineTolerance},
+      {{"/k0x10"}, badSplineTolerance},
+      {{"/kx", "/k"}, badSplineTolerance},
+      {{"/k", "0.01"}, invalid("0.01")},
+      {{"/kx", "/j"}, invalid("/j")},
+      {{"/kx", "/r2"}, badResolution},
+      {{"/kx", "/c", "/m"}, closeWithMultiple},
+      {{"/so", "/kx", "/co"}, connectorsWithSpheres},
       // A help or version request after a bad argument comes too late.
-      {{"/q", "/h"}, invalid("/q")},
+      {{"/j", "/h"}, invalid("/j")},
       {{"--bs", "--help"}, invalid("--bs")},
       // ... and a value option takes it as its value.
       {{"/w", "/r", "--version"}, badResolution},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,11 +28,13 @@ TEST(ConsoleTexts, HelpScreenIsBannerBoxAndLineFeed) {
       "\n: Syntax: ZELK [options (see below)]                                        :"
       "\n: ------------------------------------------------------------------------- :"
       "\n: /iinfile  : input filename:        default - ZELK.ZLK                     :"
+      "\n: /swc      : read the input as SWC (neuron morphology)                     :"
       "\n: /ooutfile : output filename:       default - ZELK.POV                     :"
       "\n: /nobjname : object/composite name: default - YourThing                    :"
       "\n: /ttexture : texture name           default - ZELK_Texture                 :"
       "\n: /s        : use Sphere primitives instead of quadric spheres              :"
       "\n: /c        : Connect first and final dots                                  :"
+      "\n: /k[#]     : smooth tube: a spline through the dots, tolerance #           :"
       "\n: /m        : create multiple autonomous composites                         :"
       "\n: /#        : precision value of output - default = 6 decimal places        :"
       "\n: /f#       : bounding Fudge factor - default = 0 % of primary bound value  :"
@@ -47,11 +50,13 @@ TEST(ConsoleTexts, HelpScreenIsBannerBoxAndLineFeed) {
       "\n: /bs       : use spheres/quadric spheres for bounding; default - boxes     :"
       "\n: /c1       : generate cylindrical connectors only                          :"
       "\n: /sc       : add pre-texture-application transforms                        :"
+      "\n: /q        : quiet: only warnings and errors on the console                :"
+      "\n: more      : man zelk: ZELK 2 language, /^, /i - and /o -, --version       :"
       "\n";
   EXPECT_EQ(helpScreenText(), expected);
 }
 
-// Independent of the transcription above: the box is 19 framed lines of 77
+// Independent of the transcription above: the box is 27 framed lines of 77
 // characters, the percent sign appears once, and there is no closing rule.
 TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
   const std::string screen = helpScreenText();
@@ -69,7 +74,7 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  ASSERT_EQ(lines.size(), 24U);
+  ASSERT_EQ(lines.size(), 28U);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE("box line " + std::to_string(i + 1));
     EXPECT_EQ(lines[i].size(), 77U);
@@ -77,8 +82,9 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
     EXPECT_EQ(lines[i].substr(lines[i].size() - 2), " :");
   }
   EXPECT_EQ(screen.find("%%"), std::string::npos);
-  EXPECT_NE(lines[11].find(" 0 % of "), std::string_view::npos);
-  EXPECT_EQ(lines[23].find("---"), std::string_view::npos);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](std::string_view line) { return line.find(" 0 % of ") != line.npos; }));
+  EXPECT_EQ(lines.back().find("---"), std::string_view::npos);
 }
 
 }  // namespace

@@ -46,13 +46,20 @@ TEST(MisreadingWarnings, EachWarnsWithItsLocationAndLeavesTheScene) {
   const MisreadCase cases[] = {
       {"1 O 0 1", "1 0 0 1", "field 2 has no number, read as 0"},
       {"0 0 0 O.5", "0 0 0 0", "field 4 has no number, read as 0"},
-      {"1 0 0 \xE2\x88\x92" "1", "1 0 0 0", "field 4 has no number, read as 0"},
+      {"1 0 0 \xE2\x88\x92" "1", "1 0 0 0",
+       "field 4 has U+2212 before a number, which the 1.0 language does not read as a sign; "
+       "write \"-\""},
       {"nan 1 1 1", "0 1 1 1", "field 1 has no number, read as 0"},
       {"1..5 0 0 1", "1 0 0 1", "field 1 has \".5\" after its number, ignored"},
       {"0x10 0 0 1", "0 0 0 1", "field 1 has \"x10\" after its number, ignored"},
       {"1 0 0 1 red", "1 0 0 1", "field 4 has \"red\" after its number, ignored"},
       {"1 2 3 4 5", "1 2 3 4", "field 4 has \"5\" after its number, ignored"},
-      {"1\t2 3 4 5", "1 3 4 5", "field 1 has \"2\" after its number, ignored"},
+      {"1\t2 3 4 5", "1 3 4 5",
+       "tabs do not separate fields in the 1.0 language; a file whose first line is ;zelk 2 reads "
+       "them"},
+      {"x,y,z,r", "0 0 0 0",
+       "the line has names only, each read as 0; a file whose first line is ;zelk 2 stops at a "
+       "name without a value"},
       {"1 2, 0, 0, 1", "1, 0, 0, 1", "field 1 has \"2\" after its expression, ignored"},
       {"1, 4 $, 0, 1", "1, 4, 0, 1", "field 2 has \"$\" after its expression, ignored"},
       {"sin(30), 0, 0, 1", "S, 0, 0, 1", "field 1 has \"(30)\" after its expression, ignored" + noCall},
@@ -143,6 +150,43 @@ TEST(MisreadingWarnings, ALineReadAgainWarnsOnce) {
         EXPECT_EQ(warningsOf(result.console), expected)
             << static_cast<int>(dialect) << multiple << closed;
       }
+    }
+  }
+}
+
+/// A tab-separated line or a sign beyond ASCII stops the run where the 1.0
+/// language says so, and the warning that explains it comes first, once,
+/// whichever reading meets the line: the first reading (before the first
+/// dot), the writing, a look-ahead, the rehearsal of /p.
+TEST(MisreadingWarnings, TheWarningThatExplainsAnErrorComesBeforeIt) {
+  const std::string tabs =
+      "tabs do not separate fields in the 1.0 language; a file whose first line is ;zelk 2 reads "
+      "them";
+  const std::string minus =
+      "field 1 has U+2212 before a number, which the 1.0 language does not read as a sign; "
+      "write \"-\"";
+  struct Case {
+    std::string file;
+    std::string ending;  ///< the warning, the error, the two location lines
+  };
+  const std::vector<Case> cases = {
+      {"1\t2\t3\t4\n0 0 0 1\n",
+       warning(tabs, 1, "1\t2\t3\t4") + testing::oops + "four numbers needed: [1\t2\t3\t4]\n" +
+           "dots.zlk:1: 1\t2\t3\t4\n"},
+      {"; x y z r\n0 0 0 1\n1\t0\t0\t1\n",
+       warning(tabs, 3, "1\t0\t0\t1") + testing::oops + "four numbers needed: [1\t0\t0\t1]\n" +
+           "dots.zlk:3: 1\t0\t0\t1\n"},
+      {"0 0 0 1\n\n\xE2\x88\x92" "1, 0, 0, 1\n",
+       warning(minus, 3, "\xE2\x88\x92" "1, 0, 0, 1") + testing::oops +
+           "no expression present: [\xE2\x88\x92" "1]\n" + "dots.zlk:3: \xE2\x88\x92" "1, 0, 0, 1\n"},
+  };
+  for (OutputDialect dialect : {OutputDialect::PovRay, OutputDialect::PovRay37}) {
+    for (const Case& c : cases) {
+      const Conversion result = convertText(c.file, dotsRun(dialect));
+      EXPECT_TRUE(result.failed);
+      EXPECT_TRUE(result.console.ends_with(c.ending)) << result.console;
+      EXPECT_EQ(warningsOf(result.console), c.ending.substr(0, c.ending.find(testing::oops)))
+          << result.console;
     }
   }
 }

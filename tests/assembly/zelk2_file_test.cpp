@@ -98,7 +98,7 @@ TEST(Zelk2File, FaultsNameWhatIsWrongAndWhere) {
       {"unknown name", ";zelk 2\n0 0 0 1\nx, 0, 0, 1\n", dotsRun(),
        err + "unknown name \"x\"\ndots.zlk:3: x, 0, 0, 1\n"},
       {"division by zero in a loop body's second run", loop + "  i 0 0 1\n  q = 1 / (1 - i)\nend\n",
-       dotsRun(), err + "division by zero\ndots.zlk:4:   q = 1 / (1 - i)\n"},
+       dotsRun(), err + "division by zero, in the loop of i at i = 1\ndots.zlk:4:   q = 1 / (1 - i)\n"},
       {"five fields", ";zelk 2\n1 2 3 4 5\n", dotsRun(),
        err + "a dot has 4 fields (x, y, z, radius) or 7 (x, y, z, radius, red, green, blue), not 5\n"
              "dots.zlk:2: 1 2 3 4 5\n"},
@@ -137,7 +137,7 @@ TEST(Zelk2File, FaultsNameWhatIsWrongAndWhere) {
       {"endless loop", ";zelk 2\nfor i = -1e308 to 1e308 step 1e-300\nend\n", dotsRun(),
        err + "the loop of \"i\" would run without end\ndots.zlk:2: for i = -1e308 to 1e308 step 1e-300\n"},
       {"unknown name in a nested loop's bounds", loop + "for j = 0 to k\nend\nend\n", dotsRun(),
-       err + "unknown name \"k\"\ndots.zlk:3: for j = 0 to k\n"},
+       err + "unknown name \"k\", in the loop of i at i = 0\ndots.zlk:3: for j = 0 to k\n"},
       {"an error in the look-ahead after a blank line", loop + "i 0 0 1\n\nend\n0 0 0 oops\n",
        dotsRun(), err + "unknown name \"oops\"\ndots.zlk:6: 0 0 0 oops\n"},
       {"Unicode minus", ";zelk 2\n1 0 0 \xE2\x88\x92" "1\n", dotsRun(),
@@ -148,7 +148,58 @@ TEST(Zelk2File, FaultsNameWhatIsWrongAndWhere) {
          for (int i = 0; i < 1001; ++i) text += "for i = 0 to 0\n";
          return text;
        }(),
-       dotsRun(), err + "loops are nested more than 1000 deep\ndots.zlk:1002: for i = 0 to 0\n"},
+       dotsRun(),
+       err + "loops are nested more than 1000 deep" + [] {
+         std::string loops;
+         for (int i = 0; i < 5; ++i) loops += ", in the loop of i at i = 0";
+         return loops;
+       }() + ", in 995 more loops\ndots.zlk:1002: for i = 0 to 0\n"},
+      // A "(" left open, or a ")" that closes nothing, would change how the
+      // line splits: reported with the field it stands in.
+      {"\")\" missing", ";zelk 2\n1, sin(1, 0, 0.3\n", dotsRun(),
+       err + "\")\" is missing in field 2 (y)\ndots.zlk:2: 1, sin(1, 0, 0.3\n"},
+      {"\")\" missing, no comma outside", ";zelk 2\nsin(1, 0, 0, 0.3\n", dotsRun(),
+       err + "\")\" is missing in field 1 (x)\ndots.zlk:2: sin(1, 0, 0, 0.3\n"},
+      {"\")\" missing, blanks", ";zelk 2\n 1  2 sin(3 4\n", dotsRun(),
+       err + "\")\" is missing in field 3 (z)\ndots.zlk:2:  1  2 sin(3 4\n"},
+      {"\")\" missing, last of seven", ";zelk 2\n1, 2, 3, 4, 0, 0, (1\n", dotsRun(),
+       err + "\")\" is missing in field 7 (blue)\ndots.zlk:2: 1, 2, 3, 4, 0, 0, (1\n"},
+      {"\")\" missing beyond seven", ";zelk 2\n1 2 3 4 5 6 7 (8\n", dotsRun(),
+       err + "\")\" is missing in field 8\ndots.zlk:2: 1 2 3 4 5 6 7 (8\n"},
+      {"\")\" without \"(\"", ";zelk 2\n1, 2), 3, 4\n", dotsRun(),
+       err + "\")\" without \"(\" in field 2 (y)\ndots.zlk:2: 1, 2), 3, 4\n"},
+      // Inside loops, the values of their names on the run under way,
+      // innermost first.
+      {"the pass of a loop", ";zelk 2\nfor k = 0 to 9\n  k, 0, 0, 3 - k/2\nend\n", dotsRun(),
+       err + "the radius is negative: -0.5, in the loop of k at k = 7\ndots.zlk:3:   k, 0, 0, 3 - k/2\n"},
+      {"nested loops, a fractional step",
+       ";zelk 2\nfor i = 1 to 2\n for j = 0 to 0.3 step 0.1\n  i, j, 0, sqrt(0.15 - j)\n end\nend\n",
+       dotsRun(),
+       err + "the result of \"sqrt\" is not a finite number, in the loop of j at j = 0.2, in the "
+             "loop of i at i = 1\ndots.zlk:4:   i, j, 0, sqrt(0.15 - j)\n"},
+      // The pass's value, whatever the body made of the name since.
+      {"a loop name assigned in the body", ";zelk 2\nfor k = 1 to 3\n  k = k * 10\n  0 0 0 k-15\nend\n",
+       dotsRun(), err + "the radius is negative: -5, in the loop of k at k = 1\ndots.zlk:4:   0 0 0 k-15\n"},
+      {"a loop done", ";zelk 2\nfor k = 1 to 3\n  k 0 0 1\nend\nx 0 0 1\n", dotsRun(),
+       err + "unknown name \"x\"\ndots.zlk:5: x 0 0 1\n"},
+      // Loops open at the end of the file: the innermost "for" line is
+      // blamed, and the outermost named.
+      {"two loops without end", ";zelk 2\nfor i = 0 to 1\n for j = 0 to 1\n  i j 0 1\n", dotsRun(),
+       err + "the loop has no \"end\", nor has the loop of i (line 2) around it: the file ends "
+             "before them\ndots.zlk:3:  for j = 0 to 1\n"},
+      {"three loops without end", ";zelk 2\nfor i = 0 to 1\nfor j = 0 to 1\nfor k = 0 to 1\n\n",
+       dotsRun(),
+       err + "the loop has no \"end\", nor have the 2 loops around it, the outermost that of i "
+             "(line 2): the file ends before them\ndots.zlk:4: for k = 0 to 1\n"},
+      {"skipped loop around an open one", ";zelk 2\nfor i = 1 to 0\n for j = 0 to 1\n  0 0 0 1\n",
+       dotsRun(),
+       err + "the loop has no \"end\", nor has the loop of i (line 2) around it: the file ends "
+             "before them\ndots.zlk:3:  for j = 0 to 1\n"},
+      {"skipped loops, one closed inside", 
+       ";zelk 2\nfor i = 0 to 1\nfor j = 1 to 0\nfor k = 0 to 1\nend\nfor m = 0 to 1\n0 0 0 1\n",
+       dotsRun(),
+       err + "the loop has no \"end\", nor have the 2 loops around it, the outermost that of i "
+             "(line 2): the file ends before them\ndots.zlk:6: for m = 0 to 1\n"},
   });
 }
 

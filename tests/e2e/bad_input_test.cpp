@@ -71,7 +71,12 @@ std::vector<BadInputCase> badInputCases() {
   return {
       // The first line of these bytes starts with 0xDC, which starts no
       // token, and holds a comma: its first field is no expression.
-      {"binary garbage", quietRun(), garbage(4096), 1, oops + "no expression present: [", true, ""},
+      // Its first line has a byte beyond ASCII right before a digit, which
+      // is named before the error.
+      {"binary garbage", quietRun(), garbage(4096), 1,
+       "\nZELK WARN: field 1 has the byte 0xEE before a number, which the 1.0 language does not "
+       "read as a sign\nin.zlk:1: ",
+       true, ""},
       {"NUL ends the line", quietRun(), withNul, 0, "", false, twoDotScene()},
       {"only NUL bytes", quietRun(), std::string(1000, '\0'), 0, "", false, ""},
       {"CRLF line ends", quietRun(), "0 0 0 1\r\n1 0 0 1\r\n", 0, "", false, twoDotScene()},
@@ -117,8 +122,10 @@ std::vector<BadInputCase> badInputCases() {
        oops + "number out of range: [", true, std::nullopt},
       {"bounding sphere too large", quietRun({"/bs"}), "0 0 0 1e300\n1e300 0 0 1\n", 1,
        oops + "number out of range: [", true, std::nullopt},
-      {"tab-separated fields", quietRun(), "1\t2\t3\t4\n", 1, oops + "four numbers needed: [", true,
-       ""},
+      {"tab-separated fields", quietRun(), "1\t2\t3\t4\n", 1,
+       "\nZELK WARN: tabs do not separate fields in the 1.0 language; a file whose first line is "
+       ";zelk 2 reads them\nin.zlk:1: 1\t2\t3\t4\n" + oops + "four numbers needed: [",
+       true, ""},
       {"three plain numbers", quietRun(), "0 0 0 1\n1 2 3\n", 1, oops + "four numbers needed: [",
        true, std::nullopt},
       {"three expressions", quietRun(), "1, 2, 3\n", 1,

@@ -16,7 +16,7 @@ namespace {
 const std::string firstBoxLine =
     ": ------------------------------------------------------------------------- :";
 const std::string lastBoxLine =
-    ": /sc       : add pre-texture-application transforms                        :";
+    ": more      : man zelk: ZELK 2 language, /^, /i - and /o -, --version       :";
 
 TEST(CommandLineRun, NoArgumentsShowTheHelpScreenAndSucceed) {
   TempFolder folder;
@@ -33,7 +33,7 @@ TEST(CommandLineRun, NoArgumentsShowTheHelpScreenAndSucceed) {
   EXPECT_TRUE(banner.ends_with("\n"));
   EXPECT_TRUE(text.ends_with("\n" + lastBoxLine + "\n")) << text;
 
-  // 23 lines of 77 characters; the fudge line shows its percent sign once.
+  // 28 lines of 77 characters; the fudge line shows its percent sign once.
   const std::string box = text.substr(boxStart, text.size() - boxStart - 1);
   std::size_t lines = 0;
   for (std::size_t begin = 0; begin <= box.size(); ++lines) {
@@ -44,7 +44,7 @@ TEST(CommandLineRun, NoArgumentsShowTheHelpScreenAndSucceed) {
     EXPECT_TRUE(line.starts_with(": ") && line.ends_with(" :")) << line;
     begin = end + 1;
   }
-  EXPECT_EQ(lines, 24u);
+  EXPECT_EQ(lines, 28u);
   EXPECT_NE(box.find("default = 0 % of primary bound value  :"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(folder.path)) << "no file may be opened";
 }
@@ -59,15 +59,15 @@ TEST(CommandLineRun, HelpAndVersionRequestsAnswerAndSucceed) {
     EXPECT_EQ(run.status, 0) << arguments.back();
     EXPECT_EQ(run.console, helpScreenText()) << arguments.back();
   }
-  const ProgramRun version = runZelk(folder.path, {"/v", "--version", "/q"});
+  const ProgramRun version = runZelk(folder.path, {"/v", "--version", "/j"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.console, "ZELK 2.3  (c) 2026 the ZELK developers\n");
   // Nothing was converted.
   EXPECT_FALSE(std::filesystem::exists(folder / "ZELK.POV"));
   // A bad argument before a request still fails first.
-  const ProgramRun refused = runZelk(folder.path, {"/q", "--help"});
+  const ProgramRun refused = runZelk(folder.path, {"/j", "--help"});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.console, helpScreenText() + "ZELK ERR: Invalid option: /q\n");
+  EXPECT_EQ(refused.console, helpScreenText() + "ZELK ERR: Invalid option: /j\n");
 }
 
 struct BadCommandLine {
@@ -89,9 +89,9 @@ TEST(CommandLineRun, BadCommandLinesAreRefusedWithTheirMessages) {
       {{"/5x"}, true, "ZELK ERR: Invalid option: /5x\n"},
       {{"/#"}, true, "ZELK ERR: Invalid option: /#\n"},
       {{"--bs"}, true, "ZELK ERR: Invalid option: --bs\n"},
-      {{"/Q"}, true, "ZELK ERR: Invalid option: /Q\n"},
+      {{"/J"}, true, "ZELK ERR: Invalid option: /J\n"},
       // The first bad argument ends the run before the conflict checks.
-      {{"/c", "/m", "/q"}, true, "ZELK ERR: Invalid option: /q\n"},
+      {{"/c", "/m", "/j"}, true, "ZELK ERR: Invalid option: /j\n"},
       {{"/dx", "/t"}, true, "ZELK ERR: Invalid option: /dx\n"},
       {{"/^", "/dx"}, true, "ZELK ERR: Invalid option: /dx\n"},
       {{"/i"}, true, "ZELK ERR: Missing input filename\n"},
@@ -106,6 +106,9 @@ TEST(CommandLineRun, BadCommandLinesAreRefusedWithTheirMessages) {
       {{"/c", "/m"}, false, "\nZELK ERR: /m and /c parameters cannot be combined\n"},
       {{"/so", "/co"}, false, "\nZELK ERR: /so and /co parameters cannot be combined\n"},
       {{"/co", "/so", "/m", "/c"}, false, "\nZELK ERR: /m and /c parameters cannot be combined\n"},
+      {{"/k0"}, false, "\nZELK ERR: the spline tolerance of /k must be a positive number\n"},
+      {{"/p", "/k-0.1"}, false, "\nZELK ERR: the spline tolerance of /k must be a positive number\n"},
+      {{"/k1e400", "/r2"}, false, "\nZELK ERR: mesh resolution must be 3 to 1000\n"},
   };
   const std::string help = helpScreenText();
   for (const BadCommandLine& c : cases) {
@@ -178,6 +181,45 @@ TEST(CommandLineRun, QuietSilencesOnlyBannerAndProgressLines) {
     EXPECT_EQ(run.status, 1) << c.arguments[1];
     EXPECT_EQ(run.console, c.console) << c.arguments[1];
   }
+}
+
+// /q leaves the console to warnings and errors: no banner, no spinner, no
+// "Generating", closing or "No data found" line, no option summary after a
+// file that cannot be opened; a bad option still shows the summary.
+TEST(CommandLineRun, QuietConsoleShowsOnlyWarningsAndErrors) {
+  TempFolder folder;
+  writeFile(folder / "in.zlk", std::string(twoDotFile));
+  writeFile(folder / "empty.zlk", "; nothing\n");
+  writeFile(folder / "warns.zlk", "0 0 0 1\n1 O 0 1\n");
+  struct QuietCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string console;
+  };
+  const std::vector<QuietCase> cases = {
+      {{"/q", "/iin.zlk", "/oout.pov"}, 0, ""},
+      {{"-Q", "/iin.zlk", "/oout.pov", "/^"}, 0, ""},
+      {{"/q", "/iempty.zlk", "/onone.pov"}, 0, ""},
+      {{"/iwarns.zlk", "/q", "/owarns.pov"},
+       0,
+       "\nZELK WARN: field 2 has no number, read as 0\nwarns.zlk:2: 1 O 0 1\n"},
+      {{"/q", "/inothere.zlk"}, 1,
+       "ZELK ERR: unable to open input file\nnothere.zlk: No such file or directory\n"},
+      {{"/iin.zlk", "/q", "/omissing/out.pov"}, 1,
+       "ZELK ERR: unable to open output file\nmissing/out.pov: No such file or directory\n"},
+      {{"/q", "/bx"}, 1, helpScreenText() + "ZELK ERR: Invalid option: /bx\n"},
+      {{"/qx"}, 1, helpScreenText() + "ZELK ERR: Invalid option: /qx\n"},
+  };
+  for (const QuietCase& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    const ProgramRun run = runZelk(folder.path, c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.console, c.console);
+  }
+  EXPECT_EQ(readFile(folder / "out.pov"), twoDotScene());
+  // The scene is the one of /^.
+  ASSERT_EQ(runZelk(folder.path, {"/^", "/iin.zlk", "/oquiet.pov"}).status, 0);
+  EXPECT_EQ(readFile(folder / "quiet.pov"), twoDotScene());
 }
 
 TEST(CommandLineRun, SpellingsOfAnOptionGiveTheSameScene) {

@@ -67,6 +67,8 @@ TEST(Examples, EachConvertsToTheShapeItDescribes) {
       // ZELK 2 loops: 120 dots of one radius, closed by /c; 97 dots of a
       // radius that falls at every dot.
       {"knot.zlk", {"/c"}, 120, 120, 0, 1},
+      // The same knot from 12 dots.
+      {"sparse_knot.zlk", {"/c"}, 12, 12, 0, 1},
       {"coil.zlk", {}, 97, 0, 96, 1},
       // The coil's loop over three turns, its radius falling at every dot.
       {"rainbow.zlk", {}, 73, 0, 72, 1},
@@ -82,11 +84,24 @@ TEST(Examples, EachConvertsToTheShapeItDescribes) {
   }
 }
 
+// Under /k the sparse knot is a smooth closed tube of one radius: samples
+// between its 12 dots, every piece straight, at most twice the pieces of
+// the 120-dot knot.
+TEST(Examples, SparseKnotIsSmoothUnderK) {
+  const std::string scene = convertExample("sparse_knot.zlk", {"/k", "/c"});
+  const int dots = countOf(scene, dotLine);
+  EXPECT_GT(dots, 4 * 12);
+  EXPECT_LE(2 * dots, 2 * 240);  // spheres and cylinders against twice 120 and 120
+  EXPECT_EQ(countOf(scene, straightLine), dots);
+  EXPECT_EQ(countOf(scene, taperedLine), 0);
+  EXPECT_FALSE(hasNonFiniteNumber(scene));
+}
+
 TEST(Examples, EveryExampleConvertsWithEveryFormOfOutput) {
   // Sphere primitives with bounding spheres and a summary, and the other two
   // scene languages, all on every shipped example.
   const std::vector<std::vector<std::string>> optionSets = {
-      {"/s", "/bs", "/b", "/f10"}, {"/v"}, {"/x"}, {"/so"}, {"/co", "/c1"}};
+      {"/s", "/bs", "/b", "/f10"}, {"/v"}, {"/x"}, {"/so"}, {"/co", "/c1"}, {"/k", "/p"}};
   int examples = 0;
   for (const auto& entry : std::filesystem::directory_iterator(examplesFolder)) {
     if (entry.path().extension() != ".zlk") continue;

@@ -106,6 +106,18 @@ TEST(Memory, RunsOfLinesWithoutDotsStayFlatInEveryLanguage) {
   expectFlatMemory(cases, {{}, {"/v"}, {"/x"}, {"/p"}, {"/pm"}, {"/w"}, {"/l"}});
 }
 
+TEST(Memory, SmoothTubesReadAheadInFlatMemory) {
+  // Under /k a second reading runs ahead to the next dot past millions of
+  // lines, and back across a blank line of a closed chain.
+  const std::size_t lines = lineCount / 4;
+  const std::vector<MemoryCase> cases = {
+      {"comment lines between the dots of a spline",
+       {{"0 0 0 1\n2 0 0 1\n"}, {";\n", lines}, {"2 2 0 1\n\n"}, {"; c\n", lines}, {"4 2 1 1\n"}},
+       "0 0 0 1\n2 0 0 1\n2 2 0 1\n\n4 2 1 1\n", 0},
+  };
+  expectFlatMemory(cases, {{"/k"}, {"/k", "/p", "/c"}, {"/k", "/m", "/g"}});
+}
+
 TEST(Memory, LongBlankAndCommentLinesAreNeverHeld) {
   const std::size_t size = longLineMegabytes;
   const std::string nul(1, '\0');

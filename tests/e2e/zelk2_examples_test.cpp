@@ -108,7 +108,8 @@ TEST(Zelk2Examples, AnErrorLeavesThePreviousSceneAsItWas) {
   writeFile(folder / "out.pov", "the previous scene\n");
   const ProgramRun run = runZelk(folder.path, {"/ibad.zlk", "/oout.pov"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(run.console.ends_with("\nZELK ERR: unknown name \"r\"\nbad.zlk:3:   i 0 0 r\n"))
+  EXPECT_TRUE(run.console.ends_with(
+      "\nZELK ERR: unknown name \"r\", in the loop of i at i = 0\nbad.zlk:3:   i 0 0 r\n"))
       << run.console;
   EXPECT_EQ(readFile(folder / "out.pov"), "the previous scene\n");
 }

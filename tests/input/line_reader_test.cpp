@@ -432,3 +432,37 @@ TEST(LineReader, ReadErrorAtTheStartStopsTheRunBeforeAnyLine) {
 
 }  // namespace
 }  // namespace zelk
+
+namespace zelk {
+namespace {
+
+// Two readers that share one file, each with its own buffer, read it in
+// turns at different places: each hands out its own lines in order, across
+// many loads of its buffer and a seek back.
+TEST(LineReaderSharing, ReadersOfOneFileKeepTheirOwnPlaces) {
+  std::string bytes;
+  for (int i = 0; i < 40000; ++i) bytes += std::to_string(i) + " 0 0 1\n";
+  ReaderOn first(bytes);
+  first.reader.sharesFile = true;
+  LineReader second;
+  second.file = first.reader.file;
+  second.sharesFile = true;
+  std::string_view line;
+  for (int i = 0; i < 3000; ++i) ASSERT_TRUE(readLine(second, line));
+  for (int i = 0; i < 40000; ++i) {
+    ASSERT_TRUE(readLine(first.reader, line));
+    ASSERT_EQ(line, std::to_string(i) + " 0 0 1");
+    if (i + 3000 < 40000) {
+      ASSERT_TRUE(readLine(second, line));
+      ASSERT_EQ(line, std::to_string(i + 3000) + " 0 0 1");
+    }
+    if (i == 20000) {  // back to the start, and on to where it was
+      seekToLine(second, 0);
+      for (int k = 0; k <= 23000; ++k) ASSERT_TRUE(readLine(second, line));
+    }
+  }
+  EXPECT_FALSE(readLine(first.reader, line));
+}
+
+}  // namespace
+}  // namespace zelk

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/run_error.h"
 #include "input/dot_line.h"
 
 namespace zelk {
@@ -22,7 +23,6 @@ TEST(Misreading, EachLineNotesTheFirstThatApplies) {
       // Plain numbers.
       {"1 O 0 1", M::FieldWithoutNumber, 2, ""},
       {"0 0 0 O.5", M::FieldWithoutNumber, 4, ""},
-      {"1 0 0 \xE2\x88\x92" "1", M::FieldWithoutNumber, 4, ""},  // a Unicode minus
       {"nan inf 0 1", M::FieldWithoutNumber, 1, ""},
       {"1 2 3 ", M::FieldWithoutNumber, 4, ""},
       {"1 2 3 ; no radius", M::FieldWithoutNumber, 4, ""},
@@ -33,8 +33,30 @@ TEST(Misreading, EachLineNotesTheFirstThatApplies) {
       {"0 0 0 1 red", M::TextAfterNumber, 4, "red"},
       {"0 0 0 1 red ; a comment", M::TextAfterNumber, 4, "red"},
       {"1 2 3 4 5", M::TextAfterNumber, 4, "5"},
-      {"1\t2 3 4 5", M::TextAfterNumber, 1, "2"},
       {"1;2 3 4 5", M::TextAfterNumber, 1, ";2"},
+      // Tabular data: tabs between the numbers, a Unicode minus or another
+      // character beyond ASCII before a number, a header line of names.
+      {"1\t2 3 4 5", M::TabSeparated, 1, "2"},
+      {"1 2 3\t4 5", M::TabSeparated, 3, "4"},
+      {"1 2 3 4\t5", M::TabSeparated, 4, "5"},
+      {"1 2 3 4 \t5", M::TextAfterNumber, 4, "5"},  // a space ended the radius's number
+      {"1 0 0 \xE2\x88\x92" "1", M::NonAsciiSign, 4, "\xE2\x88\x92"},
+      {"\xE2\x88\x92" ".5 0 0 1", M::NonAsciiSign, 1, "\xE2\x88\x92"},
+      {"1 2\xE2\x80\x93" "3 0 1", M::NonAsciiSign, 2, "\xE2\x80\x93"},  // an en dash
+      {"\xAD" "1 0 0 1", M::NonAsciiSign, 1, "\xAD"},  // no UTF-8: one byte
+      {"\xE2\x88" "1 0 0 1", M::NonAsciiSign, 1, "\x88"},  // a cut sequence: its last byte
+      {"1, 2 \xE2\x88\x92" "3, 0, 1", M::NonAsciiSign, 2, "\xE2\x88\x92"},
+      {"1, 2\xE2\x88\x92" "3, 0, 1", M::NonAsciiSign, 2, "\xE2\x88\x92"},
+      {"x1\xE2\x88\x92" "3, 0, 0, 1", M::NonAsciiSign, 1, "\xE2\x88\x92"},
+      {"0 0 0 1 ; \xE2\x88\x92" "1", M::None, 0, ""},
+      {"1 0 0 1 \xE2\x88\x92", M::TextAfterNumber, 4, "\xE2\x88\x92"},  // no number after it
+      {"x,y,z,r", M::NamesOnly, 0, ""},
+      {" x , y , z , radius ", M::NamesOnly, 0, ""},
+      {"x,y,z,r,colour", M::NamesOnly, 0, ""},
+      {"A, B, C, D", M::NamesOnly, 0, ""},
+      {"x,y,z,0", M::None, 0, ""},
+      {"x,y,z,-r", M::None, 0, ""},
+      {"x,y,z,r*2", M::None, 0, ""},
       // Commas and assignments.
       {"1 2, 0, 0, 1", M::TextAfterExpression, 1, "2"},
       {"1, 4 $, 0, 1", M::TextAfterExpression, 2, "$"},
@@ -93,6 +115,40 @@ TEST(Misreading, EachLineNotesTheFirstThatApplies) {
     EXPECT_EQ(found.field, c.field) << c.line;
     EXPECT_EQ(found.text, c.text) << c.line;
   }
+}
+
+// A line that stops the run has noted what explains it by then: the
+// warning comes before the error.
+TEST(Misreading, ALineThatFailsHasNotedWhy) {
+  using M = Misreading;
+  const MisreadingCase cases[] = {
+      {"1\t2\t3\t4", M::TabSeparated, 1, ""},
+      {"1 2\t3\t4", M::TabSeparated, 2, ""},
+      {"1 2 3\t", M::None, 0, ""},  // nothing after the tab: only a field too few
+      {"1 2 3", M::None, 0, ""},
+      {"\xE2\x88\x92" "1, 2, 3, 4", M::NonAsciiSign, 1, "\xE2\x88\x92"},
+      {"1, 2, 3, 4 * \xE2\x88\x92" "1", M::NonAsciiSign, 4, "\xE2\x88\x92"},
+      {"A = \xEF\xBC\x8D" "2", M::NonAsciiSign, 0, "\xEF\xBC\x8D"},
+      {"1 2 \xE2\x88\x92" "3", M::NonAsciiSign, 3, "\xE2\x88\x92"},
+      {"\xE2\x88\x92" "1\t2\t3\t4", M::TabSeparated, 1, ""},  // the first of the order
+      {"1, 2, 3, (4", M::None, 0, ""},
+  };
+  for (const MisreadingCase& c : cases) {
+    VariableTable variables{};
+    DotPoint target;
+    MisreadingFound found;
+    EXPECT_THROW(parseDotLine(c.line, target, variables, found), RunError) << c.line;
+    EXPECT_EQ(found.kind, c.kind) << c.line;
+    EXPECT_EQ(found.field, c.field) << c.line;
+    EXPECT_EQ(found.text, c.text) << c.line;
+  }
+  // Names whose values are not all 0 are a dot made of variables.
+  VariableTable variables{};
+  variables[0] = 1;
+  DotPoint target;
+  MisreadingFound found;
+  parseDotLine("A, B, C, D", target, variables, found);
+  EXPECT_EQ(found.kind, M::None);
 }
 
 TEST(Misreading, NotesWhatTheMessageNeeds) {

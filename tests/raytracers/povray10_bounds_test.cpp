@@ -13,19 +13,19 @@ namespace {
 /// One bounding block to write and the exact text it must give.
 struct VolumeCase {
   std::string name;
-  bool nested;
-  BoundsBox bounds;
-  int precision;
-  double fudgePercent;
-  bool sphereBounds;
-  bool useSpherePrimitives;
-  bool preTextureTransforms;
-  bool boundingSummary;
+  bool nested = false;
+  BoundsBox bounds{};
+  int precision = 6;
+  double fudgePercent = 0;
+  bool sphereBounds = false;
+  bool useSpherePrimitives = false;
+  bool preTextureTransforms = false;
+  bool boundingSummary = false;
   std::string expected;
 };
 
-const BoundsBox kUnitDot{1, -1, 1, -1, 1, -1};
-const BoundsBox kLongX{10, 5, 1, -1, 1, -1};
+const BoundsBox kUnitDot{.maxX = 1, .minX = -1, .maxY = 1, .minY = -1, .maxZ = 1, .minZ = -1};
+const BoundsBox kLongX{.maxX = 10, .minX = 5, .maxY = 1, .minY = -1, .maxZ = 1, .minZ = -1};
 
 const std::string kUnitSummary =
     "   /*\n"
@@ -42,28 +42,37 @@ const std::string kUnitSummary =
     "   */\n";
 
 const std::vector<VolumeCase> kVolumeCases = {
-    {"box nested", true, kUnitDot, 6, 0, false, false, false, false,
+    {.name = "box nested", .nested = true, .bounds = kUnitDot, .precision = 6,
+     .expected =
      "      bounded_by {\n"
      "         box { < -1.000000 -1.000000 -1.000000> < 1.000000  1.000000  1.000000> }\n"
      "      }\n"},
-    {"box outer", false, kUnitDot, 6, 0, false, false, false, false,
+    {.name = "box outer", .bounds = kUnitDot, .precision = 6,
+     .expected =
      "   bounded_by {\n"
      "      box { < -1.000000 -1.000000 -1.000000> < 1.000000  1.000000  1.000000> }\n"
      "   }\n"},
-    {"box with sphere primitives but no sphere bounds", true, kUnitDot, 2, 0, false, true,
-     false, false,
+    {.name = "box with sphere primitives but no sphere bounds", .nested = true, .bounds = kUnitDot,
+     .precision = 2, .useSpherePrimitives = true,
+     .expected =
      "      bounded_by {\n"
      "         box { < -1.00 -1.00 -1.00> < 1.00  1.00  1.00> }\n"
      "      }\n"},
-    {"sphere primitive nested", true, kUnitDot, 2, 0, true, true, false, false,
+    {.name = "sphere primitive nested", .nested = true, .bounds = kUnitDot, .precision = 2,
+     .sphereBounds = true, .useSpherePrimitives = true,
+     .expected =
      "      bounded_by {\n"
      "         sphere { <  0.00  0.00  0.00>  1.73 }\n"
      "     }\n"},
-    {"sphere primitive outer", false, kUnitDot, 2, 0, true, true, false, false,
+    {.name = "sphere primitive outer", .bounds = kUnitDot, .precision = 2, .sphereBounds = true,
+     .useSpherePrimitives = true,
+     .expected =
      "   bounded_by {\n"
      "      sphere { <  0.00  0.00  0.00>  1.73 }\n"
      "  }\n"},
-    {"quadric sphere nested", true, kUnitDot, 2, 0, true, false, false, false,
+    {.name = "quadric sphere nested", .nested = true, .bounds = kUnitDot, .precision = 2,
+     .sphereBounds = true,
+     .expected =
      "      bounded_by {\n"
      "         quadric {\n"
      "            Dot\n"
@@ -71,7 +80,8 @@ const std::vector<VolumeCase> kVolumeCases = {
      "            translate < 0.00  0.00  0.00>\n"
      "         }\n"
      "     }\n"},
-    {"quadric sphere outer", false, kUnitDot, 2, 0, true, false, false, false,
+    {.name = "quadric sphere outer", .bounds = kUnitDot, .precision = 2, .sphereBounds = true,
+     .expected =
      "   bounded_by {\n"
      "      quadric {\n"
      "         Dot\n"
@@ -81,29 +91,35 @@ const std::vector<VolumeCase> kVolumeCases = {
      "  }\n"},
     // The fudge moves each side outward by a tenth of its own distance from
     // the origin; the centre stays put.
-    {"fudged box", false, kLongX, 1, 10, false, false, false, false,
+    {.name = "fudged box", .bounds = kLongX, .precision = 1, .fudgePercent = 10,
+     .expected =
      "   bounded_by {\n"
      "      box { <  4.5 -1.1 -1.1> < 11.0  1.1  1.1> }\n"
      "   }\n"},
     // Radius sqrt(2.5² + 1 + 1) = 2.8723, enlarged by a tenth to 3.1595.
-    {"fudged sphere", false, kLongX, 2, 10, true, true, false, false,
+    {.name = "fudged sphere", .bounds = kLongX, .precision = 2, .fudgePercent = 10,
+     .sphereBounds = true, .useSpherePrimitives = true,
+     .expected =
      "   bounded_by {\n"
      "      sphere { <  7.50  0.00  0.00>  3.16 }\n"
      "  }\n"},
-    {"summary outer", false, kUnitDot, 6, 0, false, false, false, true,
+    {.name = "summary outer", .bounds = kUnitDot, .precision = 6, .boundingSummary = true,
+     .expected =
      "   bounded_by {\n"
      "      box { < -1.000000 -1.000000 -1.000000> < 1.000000  1.000000  1.000000> }\n"
      "   }\n" +
          kUnitSummary},
-    {"summary nested indents its first line only", true, kUnitDot, 6, 0, false, false, false,
-     true,
+    {.name = "summary nested indents its first line only", .nested = true, .bounds = kUnitDot,
+     .precision = 6, .boundingSummary = true,
+     .expected =
      "      bounded_by {\n"
      "         box { < -1.000000 -1.000000 -1.000000> < 1.000000  1.000000  1.000000> }\n"
      "      }\n"
      "   " +
          kUnitSummary},
-    {"summary shows the bounds before the fudge", false, kLongX, 1, 10, false, false, false,
-     true,
+    {.name = "summary shows the bounds before the fudge", .bounds = kLongX, .precision = 1,
+     .fudgePercent = 10, .boundingSummary = true,
+     .expected =
      "   bounded_by {\n"
      "      box { <  4.5 -1.1 -1.1> < 11.0  1.1  1.1> }\n"
      "   }\n"
@@ -120,21 +136,27 @@ const std::vector<VolumeCase> kVolumeCases = {
      "             z:  0.0\n"
      "   */\n"},
     // After a box its trailing blank starts the first transform line.
-    {"transforms after a box, outer", false, kUnitDot, 1, 0, false, false, true, false,
+    {.name = "transforms after a box, outer", .bounds = kUnitDot, .precision = 1,
+     .preTextureTransforms = true,
+     .expected =
      "   bounded_by {\n"
      "      box { < -1.0 -1.0 -1.0> < 1.0  1.0  1.0> }\n"
      "          translate < transx1 transy1 transz1 >\n"
      "         scale     < scalex1 scaley1 scalez1 >\n"
      "         translate < transx2 transy2 transz2 >\n"
      "  }\n"},
-    {"transforms after a box, nested", true, kUnitDot, 1, 0, false, false, true, false,
+    {.name = "transforms after a box, nested", .nested = true, .bounds = kUnitDot, .precision = 1,
+     .preTextureTransforms = true,
+     .expected =
      "      bounded_by {\n"
      "         box { < -1.0 -1.0 -1.0> < 1.0  1.0  1.0> }\n"
      "             translate < transx1 transy1 transz1 >\n"
      "            scale     < scalex1 scaley1 scalez1 >\n"
      "            translate < transx2 transy2 transz2 >\n"
      "     }\n"},
-    {"transforms after a quadric, nested", true, kUnitDot, 1, 0, true, false, true, false,
+    {.name = "transforms after a quadric, nested", .nested = true, .bounds = kUnitDot,
+     .precision = 1, .sphereBounds = true, .preTextureTransforms = true,
+     .expected =
      "      bounded_by {\n"
      "         quadric {\n"
      "            Dot\n"
@@ -145,8 +167,9 @@ const std::vector<VolumeCase> kVolumeCases = {
      "            scale     < scalex1 scaley1 scalez1 >\n"
      "            translate < transx2 transy2 transz2 >\n"
      "     }\n"},
-    {"transforms after a sphere primitive, outer", false, kUnitDot, 1, 0, true, true, true,
-     false,
+    {.name = "transforms after a sphere primitive, outer", .bounds = kUnitDot, .precision = 1,
+     .sphereBounds = true, .useSpherePrimitives = true, .preTextureTransforms = true,
+     .expected =
      "   bounded_by {\n"
      "      sphere { <  0.0  0.0  0.0>  1.7 }\n"
      "         translate < transx1 transy1 transz1 >\n"

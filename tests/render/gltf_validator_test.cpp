@@ -41,6 +41,9 @@ TEST(GltfValidator, EveryKindOfGlbIsValidWithoutWarnings) {
       {"connectors", {"/co", "/m"}},
       {"spheres", {"/so", "/r3"}},
       {"nothing", {}, "nothing.zlk"},
+      {"smooth", {"/k", "/m"}},
+      {"smooth-rainbow", {"/k"}, (sourceFolder / "examples" / "rainbow.zlk").string()},
+      {"smooth-knot", {"/k", "/c"}, (sourceFolder / "examples" / "sparse_knot.zlk").string()},
   };
   // The ZELK 2 examples, rainbow.zlk with its colours.
   for (const char* example : {"knot", "coil", "rainbow"}) {
@@ -49,6 +52,12 @@ TEST(GltfValidator, EveryKindOfGlbIsValidWithoutWarnings) {
                                                             : std::vector<std::string>{},
                      dots.string()});
   }
+  // Branches: the tree of mark and from, the neuron, and a forest of SWC
+  // trees kept apart by /m.
+  cases.push_back({"tree", {}, (sourceFolder / "examples" / "tree.zlk").string()});
+  cases.push_back({"neuron", {}, (sourceFolder / "examples" / "neuron.swc").string()});
+  testing::writeFile(folder / "forest.swc", "1 1 0 0 0 1 -1\n2 3 3 0 0 0.5 1\n3 3 0 3 0 0 1\n9 2 9 0 0 1 -1\n");
+  cases.push_back({"forest", {"/m"}, "forest.swc"});
   std::vector<std::string> files;
   for (const Case& c : cases) {
     std::vector<std::string> arguments = c.options;

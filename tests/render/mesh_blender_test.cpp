@@ -27,8 +27,8 @@
 // from the example's dots and connectors, inside the dots' bounds, and for a
 // coloured example each dot's colour on its vertices in GLB and PLY. Blender
 // then draws the OBJ as a flat silhouette from three views, three.js (in
-// headless Chromium, where it is installed) draws the GLB from the same
-// views, and POV-Ray draws the program's POV-Ray output of the same dots
+// headless Chromium; a test of its own, skipped where it cannot run) draws
+// the GLB from the same views, and POV-Ray draws the program's POV-Ray output of the same dots
 // from the same cameras: the pictures may differ in no more than 0.5 % of
 // their pixels. POV-Ray's axes are left-handed, so its picture is the
 // others' mirrored; it is turned back before comparing. The pictures stay in
@@ -282,6 +282,75 @@ testing::Silhouette mirrored(testing::Silhouette picture) {
   return picture;
 }
 
+/// Converts the example with `options` into `output` in `folder`.
+void convertExample(const MeshExample& example, const testing::TempFolder& folder,
+                    std::vector<std::string> options, const std::string& output) {
+  const std::string dots = (sourceFolder / "examples" / (example.file + ".zlk")).string();
+  options.insert(options.end(), example.options.begin(), example.options.end());
+  options.insert(options.end(), {"/^", "/n", "MeshObject", "/r" + std::to_string(resolution),
+                                 "/i", dots, "/o", output});
+  const testing::ProgramRun run = testing::runProgram(ZELK_BINARY, folder.path, options);
+  ASSERT_EQ(run.status, 0) << output << ": " << run.console;
+}
+
+/// The OBJ and the reference in flat white, the cameras of the views framed
+/// on the OBJ's bounds, and POV-Ray's pictures of the reference from them,
+/// drawn in the background.
+struct Reference {
+  std::array<double, 3> low{}, high{};
+  std::vector<Camera> cameras;
+  std::vector<std::future<int>> povray;
+};
+
+void startReference(const MeshExample& example, const testing::TempFolder& folder,
+                    Reference& reference) {
+  ASSERT_NO_FATAL_FAILURE(convertExample(example, folder, {"/w", "/b"}, "mesh.obj"));
+  std::vector<std::string> white = {"/t", "MeshWhite"};
+  if (referenceLanguage == ReferenceLanguage::PovRay37) white.push_back("/p");
+  ASSERT_NO_FATAL_FAILURE(convertExample(example, folder, white, "reference.inc"));
+  const testing::ObjFile obj = testing::readObj(testing::readFile(folder / "mesh.obj"));
+  ASSERT_TRUE(objectBounds(obj, reference.low, reference.high));
+  for (const View& view : views) {
+    reference.cameras.push_back(frame(view, reference.low, reference.high));
+    testing::writeFile(folder / (view.name + ".pov"), povScene(reference.cameras.back()));
+    const std::string command =
+        "cd '" + folder.path.string() + "' && povray +I" + view.name + ".pov +O" + view.name +
+        "-povray.ppm +FP +W" + std::to_string(width) + " +H" + std::to_string(height) +
+        " -A -D -V" + (referenceLanguage == ReferenceLanguage::PovRay10 ? " +SU" : "") +
+        " </dev/null >" + view.name + "-povray.log 2>&1";
+    reference.povray.push_back(
+        std::async(std::launch::async, [command] { return std::system(command.c_str()); }));
+  }
+}
+
+/// Compares the silhouette that `renderer` drew of each view with
+/// POV-Ray's, and keeps the comparison pictures.
+void compareWithPovRay(const MeshExample& example, const testing::TempFolder& folder,
+                       const std::string& renderer) {
+  const std::filesystem::path pictures = picturesFolder();
+  for (const View& view : views) {
+    SCOPED_TRACE(view.name + " " + renderer);
+    const auto drawn = testing::readPpmSilhouette(folder / (view.name + "-" + renderer + ".ppm"));
+    const auto reference = mirrored(testing::readPpmSilhouette(folder / (view.name + "-povray.ppm")));
+    ASSERT_EQ(drawn.width, width);
+    ASSERT_EQ(drawn.height, height);
+    ASSERT_EQ(reference.width, width);
+    ASSERT_EQ(reference.height, height);
+    EXPECT_GT(testing::coveredShare(reference), 0.02);
+    EXPECT_LT(testing::coveredShare(reference), 0.8);
+    const auto comparison = testing::compareSilhouettes(drawn, reference);
+    const std::filesystem::path picture =
+        pictures / (example.file + "-" + view.name + (renderer == "three" ? "-three" : "") + ".png");
+    EXPECT_TRUE(testing::writePngPicture(picture, testing::comparisonPicture(drawn, reference, comparison)));
+    const std::size_t differing = comparison.edgeDifferences + comparison.strayDifferences;
+    EXPECT_LE(differing, static_cast<std::size_t>(width * height / 200))
+        << differing << " pixels differ (" << comparison.strayDifferences
+        << " away from an edge); see " << picture;
+    std::cout << "[ mesh ] " << example.file << " " << view.name << " " << renderer << ": "
+              << differing << " of " << width * height << " pixels differ\n";
+  }
+}
+
 class MeshBlenderTest : public ::testing::TestWithParam<MeshExample> {};
 
 TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
@@ -290,55 +359,23 @@ TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
   }
   const MeshExample& example = GetParam();
   testing::TempFolder folder;
-  const std::string dots = (sourceFolder / "examples" / (example.file + ".zlk")).string();
-  auto convert = [&](std::vector<std::string> options, const std::string& output) {
-    options.insert(options.end(), example.options.begin(), example.options.end());
-    options.insert(options.end(), {"/^", "/n", "MeshObject", "/r" + std::to_string(resolution),
-                                   "/i", dots, "/o", output});
-    const testing::ProgramRun run = testing::runProgram(ZELK_BINARY, folder.path, options);
-    ASSERT_EQ(run.status, 0) << output << ": " << run.console;
-  };
-  convert({"/w", "/b"}, "mesh.obj");
-  convert({"/l"}, "mesh.stl");
-  convert({"/g"}, "mesh.glb");
-  convert({"/y"}, "mesh.ply");
-  // The reference in flat white.
-  std::vector<std::string> reference = {"/t", "MeshWhite"};
-  if (referenceLanguage == ReferenceLanguage::PovRay37) reference.push_back("/p");
-  convert(reference, "reference.inc");
-
-  const testing::ObjFile obj = testing::readObj(testing::readFile(folder / "mesh.obj"));
-  const testing::StlFile stl = testing::readStl(testing::readFile(folder / "mesh.stl"));
-  std::array<double, 3> low{}, high{};
-  ASSERT_TRUE(objectBounds(obj, low, high));
-  if (testing::admeshAvailable()) {
-    // One part per shell, nothing to mend.
-    const testing::AdmeshReport report = testing::runAdmesh(testing::readFile(folder / "mesh.stl"));
-    EXPECT_EQ(report.parts, static_cast<long>(example.dots + example.connectors)) << report.text;
-    for (long mended : {report.degenerate, report.edgesFixed, report.facetsRemoved,
-                        report.facetsAdded, report.facetsReversed, report.backwardsEdges,
-                        report.normalsFixed})
-      EXPECT_EQ(mended, 0) << report.text;
-  }
-
   // POV-Ray's three pictures, drawn while Blender works.
-  std::vector<Camera> cameras;
-  std::vector<std::future<int>> povray;
+  Reference reference;
+  ASSERT_NO_FATAL_FAILURE(startReference(example, folder, reference));
+  ASSERT_NO_FATAL_FAILURE(convertExample(example, folder, {"/l"}, "mesh.stl"));
+  ASSERT_NO_FATAL_FAILURE(convertExample(example, folder, {"/g"}, "mesh.glb"));
+  ASSERT_NO_FATAL_FAILURE(convertExample(example, folder, {"/y"}, "mesh.ply"));
+  const std::array<double, 3>& low = reference.low;
+  const std::array<double, 3>& high = reference.high;
+
+  const testing::StlFile stl = testing::readStl(testing::readFile(folder / "mesh.stl"));
+
   std::string job = "obj " + (folder / "mesh.obj").string() + "\nstl " +
                     (folder / "mesh.stl").string() + "\nglb " + (folder / "mesh.glb").string() +
                     "\nply " + (folder / "mesh.ply").string() + "\nsize " + std::to_string(width) +
                     " " + std::to_string(height) + "\n";
-  for (const View& view : views) {
-    cameras.push_back(frame(view, low, high));
-    testing::writeFile(folder / (view.name + ".pov"), povScene(cameras.back()));
-    job += blenderView(view.name, cameras.back(), folder / (view.name + "-blender.ppm"));
-    const std::string command =
-        "cd '" + folder.path.string() + "' && povray +I" + view.name + ".pov +O" + view.name +
-        "-povray.ppm +FP +W" + std::to_string(width) + " +H" + std::to_string(height) +
-        " -A -D -V" + (referenceLanguage == ReferenceLanguage::PovRay10 ? " +SU" : "") +
-        " </dev/null >" + view.name + "-povray.log 2>&1";
-    povray.push_back(std::async(std::launch::async, [command] { return std::system(command.c_str()); }));
-  }
+  for (std::size_t v = 0; v < views.size(); ++v)
+    job += blenderView(views[v].name, reference.cameras[v], folder / (views[v].name + "-blender.ppm"));
   testing::writeFile(folder / "job.txt", job);
   const std::string script = (sourceFolder / "tests" / "render" / "blender_mesh_check.py").string();
   const std::vector<std::string> blenderArguments = {"-b", "--factory-startup", "--python", script,
@@ -349,10 +386,9 @@ TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
     wrapped.insert(wrapped.end(), blenderArguments.begin(), blenderArguments.end());
     blender = testing::runProgram("xvfb-run", folder.path, wrapped);
   }
-  for (auto& run : povray) EXPECT_EQ(run.get(), 0) << "POV-Ray failed";
+  for (auto& run : reference.povray) EXPECT_EQ(run.get(), 0) << "POV-Ray failed";
   ASSERT_EQ(blender.status, 0) << blender.console;
   auto lines = checkLines(blender.console);
-
   // What Blender read: one mesh per strand from the OBJ, every position and
   // face; one mesh from the STL, its corners joined where they are equal.
   const std::size_t positions = example.dots * spherePositions + example.connectors * connectorPositions;
@@ -396,11 +432,39 @@ TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
     }
   }
 
-  // three.js's pictures of the GLB, from the same cameras.
+  compareWithPovRay(example, folder, "blender");
+}
+
+// admesh reads the STL of every example as one part per shell, with
+// nothing to mend.
+TEST_P(MeshBlenderTest, AdmeshFindsOnePartPerShellAndNothingToMend) {
+  if (!testing::admeshAvailable()) GTEST_SKIP() << "admesh is not installed";
+  const MeshExample& example = GetParam();
+  testing::TempFolder folder;
+  ASSERT_NO_FATAL_FAILURE(convertExample(example, folder, {"/l"}, "mesh.stl"));
+  const testing::AdmeshReport report = testing::runAdmesh(testing::readFile(folder / "mesh.stl"));
+  EXPECT_EQ(report.parts, static_cast<long>(example.dots + example.connectors)) << report.text;
+  for (long mended : {report.degenerate, report.edgesFixed, report.facetsRemoved,
+                      report.facetsAdded, report.facetsReversed, report.backwardsEdges,
+                      report.normalsFixed})
+    EXPECT_EQ(mended, 0) << report.text;
+}
+
+// three.js (the npm package, in headless Chromium) draws the GLB from the
+// same cameras; a test of its own, so that where it cannot run it says so
+// as skipped.
+TEST_P(MeshBlenderTest, ThreeJsDrawsTheGlbAsPovRayDrawsTheDots) {
+  if (!onPath("povray")) GTEST_SKIP() << "povray is not installed";
   const std::string threeMissing = threeJsMissing();
-  if (!threeMissing.empty()) std::cout << "[ mesh ] three.js not run: " << threeMissing << "\n";
-  for (std::size_t v = 0; v < views.size() && threeMissing.empty(); ++v) {
-    const Camera& camera = cameras[v];
+  if (!threeMissing.empty()) GTEST_SKIP() << "three.js cannot run: " << threeMissing;
+  const MeshExample& example = GetParam();
+  testing::TempFolder folder;
+  Reference reference;
+  ASSERT_NO_FATAL_FAILURE(startReference(example, folder, reference));
+  ASSERT_NO_FATAL_FAILURE(convertExample(example, folder, {"/g"}, "mesh.glb"));
+  const std::size_t vertices = example.dots * spherePositions + example.connectors * connectorVertices;
+  for (std::size_t v = 0; v < views.size(); ++v) {
+    const Camera& camera = reference.cameras[v];
     std::string text = "{\"glb\": \"" + (folder / "mesh.glb").string() + "\", \"ppm\": \"" +
                        (folder / (views[v].name + "-three.ppm")).string() + "\", \"width\": " +
                        std::to_string(width) + ", \"height\": " + std::to_string(height) +
@@ -421,32 +485,8 @@ TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
               std::string::npos)
         << three.console;
   }
-
-  const std::filesystem::path pictures = picturesFolder();
-  for (const View& view : views) {
-   for (const char* renderer : {"blender", "three"}) {
-    if (std::string(renderer) == "three" && !threeMissing.empty()) continue;
-    SCOPED_TRACE(view.name + " " + renderer);
-    const auto drawn = testing::readPpmSilhouette(folder / (view.name + "-" + renderer + ".ppm"));
-    const auto reference = mirrored(testing::readPpmSilhouette(folder / (view.name + "-povray.ppm")));
-    ASSERT_EQ(drawn.width, width);
-    ASSERT_EQ(drawn.height, height);
-    ASSERT_EQ(reference.width, width);
-    ASSERT_EQ(reference.height, height);
-    EXPECT_GT(testing::coveredShare(reference), 0.02);
-    EXPECT_LT(testing::coveredShare(reference), 0.8);
-    const auto comparison = testing::compareSilhouettes(drawn, reference);
-    const std::filesystem::path picture =
-        pictures / (example.file + "-" + view.name + (std::string(renderer) == "three" ? "-three" : "") + ".png");
-    EXPECT_TRUE(testing::writePngPicture(picture, testing::comparisonPicture(drawn, reference, comparison)));
-    const std::size_t differing = comparison.edgeDifferences + comparison.strayDifferences;
-    EXPECT_LE(differing, static_cast<std::size_t>(width * height / 200))
-        << differing << " pixels differ (" << comparison.strayDifferences
-        << " away from an edge); see " << picture;
-    std::cout << "[ mesh ] " << example.file << " " << view.name << " " << renderer << ": "
-              << differing << " of " << width * height << " pixels differ\n";
-   }
-  }
+  for (auto& run : reference.povray) EXPECT_EQ(run.get(), 0) << "POV-Ray failed";
+  compareWithPovRay(example, folder, "three");
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, MeshBlenderTest, ::testing::ValuesIn(examples),

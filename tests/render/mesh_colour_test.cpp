@@ -68,118 +68,130 @@ void expectPixel(const testing::RgbPicture& picture, int x, int y, const std::ar
         << what << ", channel " << c << ": expected " << expected[c] * 255;
 }
 
-TEST(MeshColours, SpheresAndConnectorsShowTheirColoursInBlenderAndThreeJs) {
-  const bool blender = onPath("blender");
-  const bool three = onPath("node") && (onPath("chromium") || onPath("chromium-browser")) &&
-                     std::filesystem::exists(sourceFolder / "tests" / "web" / "node_modules" / "three");
-  if (!blender && !three) GTEST_SKIP() << "neither blender nor three.js in chromium is installed";
-
-  const DotColour first{0.9, 0.3, 0.1}, second{0.1, 0.4, 0.8};
-  const std::vector<std::vector<DotPoint>> dots = {
-      {testing::colouredDot(0, 0, 0, 1, first), testing::colouredDot(4, 0, 0, 1, second)}};
-  RunOptions options;
-  options.meshResolution = 48;
-  options.objectName = "Colours";
+/// The two coloured dots written as GLB and PLY into a folder, with the
+/// colours expected at the middle of the first sphere and of the connector.
+struct ColourFiles {
   testing::TempFolder folder;
-  testing::writeFile(folder / "colours.glb", testing::writeDirectly<BinaryGltfScene>(options, dots));
-  testing::writeFile(folder / "colours.ply", testing::writeDirectly<BinaryPlyScene>(options, dots));
-
-  const std::array<double, 3> firstRgb{first.red, first.green, first.blue};
+  std::array<double, 3> firstRgb{};
   std::array<double, 3> mixed{};
-  const double a[3] = {first.red, first.green, first.blue}, b[3] = {second.red, second.green, second.blue};
-  for (int c = 0; c < 3; ++c) mixed[c] = srgb((linear(a[c]) + linear(b[c])) / 2);
+  DotColour first{0.9, 0.3, 0.1}, second{0.1, 0.4, 0.8};
 
-  // From +z over the connector's middle, the file's y up.
-  const std::string camera = "orthographic 2 0 10 2 0 0 " + std::to_string(viewWidth);
+  ColourFiles() {
+    const std::vector<std::vector<DotPoint>> dots = {
+        {testing::colouredDot(0, 0, 0, 1, first), testing::colouredDot(4, 0, 0, 1, second)}};
+    RunOptions options;
+    options.meshResolution = 48;
+    options.objectName = "Colours";
+    testing::writeFile(folder / "colours.glb", testing::writeDirectly<BinaryGltfScene>(options, dots));
+    testing::writeFile(folder / "colours.ply", testing::writeDirectly<BinaryPlyScene>(options, dots));
+    firstRgb = {first.red, first.green, first.blue};
+    const double a[3] = {first.red, first.green, first.blue}, b[3] = {second.red, second.green, second.blue};
+    for (int c = 0; c < 3; ++c) mixed[c] = srgb((linear(a[c]) + linear(b[c])) / 2);
+  }
+};
+
+// From +z over the connector's middle, the file's y up.
+const std::string camera = "orthographic 2 0 10 2 0 0 " + std::to_string(viewWidth);
+
+/// Checks the two pixels of a picture drawn of the files and keeps it in
+/// mesh-pictures/.
+void expectColoursDrawn(const ColourFiles& files, const std::string& what,
+                        const std::filesystem::path& path) {
   const std::filesystem::path pictures = std::filesystem::current_path() / "mesh-pictures";
   std::filesystem::create_directories(pictures);
-  std::vector<std::pair<std::string, std::filesystem::path>> drawn;
+  const testing::RgbPicture picture = readPpm(path);
+  expectPixel(picture, sphereColumn, row, files.firstRgb, what + ", the first sphere");
+  expectPixel(picture, middleColumn, row, files.mixed, what + ", the middle of the connector");
+  std::string name = path.filename().replace_extension(".png").string();
+  EXPECT_TRUE(testing::writePngPicture(pictures / ("colours-" + name), picture));
+  if (picture.width != width || picture.height != height) return;
+  const std::size_t at = (static_cast<std::size_t>(row) * width + middleColumn) * 3;
+  std::cout << "[ colour ] " << what << ": middle of the connector " << int(picture.rgb[at]) << ","
+            << int(picture.rgb[at + 1]) << "," << int(picture.rgb[at + 2]) << ", expected "
+            << files.mixed[0] * 255 << "," << files.mixed[1] * 255 << "," << files.mixed[2] * 255
+            << "\n";
+}
 
-  if (blender) {
-    std::string job = "glb " + (folder / "colours.glb").string() + "\nply " +
-                      (folder / "colours.ply").string() + "\nsize " + std::to_string(width) + " " +
-                      std::to_string(height) + "\n";
-    for (const char* kind : {"glb", "ply"})
-      job += std::string("colourview ") + kind + " " + kind + " " + camera + " " +
-             (folder / (std::string(kind) + "-blender.ppm")).string() + "\n";
-    testing::writeFile(folder / "job.txt", job);
-    const std::vector<std::string> arguments = {
-        "-b", "--factory-startup", "--python",
-        (sourceFolder / "tests" / "render" / "blender_mesh_check.py").string(), "--",
-        (folder / "job.txt").string()};
-    testing::ProgramRun run = testing::runProgram("blender", folder.path, arguments);
-    if (run.status != 0 && onPath("xvfb-run")) {
-      std::vector<std::string> wrapped = {"-a", "blender"};
-      wrapped.insert(wrapped.end(), arguments.begin(), arguments.end());
-      run = testing::runProgram("xvfb-run", folder.path, wrapped);
+TEST(MeshColours, SpheresAndConnectorsShowTheirColoursInBlender) {
+  if (!onPath("blender")) GTEST_SKIP() << "blender is not installed";
+  const ColourFiles files;
+  const testing::TempFolder& folder = files.folder;
+  std::string job = "glb " + (folder / "colours.glb").string() + "\nply " +
+                    (folder / "colours.ply").string() + "\nsize " + std::to_string(width) + " " +
+                    std::to_string(height) + "\n";
+  for (const char* kind : {"glb", "ply"})
+    job += std::string("colourview ") + kind + " " + kind + " " + camera + " " +
+           (folder / (std::string(kind) + "-blender.ppm")).string() + "\n";
+  testing::writeFile(folder / "job.txt", job);
+  const std::vector<std::string> arguments = {
+      "-b", "--factory-startup", "--python",
+      (sourceFolder / "tests" / "render" / "blender_mesh_check.py").string(), "--",
+      (folder / "job.txt").string()};
+  testing::ProgramRun run = testing::runProgram("blender", folder.path, arguments);
+  if (run.status != 0 && onPath("xvfb-run")) {
+    std::vector<std::string> wrapped = {"-a", "blender"};
+    wrapped.insert(wrapped.end(), arguments.begin(), arguments.end());
+    run = testing::runProgram("xvfb-run", folder.path, wrapped);
+  }
+  ASSERT_EQ(run.status, 0) << run.console;
+  // The colours read back from both meshes: every vertex of the first
+  // sphere and the connector's first end in the first colour, the rest in
+  // the second (a sphere of 48 segments has 1154 vertices, a connector
+  // 2 x 48 + 1 at each end). PLY's bytes come back as written; Blender
+  // keeps glTF's linear floats as sRGB bytes of its own rounding, so
+  // those may differ by 1.
+  for (const char* kind : {"glb", "ply"}) {
+    SCOPED_TRACE(kind);
+    const std::string mark = std::string("ZELKCHECK ") + kind + " colours ";
+    const std::size_t at = run.console.find(mark);
+    ASSERT_NE(at, std::string::npos) << run.console;
+    std::istringstream words(run.console.substr(at + mark.size(), run.console.find('\n', at) - at - mark.size()));
+    std::vector<std::array<int, 4>> found;
+    for (std::string word; words >> word;) {
+      std::array<int, 4> v{};
+      ASSERT_EQ(std::sscanf(word.c_str(), "%d,%d,%d:%d", &v[0], &v[1], &v[2], &v[3]), 4) << word;
+      found.push_back(v);
     }
-    ASSERT_EQ(run.status, 0) << run.console;
-    // The colours read back from both meshes: every vertex of the first
-    // sphere and the connector's first end in the first colour, the rest in
-    // the second (a sphere of 48 segments has 1154 vertices, a connector
-    // 2 x 48 + 1 at each end). PLY's bytes come back as written; Blender
-    // keeps glTF's linear floats as sRGB bytes of its own rounding, so
-    // those may differ by 1.
-    for (const char* kind : {"glb", "ply"}) {
-      SCOPED_TRACE(kind);
-      const std::string mark = std::string("ZELKCHECK ") + kind + " colours ";
-      const std::size_t at = run.console.find(mark);
-      ASSERT_NE(at, std::string::npos) << run.console;
-      std::istringstream words(run.console.substr(at + mark.size(), run.console.find('\n', at) - at - mark.size()));
-      std::vector<std::array<int, 4>> found;
-      for (std::string word; words >> word;) {
-        std::array<int, 4> v{};
-        ASSERT_EQ(std::sscanf(word.c_str(), "%d,%d,%d:%d", &v[0], &v[1], &v[2], &v[3]), 4) << word;
-        found.push_back(v);
-      }
-      ASSERT_EQ(found.size(), 2u);
-      const int tolerance = std::string(kind) == "glb" ? 1 : 0;
-      for (const auto& [colour, bytes] : {std::pair{first, std::array<int, 3>{230, 77, 26}},
-                                          std::pair{second, std::array<int, 3>{26, 102, 204}}}) {
-        bool seen = false;
-        for (const auto& v : found) {
-          if (std::abs(v[0] - bytes[0]) <= tolerance && std::abs(v[1] - bytes[1]) <= tolerance &&
-              std::abs(v[2] - bytes[2]) <= tolerance) {
-            seen = true;
-            EXPECT_EQ(v[3], 1154 + 97) << bytes[0] << "," << bytes[1] << "," << bytes[2];
-          }
+    ASSERT_EQ(found.size(), 2u);
+    const int tolerance = std::string(kind) == "glb" ? 1 : 0;
+    for (const auto& [colour, bytes] : {std::pair{files.first, std::array<int, 3>{230, 77, 26}},
+                                        std::pair{files.second, std::array<int, 3>{26, 102, 204}}}) {
+      bool seen = false;
+      for (const auto& v : found) {
+        if (std::abs(v[0] - bytes[0]) <= tolerance && std::abs(v[1] - bytes[1]) <= tolerance &&
+            std::abs(v[2] - bytes[2]) <= tolerance) {
+          seen = true;
+          EXPECT_EQ(v[3], 1154 + 97) << bytes[0] << "," << bytes[1] << "," << bytes[2];
         }
-        EXPECT_TRUE(seen) << bytes[0] << "," << bytes[1] << "," << bytes[2] << " not read back";
       }
-      drawn.emplace_back(std::string(kind) + " in Blender", folder / (std::string(kind) + "-blender.ppm"));
+      EXPECT_TRUE(seen) << bytes[0] << "," << bytes[1] << "," << bytes[2] << " not read back";
     }
-  } else {
-    std::cout << "[ colour ] blender is not installed\n";
+    expectColoursDrawn(files, std::string(kind) + " in Blender",
+                       folder / (std::string(kind) + "-blender.ppm"));
   }
+}
 
-  if (three) {
-    testing::writeFile(folder / "three.json",
-                       "{\"glb\": \"" + (folder / "colours.glb").string() + "\", \"ppm\": \"" +
-                           (folder / "glb-three.ppm").string() + "\", \"width\": " +
-                           std::to_string(width) + ", \"height\": " + std::to_string(height) +
-                           ", \"shading\": \"unlit\", \"camera\": {\"orthographic\": true, "
-                           "\"from\": [2, 0, 10], \"at\": [2, 0, 0], \"size\": " +
-                           std::to_string(viewWidth) + "}}\n");
-    const testing::ProgramRun run = testing::runProgram(
-        "node", folder.path,
-        {(sourceFolder / "tests" / "web" / "render_glb.js").string(), (folder / "three.json").string()});
-    ASSERT_EQ(run.status, 0) << run.console;
-    drawn.emplace_back("glb in three.js", folder / "glb-three.ppm");
-  } else {
-    std::cout << "[ colour ] three.js in chromium is not available\n";
-  }
-
-  for (const auto& [what, path] : drawn) {
-    const testing::RgbPicture picture = readPpm(path);
-    expectPixel(picture, sphereColumn, row, firstRgb, what + ", the first sphere");
-    expectPixel(picture, middleColumn, row, mixed, what + ", the middle of the connector");
-    std::string name = path.filename().replace_extension(".png").string();
-    EXPECT_TRUE(testing::writePngPicture(pictures / ("colours-" + name), picture));
-    const std::size_t at = (static_cast<std::size_t>(row) * width + middleColumn) * 3;
-    std::cout << "[ colour ] " << what << ": middle of the connector " << int(picture.rgb[at]) << ","
-              << int(picture.rgb[at + 1]) << "," << int(picture.rgb[at + 2]) << ", expected "
-              << mixed[0] * 255 << "," << mixed[1] * 255 << "," << mixed[2] * 255 << "\n";
-  }
+// A test of its own, so that where three.js cannot run it is skipped, with
+// the reason, and never passes without having drawn.
+TEST(MeshColours, SpheresAndConnectorsShowTheirColoursInThreeJs) {
+  if (!onPath("node")) GTEST_SKIP() << "node is not installed";
+  if (!onPath("chromium") && !onPath("chromium-browser")) GTEST_SKIP() << "chromium is not installed";
+  if (!std::filesystem::exists(sourceFolder / "tests" / "web" / "node_modules" / "three"))
+    GTEST_SKIP() << "three is not installed (npm ci in tests/web)";
+  const ColourFiles files;
+  const testing::TempFolder& folder = files.folder;
+  testing::writeFile(folder / "three.json",
+                     "{\"glb\": \"" + (folder / "colours.glb").string() + "\", \"ppm\": \"" +
+                         (folder / "glb-three.ppm").string() + "\", \"width\": " +
+                         std::to_string(width) + ", \"height\": " + std::to_string(height) +
+                         ", \"shading\": \"unlit\", \"camera\": {\"orthographic\": true, "
+                         "\"from\": [2, 0, 10], \"at\": [2, 0, 0], \"size\": " +
+                         std::to_string(viewWidth) + "}}\n");
+  const testing::ProgramRun run = testing::runProgram(
+      "node", folder.path,
+      {(sourceFolder / "tests" / "web" / "render_glb.js").string(), (folder / "three.json").string()});
+  ASSERT_EQ(run.status, 0) << run.console;
+  expectColoursDrawn(files, "glb in three.js", folder / "glb-three.ppm");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,22 @@ struct IncludeCase {
   std::filesystem::path example;  ///< empty: `dots` is the dot file
   std::string dots;
   std::vector<std::string> options;
+  std::string extension = ".zlk";  ///< of the file `dots` is written to
 };
 
-std::vector<IncludeCase> includeCases() {
+/// True for an example that branches: an SWC file, or a ZELK 2 file with
+/// "mark" lines.
+bool branches(const std::filesystem::path& example) {
+  if (example.extension() == ".swc") return true;
+  std::ifstream file(example);
+  for (std::string line; std::getline(file, line);)
+    if (line.find("mark ") != std::string::npos) return true;
+  return false;
+}
+
+/// The includes of the examples, of those that branch or of the others,
+/// and of small scenes of the same kind.
+std::vector<IncludeCase> includeCases(bool branching) {
   std::vector<IncludeCase> cases;
   const std::vector<std::vector<std::string>> optionSets = {
       {},          {"/m"},       {"/c"},        {"/so"},       {"/co"},      {"/sc"},
@@ -46,7 +60,9 @@ std::vector<IncludeCase> includeCases() {
   };
   std::vector<std::filesystem::path> examples;
   for (const auto& entry : std::filesystem::directory_iterator(examplesFolder))
-    if (entry.path().extension() == ".zlk") examples.push_back(entry.path());
+    if ((entry.path().extension() == ".zlk" || entry.path().extension() == ".swc") &&
+        branches(entry.path()) == branching)
+      examples.push_back(entry.path());
   std::sort(examples.begin(), examples.end());
   for (const auto& example : examples)
     for (const auto& options : optionSets)
@@ -70,7 +86,20 @@ std::vector<IncludeCase> includeCases() {
        ";zelk 2\n0, 0, 0, 1, 1, 0, 0\n0.5, 0, 0, 0.7, 0, 0, 1\n0.501, 0, 0, 0.6995, 0, 1, 0\n",
        {"/co"}},
   };
-  cases.insert(cases.end(), small.begin(), small.end());
+  // Branches: from a dot of an earlier strand, and SWC forests.
+  const std::vector<IncludeCase> branched = {
+      {"a branch from an earlier strand", {},
+       ";zelk 2\n0 0 0 1\nmark a\n3 0 0 0.5\n\n6 0 0 1\nfrom a\n0 4 0 0.5 0 1 0\n", {}},
+      {"a forest", {}, "1 1 0 0 0 1 -1\n2 3 3 0 0 1 1\n3 3 0 3 0 0.5 1\n9 1 9 0 0 2 -1\n",
+       {"/m"}, ".swc"},
+      {"a forest in one object", {}, "1 1 0 0 0 1 -1\n2 3 3 0 0 1 1\n9 1 9 0 0 2 -1\n", {}, ".swc"},
+      {"a three-point soma", {}, "1 1 0 0 0 2 -1\n2 1 0 2 0 2 1\n3 1 0 -2 0 2 1\n", {"/co"},
+       ".swc"},
+  };
+  if (branching)
+    cases.insert(cases.end(), branched.begin(), branched.end());
+  else
+    cases.insert(cases.end(), small.begin(), small.end());
   return cases;
 }
 
@@ -93,9 +122,10 @@ std::string ownDeclarations(const std::vector<std::string>& options) {
   return text;
 }
 
-TEST_F(PovRay37Scene, EveryIncludeParsesWithoutAWarning) {
+/// POV-Ray reads every include of `cases`, in /p and /pm, without an error
+/// or a warning.
+void expectEachIncludeParsesWithoutAWarning(const std::vector<IncludeCase>& cases) {
   const std::string camera = "camera { location <0, 2, -30> look_at <0, 2, 0> }\n";
-  const std::vector<IncludeCase> cases = includeCases();
   testing::TempFolder folder;
   std::vector<testing::RenderJob> jobs;
   std::vector<std::string> names;
@@ -105,7 +135,7 @@ TEST_F(PovRay37Scene, EveryIncludeParsesWithoutAWarning) {
       const std::string stem = "case" + std::to_string(jobs.size());
       std::filesystem::path dotFile = c.example;
       if (dotFile.empty()) {
-        dotFile = folder / (stem + ".zlk");
+        dotFile = folder / (stem + c.extension);
         testing::writeFile(dotFile, c.dots);
       }
       std::vector<std::string> arguments = {language, "/^", "/i" + dotFile.string(),
@@ -137,6 +167,14 @@ TEST_F(PovRay37Scene, EveryIncludeParsesWithoutAWarning) {
       EXPECT_NE(messages.find("Parser Statistics"), std::string::npos) << messages;
     }
   }
+}
+
+TEST_F(PovRay37Scene, EveryIncludeParsesWithoutAWarning) {
+  expectEachIncludeParsesWithoutAWarning(includeCases(false));
+}
+
+TEST_F(PovRay37Scene, EveryBranchingIncludeParsesWithoutAWarning) {
+  expectEachIncludeParsesWithoutAWarning(includeCases(true));
 }
 
 /// A bent chain of tapers and cylinders, well off the x axis's centre so
