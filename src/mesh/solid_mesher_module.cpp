@@ -254,20 +254,14 @@ Vector3 gradientAt(const SolidPiece& piece, const Vector3& p, double h);
 
 /// The mesher's point moved onto the exact surface of the union: two steps
 /// along the nearest piece's gradient by its distance, each at most a
-/// voxel, so that the mesh loses no volume to its cells. A point within a
-/// voxel of a crease, where two pieces meet at an angle, stays where the
-/// mesher put it: moved onto either piece, its neighbours across the crease
-/// could fold over it. The
-/// nearest piece there is kept for the normal and the colour.
+/// voxel, so that the mesh loses no volume to its cells (placePoints keeps
+/// it from turning a triangle over). The nearest piece there is kept for
+/// the normal and the colour.
 Vector3 surfacePoint(const SlabField& field, const Vector3& raw, double h, const SolidPiece*& nearest) {
   Vector3 at = raw;
   for (int step = 0; step < 2; ++step) {
-    const NearPieces near = nearPieces(field, at, h);
-    nearest = near.nearest;
-    if (near.second - near.first < h &&
-        dotOf(gradientAt(*near.nearest, at, h), gradientAt(*near.next, at, h)) < 0.95)
-      break;
-    at = at - gradientAt(*nearest, at, h) * std::clamp(near.first, -h, h);
+    nearest = nearPieces(field, at, h).nearest;
+    at = at - gradientAt(*nearest, at, h) * std::clamp(pieceDistance(*nearest, at), -h, h);
   }
   nearest = nearPieces(field, at, h).nearest;
   return at;
