@@ -30,6 +30,7 @@ struct SolidPieceStore {
   PieceBox bounds{};
   double smallestRadius = 0;  ///< above 0 where a piece has a radius
   double area = 0;            ///< the sum of the pieces' surface areas, for the job's size
+  double radiusArea = 0;      ///< the sum of each piece's area times its radius, for a mean
 };
 
 /// Opens the store's file (once), empty.
@@ -40,8 +41,8 @@ void closePieceStore(SolidPieceStore& store);
 void addPiece(SolidPieceStore& store, const SolidPiece& piece);
 
 /// The voxel size that /u alone uses for the object in `store`: a third of
-/// the smallest radius (a third), made coarser where the job would be far larger than
-/// a run should be (then `coarsened` is set).
+/// the smallest radius, made coarser where a tiny piece among big ones would
+/// make the job far larger than the pieces need (then `coarsened` is set).
 double chooseVoxelSize(const SolidPieceStore& store, bool& coarsened);
 
 /// The mesher's adaptivity under /u: merges only cells that are all but

@@ -32,6 +32,7 @@ void clearPieceStore(SolidPieceStore& store) {
   store.bounds = {};
   store.smallestRadius = 0;
   store.area = 0;
+  store.radiusArea = 0;
 }
 
 void closePieceStore(SolidPieceStore& store) {
@@ -55,19 +56,23 @@ void addPiece(SolidPieceStore& store, const SolidPiece& piece) {
   const double radius = smallestPositiveRadius(piece);
   if (radius > 0 && (store.smallestRadius == 0 || radius < store.smallestRadius))
     store.smallestRadius = radius;
-  store.area += pieceArea(piece);
+  const double area = pieceArea(piece);
+  store.area += area;
+  store.radiusArea += area * std::max(piece.ra, piece.rb);
 }
 
 double chooseVoxelSize(const SolidPieceStore& store, bool& coarsened) {
   coarsened = false;
-  double size = store.smallestRadius / 3;
-  // About 4e8 voxels of surface is an hour's work: beyond it, coarser.
-  constexpr double mostSurfaceVoxels = 4e8;
-  if (store.area / (size * size) > mostSurfaceVoxels) {
-    size = std::sqrt(store.area / mostSurfaceVoxels);
-    coarsened = true;
-  }
-  return size;
+  const double size = store.smallestRadius / 3;
+  // A tiny piece among big ones (a small radius in a huge scene) would
+  // sample the big ones far finer than they need: beyond some 5e6 voxels
+  // of surface (ten million triangles), the size is taken from the pieces' mean
+  // radius instead, as far as needed, and the run warns.
+  constexpr double mostSurfaceVoxels = 5e6;
+  const double mean = store.area > 0 ? store.radiusArea / store.area : store.smallestRadius;
+  if (store.area / (size * size) <= mostSurfaceVoxels || !(store.smallestRadius * 4 < mean)) return size;
+  coarsened = true;
+  return std::min(mean / 3, std::max(size, std::sqrt(store.area / mostSurfaceVoxels)));
 }
 
 }  // namespace zelk

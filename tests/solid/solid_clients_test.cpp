@@ -255,3 +255,41 @@ TEST(SolidFormats, BlenderImportsGlbAndPlyAsManifoldAndCutsThemWithACube) {
 
 }  // namespace
 }  // namespace zelk
+
+namespace zelk {
+namespace {
+
+TEST(SolidConsole, ATinyDotInAHugeSceneWarnsOfTheCoarserSizeOnce) {
+  if (!solidMeshesBuilt) GTEST_SKIP() << "built without OpenVDB";
+  testing::TempFolder folder;
+  // A third of 0.001 over a sphere of radius 100 would be 10^11 voxels of
+  // surface; the size is made coarser and said, with the option to set it.
+  testing::writeFile(folder / "huge.zlk", "0 0 0 0.001\n300 0 0 100\n\n0 0 400 0.001\n300 0 400 100\n");
+  const testing::ProgramRun run =
+      testing::runProgram(ZELK_BINARY, folder.path, {"/l", "/u", "/m", "/ihuge.zlk", "/ohuge.stl"});
+  ASSERT_EQ(run.status, 0) << run.console;
+  const std::string warning = "ZELK WARN: the solid would take too long at a third of the smallest radius: "
+                              "its voxel size is ";
+  const std::size_t at = run.console.find(warning);
+  ASSERT_NE(at, std::string::npos) << run.console;
+  EXPECT_EQ(run.console.find(warning, at + 1), std::string::npos) << "warned twice";
+  EXPECT_NE(run.console.find(", set another with /u<size>\n", at), std::string::npos) << run.console;
+  // The console shows how far the solid is, as a percentage by the spinner.
+  EXPECT_NE(run.console.find(" 100%"), std::string::npos) << run.console;
+  // A size given is used as it stands, without a warning.
+  const testing::ProgramRun given =
+      testing::runProgram(ZELK_BINARY, folder.path, {"/l", "/u2", "/m", "/ihuge.zlk", "/ohuge2.stl"});
+  ASSERT_EQ(given.status, 0) << given.console;
+  EXPECT_EQ(given.console.find("ZELK WARN"), std::string::npos) << given.console;
+}
+
+TEST(SolidConsole, ABuildWithoutOpenVdbSaysWhatToInstall) {
+  if (solidMeshesBuilt) GTEST_SKIP() << "built with OpenVDB: the message is for builds without it";
+  testing::TempFolder folder;
+  const testing::ProgramRun run = testing::runProgram(ZELK_BINARY, folder.path, {"/l", "/u"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.console.find("libopenvdb-dev"), std::string::npos) << run.console;
+}
+
+}  // namespace
+}  // namespace zelk
