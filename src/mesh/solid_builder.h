@@ -56,7 +56,7 @@ struct SolidSettings {
   double adaptivity = 0;
   bool coloured = false;
   /// Mesh in slabs of about this many blocks of 8^3 voxels (memory bound).
-  std::uint64_t slabBlocks = 60000;
+  std::uint64_t slabBlocks = 12000;
 };
 
 /// Builds the closed surface of the union of the stored pieces, slab by
