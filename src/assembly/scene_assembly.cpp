@@ -19,6 +19,7 @@
 #include "mesh/mesh_scene.h"
 #include "assembly/scene_language.h"
 #include "assembly/swc_reading.h"
+#include "assembly/swc_spline.h"
 
 namespace zelk {
 
@@ -46,7 +47,8 @@ bool isWhiteSpaceOnly(std::string_view line) {
 /// lines are carried out, since its loops make its blank lines, and its dots
 /// tell whether the file has colours. The spline of a closed chain (/k with
 /// /c) begins with the chain's end, so then every dot is read and the last
-/// ones are noted.
+/// ones are noted, the chain's end after a junction going on from its
+/// marked dot.
 void scanForBlankLines(RunState& run, AssemblyState& state) {
   state.spinner.step = 1;
   state.hasColours = run.currentDot.coloured;
@@ -57,8 +59,13 @@ void scanForBlankLines(RunState& run, AssemblyState& state) {
     drawSpinner(run.console, state.spinner);
     advanceSpinner(state.spinner);
     if (run.language == DotLanguage::Zelk2) {
-      if (noteZelk2Line(run, state, &dot) == LineKind::Dot && notesChain)
+      if (noteZelk2Line(run, state, &dot) == LineKind::Dot && notesChain) {
+        const Zelk2Reading& reading = run.zelk2;
+        if (reading.junction)
+          noteChainJunction(state.chain, reading.junctionStart, reading.junctionApproach.known,
+                            reading.junctionApproach.dot);
         noteChainDot(state.chain, dot);
+      }
       continue;
     }
     if (!state.hasBlankLines && isWhiteSpaceOnly(state.line)) state.hasBlankLines = true;
@@ -154,36 +161,47 @@ struct Assembly {
     extendBounds(state.strandBounds, run.currentDot);
   }
 
-  /// One dot line of the main loop: its connector and its sphere.
-  void writeSegment() {
+  /// One dot of the chain: its connector and its sphere. `branch` as for
+  /// writeConnector.
+  void writeSegment(bool branch) {
     noteColour(run.nextDot);
-    writeConnector(run.zelk2.junction);
+    writeConnector(branch);
     if (!run.options.connectorsOnly)
       writeDot(language, run.output, run.options, run.nextDot, DotRole::Following);
   }
 
   /// The samples of `segment` up to `run.nextDot`, each written as a dot of
-  /// the chain with its connector; `nextDot` is then as it was.
-  void writeSamples(const SplineSegment& segment) {
+  /// the chain with its connector; `nextDot` is then as it was. Only the
+  /// first connector starts at the junction of a `branch`; true when the
+  /// next connector still does (no sample was written).
+  bool writeSamples(const SplineSegment& segment, bool branch = false) {
     const DotPoint end = run.nextDot;
     SplineSampler sampler = startSampling(segment, run.options.splineTolerance);
     while (nextSplineSample(sampler, run.nextDot)) {
       extendBoundsBySegment();
-      writeSegment();
+      writeSegment(branch);
+      branch = false;
       run.currentDot = run.nextDot;
     }
     run.nextDot = end;
+    return branch;
   }
 
   /// A dot line under /k: the samples of the spline from `currentDot`, then
-  /// the dot itself.
+  /// the dot itself. A junction's branch starts a chain of its own at the
+  /// marked dot.
   void writeSmoothSegment() {
+    const bool branch = run.zelk2.junction;
+    if (branch) {
+      startAtMarkedDot();
+      startSplineBranch(run, state.chain);
+    }
     SplineSegment segment;
     const bool curved = prepareSplineSegment(run, state, ahead, segment);
     writeGuarded(currentLine(state), [&] {
-      if (curved) writeSamples(segment);
+      const bool startsAtJunction = curved ? writeSamples(segment, branch) : branch;
       extendBoundsBySegment();
-      writeSegment();
+      writeSegment(startsAtJunction);
     });
   }
 
@@ -341,7 +359,7 @@ struct Assembly {
       } else {
         if (run.zelk2.junction) startAtMarkedDot();
         extendBoundsBySegment();
-        writeGuarded(currentLine(state), [&] { writeSegment(); });
+        writeGuarded(currentLine(state), [&] { writeSegment(run.zelk2.junction); });
       }
       if (!options.quiet) say(run.console, "\r  ");
       run.currentDot = run.nextDot;
@@ -367,14 +385,16 @@ struct Assembly {
                options.multipleComposites ? DotRole::FirstOfStrand : DotRole::Following);
   }
 
-  /// A node with a parent: the connector from the parent and its sphere.
-  /// Where the parent is not the node written just before, the connector
-  /// starts at a junction, and the bounds take the parent in.
-  void writeChild(const DotPoint& parent, bool branch) {
+  /// A node with a parent: the connector from the parent and its sphere,
+  /// under /k through the samples of `curve` when there is one. Where the
+  /// parent is not the node written just before, the connector starts at a
+  /// junction, and the bounds take the parent in.
+  void writeChild(const DotPoint& parent, bool branch, const SplineSegment* curve) {
     if (branch) {
       run.currentDot = parent;
       extendBounds(state.strandBounds, run.currentDot);
     }
+    if (curve != nullptr) branch = writeSamples(*curve, branch);
     extendBoundsBySegment();
     writeConnector(branch);
     if (!run.options.connectorsOnly)
@@ -384,8 +404,11 @@ struct Assembly {
   /// An SWC file: depth first from each root, the children in line order,
   /// so that every unbranched section is one run of connectors. Its dots
   /// have their types' colours, which a language without colours drops
-  /// silently: the file wrote none.
+  /// silently: the file wrote none. Under /k every unbranched section is a
+  /// chain of its own for the spline.
   void writeTree(const SwcTree& tree) {
+    SwcSpline spline;
+    if (run.options.smoothTubes) startSwcSpline(spline, tree);
     std::uint32_t node = tree.firstRoot;
     state.lastDotLineNumber = tree.nodes[node].lineNumber;
     run.currentDot = swcDot(tree.nodes[node]);
@@ -403,8 +426,12 @@ struct Assembly {
         writeGuarded(lastDotLine(state), [&] { startTree(); });
       } else {
         const auto parent = static_cast<std::uint32_t>(at.parent);
-        writeGuarded(lastDotLine(state),
-                     [&] { writeChild(swcDot(tree.nodes[parent]), parent != previous); });
+        SplineSegment segment;
+        const bool curved =
+            run.options.smoothTubes && prepareSwcSplineSegment(spline, tree, node, segment);
+        writeGuarded(lastDotLine(state), [&] {
+          writeChild(swcDot(tree.nodes[parent]), parent != previous, curved ? &segment : nullptr);
+        });
       }
       previous = node;
       run.currentDot = run.nextDot;

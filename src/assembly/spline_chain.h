@@ -5,7 +5,8 @@
 namespace zelk {
 
 /// What the reading keeps of a chain for its spline (/k): a few dots, never
-/// more, whatever the length of the chain. A segment's spline needs the dot
+/// more, whatever the length of the chain. A chain is an unbranched run of
+/// dots: a junction's branch starts one of its own at its marked dot. A segment's spline needs the dot
 /// before it and the one after it at other centres; the dot after is read
 /// ahead when the segment is written (see prepareSplineSegment), the dot
 /// before is kept here. A closed chain (/c) needs, for its first segment,
@@ -26,12 +27,6 @@ struct SplineChain {
   int places = 0;             ///< the centres the file's dots are at, counted up to 3
 };
 
-/// True when two dots have one centre: the segment between them has no
-/// length, and the spline reads past it.
-inline bool atOnePlace(const DotPoint& a, const DotPoint& b) {
-  return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
 /// The pre-scan's note of the next dot of a closed chain.
 inline void noteChainDot(SplineChain& chain, const DotPoint& dot) {
   if (chain.places == 0) {
@@ -50,6 +45,17 @@ inline void noteChainDot(SplineChain& chain, const DotPoint& dot) {
   }
   chain.last = dot;
   chain.hasLast = true;
+}
+
+/// The pre-scan's note of a junction, before its dot: the chain that goes
+/// on from there starts at the marked dot `start`, which its own chain
+/// reached from `approach` (when `reached`).
+inline void noteChainJunction(SplineChain& chain, const DotPoint& start, bool reached,
+                              const DotPoint& approach) {
+  chain.last = start;
+  chain.hasLast = true;
+  chain.hasLastSegmentStart = reached;
+  if (reached) chain.lastSegmentStart = approach;
 }
 
 /// A strand break under /m: the next dot starts a new chain, open at its

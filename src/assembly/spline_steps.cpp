@@ -24,23 +24,35 @@ bool stepAhead(SplineReading& ahead, LineKind& kind) {
   return false;
 }
 
+/// What the reading ahead found after a segment.
+enum class PlaceAhead {
+  Found,       ///< the next dot of the chain at another centre
+  ChainEnds,   ///< a dot that is a junction's branch, or a blank line under /m
+  FileEnds,    ///< the end of the file (or an error)
+};
+
 /// The next dot at another centre than `to`, the dot of the writing
-/// reading's line `linesRead`, into `after`; false at the end of the file,
-/// or at a blank line under /m, where the chain ends.
-bool readNextPlace(SplineReading& ahead, long long linesRead, const DotPoint& to,
-                   DotPoint& after) {
+/// reading's line `linesRead`, into `after`. The chain ends at a blank
+/// line under /m, and before a dot whose connector starts at a junction:
+/// that dot begins a chain of its own, even at `to`'s centre.
+PlaceAhead readNextPlace(SplineReading& ahead, long long linesRead, const DotPoint& to,
+                         DotPoint& after) {
   LineKind kind = LineKind::Comment;
   // Up to the writing reading's line: every line is carried out, so that
   // the variables and loops ahead are those of the writing reading.
   while (ahead.state.linesRead < linesRead) {
-    if (!stepAhead(ahead, kind)) return false;
+    if (!stepAhead(ahead, kind)) return PlaceAhead::FileEnds;
   }
   for (;;) {
-    if (!stepAhead(ahead, kind)) return false;
-    if (kind == LineKind::Blank && ahead.run.options.multipleComposites) return false;
-    if (kind == LineKind::Dot && !atOnePlace(ahead.dot, to)) {
+    if (!stepAhead(ahead, kind)) return PlaceAhead::FileEnds;
+    if (kind == LineKind::Blank && ahead.run.options.multipleComposites)
+      return PlaceAhead::ChainEnds;
+    if (kind != LineKind::Dot) continue;
+    if (ahead.run.zelk2.junction) [[unlikely]]
+      return PlaceAhead::ChainEnds;
+    if (!atOnePlace(ahead.dot, to)) {
       after = ahead.dot;
-      return true;
+      return PlaceAhead::Found;
     }
   }
 }
@@ -92,9 +104,10 @@ bool prepareSplineSegment(RunState& run, AssemblyState& state,
   DotPoint next;
   const DotPoint* after = nullptr;
   if (!ahead) ahead = std::make_unique<SplineReading>(run);
-  if (readNextPlace(*ahead, state.linesRead, to, next)) {
+  const PlaceAhead found = readNextPlace(*ahead, state.linesRead, to, next);
+  if (found == PlaceAhead::Found) {
     after = &next;
-  } else if (closed) {
+  } else if (closed && found == PlaceAhead::FileEnds) {
     // The chain goes on through its first dot.
     if (!atOnePlace(to, run.firstDot)) {
       after = &run.firstDot;
@@ -106,6 +119,13 @@ bool prepareSplineSegment(RunState& run, AssemblyState& state,
   if (!straight) segment = makeSplineSegment(before, from, to, after);
   noteSegment(chain, from, to);
   return !straight;
+}
+
+void startSplineBranch(const RunState& run, SplineChain& chain) {
+  const DotApproach& approach = run.zelk2.junctionApproach;
+  chain.hasBefore = approach.known && (!run.options.multipleComposites ||
+                                       approach.strand == run.zelk2.junctionStrand);
+  if (chain.hasBefore) chain.before = approach.dot;
 }
 
 bool prepareClosingSpline(RunState& run, AssemblyState& state, SplineSegment& segment) {

@@ -39,10 +39,19 @@ struct SplineReading {
 /// The spline of the segment from `run.currentDot` to the dot just read
 /// into `run.nextDot`, into `segment`. The next dot at another centre comes
 /// from `ahead` (made at the first need), past blank lines too unless /m
-/// cuts the chain there. False when the segment is straight: no length, two
+/// cuts the chain there; a dot whose connector starts at a junction ends
+/// the chain before it. False when the segment is straight: no length, two
 /// dots alone in an open chain, or a closed chain of two centres.
 bool prepareSplineSegment(RunState& run, AssemblyState& state,
                           std::unique_ptr<SplineReading>& ahead, SplineSegment& segment);
+
+/// A junction: the dot just read starts a chain of its own at the marked
+/// dot (now `run.currentDot`). Its spline's dot before the marked one is
+/// the dot the marked dot's own chain came from, so that every branch of a
+/// fork leaves it alike, as the spline of the way in and of the branch's
+/// own dots would; where there is none (the first dot, or under /m a dot
+/// of another strand) the end is mirrored, as at the start of a chain.
+void startSplineBranch(const RunState& run, SplineChain& chain);
 
 /// Under /c, the spline of the segment that closes the chain, from
 /// `run.currentDot` (the last dot) to the first dot; false when it is

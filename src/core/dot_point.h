@@ -19,4 +19,10 @@ struct DotPoint {
   DotColour colour;       ///< its colour, when `coloured`
 };
 
+/// True when two dots have one centre: the segment between them has no
+/// length, and the spline of /k reads past it.
+inline bool atOnePlace(const DotPoint& a, const DotPoint& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
 }  // namespace zelk

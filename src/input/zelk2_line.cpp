@@ -75,6 +75,15 @@ void splitAtBlanks(std::string_view statement, Fields& fields) {
   }
 }
 
+/// How the chain reaches `dot` from the dot `previous` before it (of
+/// strand `strand`, reached by `approach`): from `previous` itself, or
+/// where they share a centre, as `previous` was reached.
+DotApproach approachFrom(const DotPoint& dot, const DotPoint& previous, long long strand,
+                         const DotApproach& approach) {
+  if (atOnePlace(dot, previous)) return approach;
+  return {true, previous, strand};
+}
+
 /// Keeps the dot just made for a later "mark", and tells whether a "from"
 /// made it a junction's branch.
 void noteDotMade(const DotPoint& dot, Zelk2Reading& reading) {
@@ -83,8 +92,14 @@ void noteDotMade(const DotPoint& dot, Zelk2Reading& reading) {
     const auto index = static_cast<std::size_t>(reading.pendingFrom);
     reading.junctionStart = reading.marks.dots[index];
     reading.junctionStrand = reading.marks.strands[index];
+    reading.junctionApproach = reading.marks.approaches[index];
     reading.junctionFromLine = reading.pendingFromLine;
     reading.pendingFrom = -1;
+    reading.lastApproach = approachFrom(dot, reading.junctionStart, reading.junctionStrand,
+                                        reading.junctionApproach);
+  } else if (reading.madeDot) {
+    reading.lastApproach =
+        approachFrom(dot, reading.lastDot, reading.lastDotStrand, reading.lastApproach);
   }
   reading.madeDot = true;
   reading.lastDot = dot;
@@ -184,7 +199,8 @@ LineKind parseBranchStatement(const Fields& fields, Zelk2Reading& reading) {
     failZelk2("\"" + std::string(word) + "\" needs a name, not " + describeZelk2Text(name, 0));
   if (word == "mark") {
     if (!reading.madeDot) failZelk2("\"mark\" before any dot: there is no dot to name");
-    setZelk2Mark(reading.marks, name, reading.lastDot, reading.lastDotStrand);
+    setZelk2Mark(reading.marks, name, reading.lastDot, reading.lastDotStrand,
+                 reading.lastApproach);
     return LineKind::Assignment;
   }
   const long found = findZelk2Mark(reading.marks, name);

@@ -11,11 +11,13 @@ long findZelk2Mark(const Zelk2Marks& marks, std::string_view name) {
   return -1;
 }
 
-void setZelk2Mark(Zelk2Marks& marks, std::string_view name, const DotPoint& dot, long long strand) {
+void setZelk2Mark(Zelk2Marks& marks, std::string_view name, const DotPoint& dot, long long strand,
+                  const DotApproach& approach) {
   const long found = findZelk2Mark(marks, name);
   if (found >= 0) {
     marks.dots[static_cast<std::size_t>(found)] = dot;
     marks.strands[static_cast<std::size_t>(found)] = strand;
+    marks.approaches[static_cast<std::size_t>(found)] = approach;
     return;
   }
   if (marks.names.size() >= maxZelk2Names ||
@@ -26,6 +28,7 @@ void setZelk2Mark(Zelk2Marks& marks, std::string_view name, const DotPoint& dot,
   marks.names.emplace_back(name);
   marks.dots.push_back(dot);
   marks.strands.push_back(strand);
+  marks.approaches.push_back(approach);
   marks.characters += name.size();
 }
 

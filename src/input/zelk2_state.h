@@ -41,6 +41,7 @@ struct Zelk2Reading {
   bool madeDot = false;      ///< a dot has been made: "mark" has one to name
   DotPoint lastDot;          ///< the dot made last, when `madeDot`
   long long lastDotStrand = 0;  ///< the `blankLines` when it was made
+  DotApproach lastApproach;  ///< how its chain reached the dot made last
   long long blankLines = 0;  ///< blank lines read so far: which strand a dot is in
   long pendingFrom = -1;     ///< the mark a "from" named, for the next dot
   long long pendingFromLine = 0;  ///< the number of that "from" line
@@ -49,6 +50,7 @@ struct Zelk2Reading {
   bool junction = false;
   DotPoint junctionStart;
   long long junctionStrand = 0;
+  DotApproach junctionApproach;  ///< how its chain reached `junctionStart`
   long long junctionFromLine = 0;  ///< the number of the "from" line that made it
 };
 

@@ -6,12 +6,13 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "mesh/flat_triangle.h"
+#include "mesh/shell_floats_paths.h"
+#include "scene_text/scene_text.h"
+
+#if ZELK_SSE2
 #include <emmintrin.h>
 #endif
-
-#include "mesh/flat_triangle.h"
-#include "scene_text/scene_text.h"
 
 namespace zelk {
 
@@ -64,7 +65,7 @@ bool convertToFloatsPlain(const std::vector<Vector3>& values, std::vector<float>
   return in;
 }
 
-#if defined(__SSE2__)
+#if ZELK_SSE2
 static_assert(sizeof(Vector3) == 3 * sizeof(double) && offsetof(Vector3, y) == sizeof(double));
 
 bool convertToFloatsSse2(const std::vector<Vector3>& values, std::vector<float>& floats,
@@ -123,7 +124,7 @@ namespace {
 /// `values` as float32, 4 floats apiece; true where every one is in range.
 bool convertToFloats(const std::vector<Vector3>& values, std::vector<float>& floats,
                      std::vector<double>* yz = nullptr) {
-#if defined(__SSE2__)
+#if ZELK_SSE2
   return convertToFloatsSse2(values, floats, yz);
 #else
   return convertToFloatsPlain(values, floats, yz);
@@ -244,7 +245,16 @@ void putBoundedVerticesPlain(char* at, std::size_t stride, const IndexedShell& i
   boundVerticesPlain(indexed, numbers.positions, low, high);
 }
 
-#if defined(__SSE2__)
+void putBoundedVertices(char* at, std::size_t stride, const IndexedShell& indexed,
+                        const ConvertedShell& numbers, float low[3], float high[3]) {
+#if ZELK_SSE2
+  putBoundedVerticesSse(at, stride, indexed, numbers, low, high);
+#else
+  putBoundedVerticesPlain(at, stride, indexed, numbers, low, high);
+#endif
+}
+
+#if ZELK_SSE2
 void putBoundedVerticesSse(char* at, std::size_t stride, const IndexedShell& indexed,
                            const ConvertedShell& numbers, float low[3], float high[3]) {
   // minps(p, low) is p < low ? p : low, as std::min(low, p); maxps alike.
@@ -290,7 +300,7 @@ bool hasFlatTriangle(const MeshShell& shell, const IndexedShell& indexed,
                      const ShellFloats& floats) {
   // A sphere far from flat skips the exact test, which would find nothing.
   if (floats.flatFree) return false;
-#if defined(__SSE2__)
+#if ZELK_SSE2
   // The first test of isFlatTriangle, two triangles at a time: the cross
   // product's x, uy vz - uz vy, is 0 exactly where uy vz == uz vy (the
   // products of float32 differences are finite). A triangle that passes it

@@ -92,30 +92,12 @@ inline void putVertices(char* at, std::size_t stride, const IndexedShell& indexe
   }
 }
 
-/// Widens `low` and `high` (x, y, z) to the positions of the vertices of
-/// `indexed` (`positions`: float32, 4 per position), taken in vertex order
-/// as std::min and std::max take them, so that of a 0 and a -0 the one met
-/// first stays.
-void boundVerticesPlain(const IndexedShell& indexed, const float* positions, float low[3],
-                        float high[3]);
-
-/// putVertices and boundVerticesPlain in one pass, each position loaded
-/// once (glTF's accessors give their bounds). The plain form, and the SSE
-/// one that putBoundedVertices uses where it can, which must agree with it.
-void putBoundedVerticesPlain(char* at, std::size_t stride, const IndexedShell& indexed,
-                             const ConvertedShell& numbers, float low[3], float high[3]);
-#if defined(__SSE2__)
-void putBoundedVerticesSse(char* at, std::size_t stride, const IndexedShell& indexed,
-                           const ConvertedShell& numbers, float low[3], float high[3]);
-#endif
-inline void putBoundedVertices(char* at, std::size_t stride, const IndexedShell& indexed,
-                               const ConvertedShell& numbers, float low[3], float high[3]) {
-#if defined(__SSE2__)
-  putBoundedVerticesSse(at, stride, indexed, numbers, low, high);
-#else
-  putBoundedVerticesPlain(at, stride, indexed, numbers, low, high);
-#endif
-}
+/// putVertices, and widens `low` and `high` (x, y, z) to the positions of
+/// the vertices as std::min and std::max take them in vertex order, so
+/// that of a 0 and a -0 the one met first stays (glTF's accessors give
+/// their bounds). Each position is loaded once.
+void putBoundedVertices(char* at, std::size_t stride, const IndexedShell& indexed,
+                        const ConvertedShell& numbers, float low[3], float high[3]);
 
 /// Converts the positions and normals of `shell` to float32. Throws
 /// NumberOutOfRange, before anything is written, where a number that a
@@ -123,28 +105,10 @@ inline void putBoundedVertices(char* at, std::size_t stride, const IndexedShell&
 ConvertedShell convertShell(const MeshShell& shell, const IndexedShell& indexed,
                             ShellFloats& floats);
 
-/// `values` as float32, 4 floats apiece (x, y, z, 0) at the start of
-/// `floats` (which may hold more, from a larger shell before), and, where
-/// `yz` is given, each one's float32 y and z widened to double, 2 apiece;
-/// true where every number is within the float32 range (where not, the
-/// floats of the numbers beyond it are not to be used). The plain form, and
-/// the one of SSE2 instructions that convertShell uses where it can, which
-/// must agree with it.
-bool convertToFloatsPlain(const std::vector<Vector3>& values, std::vector<float>& floats,
-                          std::vector<double>* yz);
-#if defined(__SSE2__)
-bool convertToFloatsSse2(const std::vector<Vector3>& values, std::vector<float>& floats,
-                         std::vector<double>* yz);
-#endif
-
 /// True when a triangle of `shell` (indexed as `indexed`), its corners as
 /// `floats` holds them (float32, converted by convertShell last), has
 /// corners that coincide or lie on one line: a triangle of no area in the
 /// file. A sphere far from flat is known not to without a look at them.
 bool hasFlatTriangle(const MeshShell& shell, const IndexedShell& indexed, const ShellFloats& floats);
-
-/// The same test, one triangle at a time through isFlatTriangle: the plain
-/// form, which the fast one must agree with.
-bool hasFlatTriangleByEach(const MeshShell& shell, const float* positions);
 
 }  // namespace zelk

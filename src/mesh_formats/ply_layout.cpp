@@ -4,13 +4,13 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__)
+#include "mesh/little_endian.h"
+#include "mesh_formats/ply_faces_paths.h"
+#include "scene_text/scene_text.h"
+
+#if ZELK_SSE2
 #include <emmintrin.h>
 #endif
-
-#include "mesh/little_endian.h"
-
-#include "scene_text/scene_text.h"
 
 namespace zelk {
 
@@ -57,7 +57,7 @@ void putPlyFacesPlain(char* at, const std::uint32_t* corners, std::size_t faces,
   }
 }
 
-#if defined(__SSE2__)
+#if ZELK_SSE2
 void putPlyFacesSse2(char* at, const std::uint32_t* corners, std::size_t faces,
                      std::uint32_t base) {
   // Four faces from three loads of four indices: each face's three indices
@@ -83,5 +83,13 @@ void putPlyFacesSse2(char* at, const std::uint32_t* corners, std::size_t faces,
   putPlyFacesPlain(at, corners, faces - f, base);
 }
 #endif
+
+void putPlyFaces(char* at, const std::uint32_t* corners, std::size_t faces, std::uint32_t base) {
+#if ZELK_SSE2
+  putPlyFacesSse2(at, corners, faces, base);
+#else
+  putPlyFacesPlain(at, corners, faces, base);
+#endif
+}
 
 }  // namespace zelk

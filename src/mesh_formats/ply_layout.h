@@ -32,23 +32,8 @@ inline constexpr std::size_t plyFacesSlack = 3;
 
 /// Puts `faces` faces at `at` (plyFaceSize bytes each, and plyFacesSlack
 /// bytes of room after them): a count byte of 3 and the three vertex
-/// indices `base + corners[...]`, which must fit 32 bits. The plain form,
-/// and the SSE2 one that putPlyFaces uses where it can, which must agree
-/// with it.
-void putPlyFacesPlain(char* at, const std::uint32_t* corners, std::size_t faces,
-                      std::uint32_t base);
-#if defined(__SSE2__)
-void putPlyFacesSse2(char* at, const std::uint32_t* corners, std::size_t faces,
-                     std::uint32_t base);
-#endif
-inline void putPlyFaces(char* at, const std::uint32_t* corners, std::size_t faces,
-                        std::uint32_t base) {
-#if defined(__SSE2__)
-  putPlyFacesSse2(at, corners, faces, base);
-#else
-  putPlyFacesPlain(at, corners, faces, base);
-#endif
-}
+/// indices `base + corners[...]`, which must fit 32 bits.
+void putPlyFaces(char* at, const std::uint32_t* corners, std::size_t faces, std::uint32_t base);
 
 /// The header, `end_header` and its line feed included. `comment` lines
 /// follow the format line; line feeds and other control characters in them

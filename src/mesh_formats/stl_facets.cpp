@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "mesh/flat_triangle.h"
 #include "mesh/little_endian.h"
+#include "mesh_formats/stl_facets_paths.h"
+
+#if ZELK_SSE2
+#include <emmintrin.h>
+#endif
 
 namespace zelk {
 
@@ -76,7 +77,7 @@ void makeStlCornersPlain(StlCorners& corners, std::span<const Vector3> positions
   corners.flatSizeBound = flatSizeBound(largest, extent);
 }
 
-#if defined(__SSE2__)
+#if ZELK_SSE2
 
 void makeStlCornersSse2(StlCorners& corners, std::span<const Vector3> positions) {
   makeRoom(corners, positions.size());
@@ -122,7 +123,7 @@ void makeStlCornersSse2(StlCorners& corners, std::span<const Vector3> positions)
 #endif
 
 void makeStlCorners(StlCorners& corners, std::span<const Vector3> positions) {
-#if defined(__SSE2__)
+#if ZELK_SSE2
   makeStlCornersSse2(corners, positions);
 #else
   makeStlCornersPlain(corners, positions);
@@ -163,7 +164,7 @@ bool writeStlFacetsPlain(char* at, const StlCorners& corners,
   return flat;
 }
 
-#if defined(__SSE2__)
+#if ZELK_SSE2
 
 namespace {
 
@@ -258,7 +259,7 @@ bool writeStlFacetsSse2(char* const begin, const StlCorners& corners,
 #endif
 
 bool writeStlFacets(char* at, const StlCorners& corners, std::span<const MeshTriangle> triangles) {
-#if defined(__SSE2__)
+#if ZELK_SSE2
   return writeStlFacetsSse2(at, corners, triangles);
 #else
   return writeStlFacetsPlain(at, corners, triangles);

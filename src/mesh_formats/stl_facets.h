@@ -44,9 +44,6 @@ inline constexpr std::size_t stlFacetSlack = 2;
 /// that float32 cannot hold, before any triangle is written.
 void makeStlCorners(StlCorners& corners, std::span<const Vector3> positions);
 
-/// The plain path of makeStlCorners.
-void makeStlCornersPlain(StlCorners& corners, std::span<const Vector3> positions);
-
 /// The unit normal of the triangle's plane, by its corners' order, in
 /// float32; a triangle too small (or too large) for its normal to be found
 /// gets 0 0 0, which readers take as "work it out from the corners".
@@ -57,22 +54,5 @@ void stlFacetNormal(float normal[3], const Vector3& a, const Vector3& b, const V
 /// double positions, the corners in float32. True where a triangle has no
 /// area in float32.
 bool writeStlFacets(char* at, const StlCorners& corners, std::span<const MeshTriangle> triangles);
-
-/// The plain path of writeStlFacets, one triangle at a time, each tested
-/// for being flat.
-bool writeStlFacetsPlain(char* at, const StlCorners& corners,
-                         std::span<const MeshTriangle> triangles);
-
-#if defined(__SSE2__)
-/// The SSE2 path of makeStlCorners, a position at a time: the same corners
-/// and bound, and the same error.
-void makeStlCornersSse2(StlCorners& corners, std::span<const Vector3> positions);
-
-/// The SSE2 path of writeStlFacets, two triangles at a time: the same
-/// bytes and result as writeStlFacetsPlain. Triangles are tested for being
-/// flat only in a shell with a facet no larger than the bound.
-bool writeStlFacetsSse2(char* at, const StlCorners& corners,
-                        std::span<const MeshTriangle> triangles);
-#endif
 
 }  // namespace zelk

@@ -92,10 +92,10 @@ void expectFlatMemory(const std::vector<MemoryCase>& cases,
   }
 }
 
-TEST(Memory, RunsOfLinesWithoutDotsStayFlatInEveryLanguage) {
-  // Millions of lines that the look-ahead after a blank line reads past,
-  // turning the spinner once a line, also in the silent rehearsal of /p.
-  const std::vector<MemoryCase> cases = {
+/// Millions of lines that the look-ahead after a blank line reads past,
+/// turning the spinner once a line, also in the silent rehearsal of /p.
+std::vector<MemoryCase> runsOfLinesWithoutDots() {
+  return {
       {"blank lines at the end", {{"0 0 0 1\n1 0 0 1\n"}, {"\n", lineCount}}, "0 0 0 1\n1 0 0 1\n\n", 0},
       {"comment lines after a blank line", {{"0 0 0 1\n\n"}, {";\n", lineCount}, {"1 0 0 1\n"}},
        "0 0 0 1\n\n1 0 0 1\n", 0},
@@ -103,25 +103,23 @@ TEST(Memory, RunsOfLinesWithoutDotsStayFlatInEveryLanguage) {
        {{";zelk 2\n0 0 0 1\n\n"}, {"; c\n", lineCount}, {"1 0 0 1\n"}},
        ";zelk 2\n0 0 0 1\n\n1 0 0 1\n", 0},
   };
-  expectFlatMemory(cases, {{}, {"/v"}, {"/x"}, {"/p"}, {"/pm"}, {"/w"}, {"/l"}});
 }
 
-TEST(Memory, SmoothTubesReadAheadInFlatMemory) {
-  // Under /k a second reading runs ahead to the next dot past millions of
-  // lines, and back across a blank line of a closed chain.
+/// Under /k a second reading runs ahead to the next dot past millions of
+/// lines, and back across a blank line of a closed chain.
+std::vector<MemoryCase> smoothTubesReadAhead() {
   const std::size_t lines = lineCount / 4;
-  const std::vector<MemoryCase> cases = {
+  return {
       {"comment lines between the dots of a spline",
        {{"0 0 0 1\n2 0 0 1\n"}, {";\n", lines}, {"2 2 0 1\n\n"}, {"; c\n", lines}, {"4 2 1 1\n"}},
        "0 0 0 1\n2 0 0 1\n2 2 0 1\n\n4 2 1 1\n", 0},
   };
-  expectFlatMemory(cases, {{"/k"}, {"/k", "/p", "/c"}, {"/k", "/m", "/g"}});
 }
 
-TEST(Memory, LongBlankAndCommentLinesAreNeverHeld) {
+std::vector<MemoryCase> longBlankAndCommentLines() {
   const std::size_t size = longLineMegabytes;
   const std::string nul(1, '\0');
-  const std::vector<MemoryCase> cases = {
+  return {
       {"long comment line", {{"0 0 0 1\n;"}, megabytesOf('x', size), {"\n1 0 0 1\n"}},
        "0 0 0 1\n1 0 0 1\n", 0},
       {"long comment of blanks", {{"0 0 0 1\n ;"}, megabytesOf(' ', size), {"\r\n1 0 0 1\n"}},
@@ -141,24 +139,79 @@ TEST(Memory, LongBlankAndCommentLinesAreNeverHeld) {
        {megabytesOf(' ', size), {";zelk 2\n0, 0, 0, 2^0.5\n1, 0, 0, 1\n"}},
        ";zelk 2\n0, 0, 0, 1.4142135623731\n1, 0, 0, 1\n", 0},
   };
-  expectFlatMemory(cases, {{}, {"/p"}, {"/m"}});
 }
 
-TEST(Memory, ALongDotLineCostsItsLengthOnce) {
-  // The assembly keeps the last dot line for its messages, also across the
-  // look-ahead of a strand break and in the rehearsal: only what a message
-  // shows of it is copied.
+/// The assembly keeps the last dot line for its messages, also across the
+/// look-ahead of a strand break and in the rehearsal: only what a message
+/// shows of it is copied.
+std::vector<MemoryCase> longDotLines() {
   const std::size_t size = longLineMegabytes;
   const std::size_t bytes = size << 20;
-  const std::vector<MemoryCase> cases = {
+  return {
       {"long plain dot line", {{"0 0 0 1\n1 0 0 1"}, megabytesOf(' ', size), {"\n\n2 0 0 1\n"}},
        "0 0 0 1\n1 0 0 1\n\n2 0 0 1\n", bytes},
       {"long comma dot line", {{"0 0 0 1\n1, 0, 0, 1"}, megabytesOf(' ', size), {"\n\n2 0 0 1\n"}},
        "0 0 0 1\n1 0 0 1\n\n2 0 0 1\n", bytes},
       {"long last dot line", {{"0 0 0 1\n1 0 0 1"}, megabytesOf(' ', size)}, "0 0 0 1\n1 0 0 1\n", bytes},
   };
-  expectFlatMemory(cases, {{}, {"/p"}, {"/m"}});
 }
+
+/// One test's share: one case of a table with one option set, so that
+/// ctest runs the slow conversions side by side.
+struct MemoryCheck {
+  std::string name;
+  std::vector<MemoryCase> (*cases)();
+  int only;  ///< the case's place in the table
+  std::vector<std::string> options;
+};
+
+void PrintTo(const MemoryCheck& check, std::ostream* out) { *out << check.name; }
+
+/// The words of an option set in a test's name.
+std::string optionsWord(const std::vector<std::string>& options) {
+  if (options.empty()) return "defaults";
+  std::string word;
+  for (const std::string& option : options) {
+    if (!word.empty()) word += '_';
+    for (char c : option)
+      if (c != '/') word += c;
+  }
+  return word;
+}
+
+std::vector<MemoryCheck> memoryChecks() {
+  struct Table {
+    const char* name;
+    std::vector<MemoryCase> (*cases)();
+    std::vector<std::vector<std::string>> optionSets;
+  };
+  const std::vector<Table> tables = {
+      {"RunsOfLinesWithoutDotsStayFlat", runsOfLinesWithoutDots,
+       {{}, {"/v"}, {"/x"}, {"/p"}, {"/pm"}, {"/w"}, {"/l"}}},
+      {"SmoothTubesReadAheadInFlatMemory", smoothTubesReadAhead,
+       {{"/k"}, {"/k", "/p", "/c"}, {"/k", "/m", "/g"}}},
+      {"LongBlankAndCommentLinesAreNeverHeld", longBlankAndCommentLines, {{}, {"/p"}, {"/m"}}},
+      {"ALongDotLineCostsItsLengthOnce", longDotLines, {{}, {"/p"}, {"/m"}}},
+  };
+  std::vector<MemoryCheck> checks;
+  for (const Table& table : tables)
+    for (const std::vector<std::string>& options : table.optionSets)
+      for (int c = 0; c < static_cast<int>(table.cases().size()); ++c)
+        checks.push_back({std::string(table.name) + "_" + optionsWord(options) + "_" +
+                              std::to_string(c + 1),
+                          table.cases, c, options});
+  return checks;
+}
+
+class Memory : public ::testing::TestWithParam<MemoryCheck> {};
+
+TEST_P(Memory, StaysFlat) {
+  const MemoryCheck& check = GetParam();
+  expectFlatMemory({check.cases()[static_cast<std::size_t>(check.only)]}, {check.options});
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Memory, ::testing::ValuesIn(memoryChecks()),
+                         [](const ::testing::TestParamInfo<MemoryCheck>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace zelk::testing

@@ -89,6 +89,35 @@ TEST(Zelk2Expression, EveryFunctionIsCsOwn) {
   }
 }
 
+TEST(Zelk2Expression, MinAndMaxFindTheExtremeInEveryPosition) {
+  // One to six arguments, the smallest (for min) or the largest (for max)
+  // in each place in turn, the others in no order and on both sides of 0.
+  const std::vector<double> others = {2.5, -1, 7, 0.5, 3};
+  struct Extreme {
+    const char* function;
+    double value;
+    std::string text;
+  };
+  const Zelk2Names names = readyNames();
+  for (const Extreme& extreme : {Extreme{"min", -4.5, "-4.5"}, Extreme{"max", 11, "11"}}) {
+    for (std::size_t count = 1; count <= others.size() + 1; ++count) {
+      for (std::size_t at = 0; at < count; ++at) {
+        std::string text = std::string(extreme.function) + "(";
+        for (std::size_t k = 0, other = 0; k < count; ++k) {
+          if (k > 0) text += ", ";
+          text += k == at ? extreme.text : std::to_string(others[other++]);
+        }
+        text += ")";
+        try {
+          EXPECT_EQ(evaluateZelk2Field(text, names), extreme.value) << text;
+        } catch (const RunError& error) {
+          ADD_FAILURE() << text << ": " << error.message;
+        }
+      }
+    }
+  }
+}
+
 struct ErrorCase {
   std::string text;
   std::string message;  ///< between "\nZELK ERR: " and the line end

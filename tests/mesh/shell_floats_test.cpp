@@ -13,9 +13,11 @@
 
 #include "geometry/mesh_shell.h"
 #include "mesh/mesh_colour.h"
+#include "mesh_formats/ply_faces_paths.h"
 #include "mesh_formats/ply_layout.h"
 #include "scene_text/scene_text.h"
 #include "mesh/shell_floats.h"
+#include "mesh/shell_floats_paths.h"
 #include "mesh/shell_vertices.h"
 
 namespace zelk {
@@ -70,8 +72,11 @@ std::vector<Vector3> hardNumbers() {
           {1234.5678, 1e7 + 0.01, -2.5e-3}};
 }
 
+/// Why a test of an SSE2 path has nothing to run.
+constexpr const char* noSse2 = "the SSE2 paths are not built (ZELK_SIMD=OFF or a target without SSE2)";
+
+#if ZELK_SSE2
 void expectSameConversion(const std::vector<Vector3>& values) {
-#if defined(__SSE2__)
   std::vector<float> plainFloats, fastFloats(100, 7.0f);
   std::vector<double> plainYz, fastYz;
   const bool plainIn = convertToFloatsPlain(values, plainFloats, &plainYz);
@@ -83,30 +88,41 @@ void expectSameConversion(const std::vector<Vector3>& values) {
         << "float " << k;
   for (std::size_t k = 0; k < 2 * values.size(); ++k)
     EXPECT_EQ(std::bit_cast<std::uint64_t>(plainYz[k]), std::bit_cast<std::uint64_t>(fastYz[k]));
-#else
-  (void)values;
+}
 #endif
+
+/// hardNumbers with a number beyond the float32 range on one axis of one.
+std::vector<Vector3> withOneBeyond(double beyond, int axis) {
+  std::vector<Vector3> out = hardNumbers();
+  (axis == 0 ? out[4].x : axis == 1 ? out[4].y : out[4].z) = beyond;
+  return out;
+}
+
+const double beyondFloats[] = {std::nextafter(double{FLT_MAX}, 1e300), 1e300,
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::quiet_NaN()};
+
+TEST(ShellFloats, PlainConversionRoundsToEvenAndFindsNumbersBeyondRange) {
+  std::vector<float> floats;
+  EXPECT_TRUE(convertToFloatsPlain(hardNumbers(), floats, nullptr));
+  EXPECT_EQ(floats[2], 1.0f);  // the tie, to even
+  EXPECT_EQ(floats[3], 0.0f);
+  for (const double beyond : beyondFloats)
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_FALSE(convertToFloatsPlain(withOneBeyond(beyond, axis), floats, nullptr));
 }
 
 TEST(ShellFloats, FastConversionAgreesWithThePlainOne) {
+#if !ZELK_SSE2
+  GTEST_SKIP() << noSse2;
+#else
   std::vector<Vector3> values = hardNumbers();
   expectSameConversion(values);
   values.pop_back();  // an odd count: the last one alone
   expectSameConversion(values);
-  std::vector<float> floats;
-  EXPECT_TRUE(convertToFloatsPlain(values, floats, nullptr));
-  EXPECT_EQ(floats[2], 1.0f);  // the tie, to even
-  EXPECT_EQ(floats[3], 0.0f);
-  for (const double beyond : {std::nextafter(double{FLT_MAX}, 1e300), 1e300,
-                              std::numeric_limits<double>::infinity(),
-                              -std::numeric_limits<double>::quiet_NaN()}) {
-    for (int axis = 0; axis < 3; ++axis) {
-      std::vector<Vector3> out = hardNumbers();
-      (axis == 0 ? out[4].x : axis == 1 ? out[4].y : out[4].z) = beyond;
-      EXPECT_FALSE(convertToFloatsPlain(out, floats, nullptr));
-      expectSameConversion(out);
-    }
-  }
+  for (const double beyond : beyondFloats)
+    for (int axis = 0; axis < 3; ++axis) expectSameConversion(withOneBeyond(beyond, axis));
+#endif
 }
 
 TEST(ShellFloats, FlatTestAgreesWithTheOneTriangleAtATimeTest) {
@@ -161,12 +177,30 @@ TEST(ShellFloats, FlatTestAgreesWithTheOneTriangleAtATimeTest) {
   }
 }
 
-TEST(ShellFloats, FastBoundedVerticesAgreeWithThePlainOnesAndKeepTheZeroMetFirst) {
-#if defined(__SSE2__)
-  // Of 0 and -0 (equal), the bound keeps the one met first; vertices in
-  // order (a sphere's) and through their indices (two normals a position).
+/// The vertices' bytes and bounds as `put` gives them.
+struct BoundedVertices {
+  std::string bytes;
+  float low[3], high[3];
+};
+
+template <typename Put>
+BoundedVertices boundedVertices(Put put, const IndexedShell& indexed, const ConvertedShell& numbers) {
+  const float inf = std::numeric_limits<float>::infinity();
+  BoundedVertices out{std::string(36 * indexed.position.size() + 4, '\x55'), {inf, inf, inf},
+                      {-inf, -inf, -inf}};
+  put(out.bytes.data(), 36, indexed, numbers, out.low, out.high);
+  return out;
+}
+
+/// Calls `check` with the bounded vertices of `put` and of the plain form,
+/// and whether a -0 comes first, on shells whose first two positions hold
+/// 0 and -0 (equal) in either order; vertices in order (a sphere's) and
+/// through their indices (two normals a position).
+template <typename Put, typename Check>
+void forZerosInEitherOrder(Put put, Check check) {
   for (const bool inOrder : {true, false}) {
     for (const bool negativeFirst : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "in order " << inOrder << ", -0 first " << negativeFirst);
       const double first = negativeFirst ? -0.0 : 0.0, second = negativeFirst ? 0.0 : -0.0;
       MeshShell shell = shellOf({{first, 1, first}, {second, 2, second}, {1, -0.0, 3}});
       shell.normals = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
@@ -181,27 +215,47 @@ TEST(ShellFloats, FastBoundedVerticesAgreeWithThePlainOnesAndKeepTheZeroMetFirst
       const IndexedShell& indexed = gatherShellVertices(shell, vertices);
       ASSERT_EQ(indexed.inOrder, inOrder);
       const ConvertedShell numbers = convertShell(shell, indexed, floats);
-      const float inf = std::numeric_limits<float>::infinity();
-      float plainLow[3] = {inf, inf, inf}, plainHigh[3] = {-inf, -inf, -inf};
-      float fastLow[3] = {inf, inf, inf}, fastHigh[3] = {-inf, -inf, -inf};
-      const std::size_t bytes = 36 * indexed.position.size() + 4;
-      std::string plain(bytes, '\x55'), fast(bytes, '\x55');
-      putBoundedVerticesPlain(plain.data(), 36, indexed, numbers, plainLow, plainHigh);
-      putBoundedVerticesSse(fast.data(), 36, indexed, numbers, fastLow, fastHigh);
-      EXPECT_EQ(fast, plain);
-      for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(plainLow[axis]), std::bit_cast<std::uint32_t>(fastLow[axis]));
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(plainHigh[axis]), std::bit_cast<std::uint32_t>(fastHigh[axis]));
-      }
-      EXPECT_EQ(std::signbit(fastLow[0]), negativeFirst);
-      EXPECT_EQ(fastHigh[2], 3.0f);
+      check(boundedVertices(put, indexed, numbers),
+            boundedVertices(putBoundedVerticesPlain, indexed, numbers), negativeFirst);
     }
   }
+}
+
+/// Bit for bit, so that 0 and -0 differ.
+void expectSameBounds(const BoundedVertices& a, const BoundedVertices& b) {
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(a.low[axis]), std::bit_cast<std::uint32_t>(b.low[axis]));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(a.high[axis]), std::bit_cast<std::uint32_t>(b.high[axis]));
+  }
+}
+
+TEST(ShellFloats, BoundedVerticesKeepTheZeroMetFirst) {
+  forZerosInEitherOrder(putBoundedVertices, [](const BoundedVertices& made,
+                                               const BoundedVertices& plain, bool negativeFirst) {
+    EXPECT_EQ(std::signbit(made.low[0]), negativeFirst);
+    EXPECT_EQ(std::signbit(plain.low[0]), negativeFirst);
+    EXPECT_EQ(made.high[2], 3.0f);
+    EXPECT_EQ(made.bytes, plain.bytes);
+    expectSameBounds(made, plain);
+  });
+}
+
+TEST(ShellFloats, FastBoundedVerticesAgreeWithThePlainOnes) {
+#if !ZELK_SSE2
+  GTEST_SKIP() << noSse2;
+#else
+  forZerosInEitherOrder(putBoundedVerticesSse, [](const BoundedVertices& fast,
+                                                  const BoundedVertices& plain, bool) {
+    EXPECT_EQ(fast.bytes, plain.bytes);
+    expectSameBounds(fast, plain);
+  });
 #endif
 }
 
 TEST(PlyFaces, FastFacesAgreeWithThePlainOnes) {
-#if defined(__SSE2__)
+#if !ZELK_SSE2
+  GTEST_SKIP() << noSse2;
+#else
   std::vector<std::uint32_t> corners;
   for (std::uint32_t k = 0; k < 3 * 9; ++k) corners.push_back(k * 0x01020304u % 1000003u);
   // A base near the top of 32 bits: no carry may cross into a neighbour.

@@ -11,6 +11,7 @@
 
 #include "geometry/mesh_shell.h"
 #include "mesh/shell_floats.h"
+#include "mesh/shell_floats_paths.h"
 #include "mesh/shell_vertices.h"
 
 namespace zelk {

@@ -10,6 +10,7 @@
 
 #include "scene_text/scene_text.h"
 #include "mesh_formats/stl_facets.h"
+#include "mesh_formats/stl_facets_paths.h"
 
 namespace zelk {
 namespace {
@@ -66,8 +67,10 @@ TEST(StlFacets, OneRecordIsNormalCornersAndAZeroWord) {
   EXPECT_EQ(bytes.substr(48), std::string(2, '\0'));
 }
 
-#if defined(__SSE2__)
+/// Why a test of an SSE2 path has nothing to run.
+constexpr const char* noSse2 = "the SSE2 paths are not built (ZELK_SIMD=OFF or a target without SSE2)";
 
+#if ZELK_SSE2
 /// Both paths over `triangles`: the same bytes and the same flat result.
 void expectPathsAgree(const std::vector<Vector3>& triangles) {
   bool plainFlat = false, pairedFlat = false;
@@ -78,8 +81,12 @@ void expectPathsAgree(const std::vector<Vector3>& triangles) {
   for (std::size_t i = 0; i < plain.size(); i += 50)
     EXPECT_EQ(plain.substr(i, 50), paired.substr(i, 50)) << "triangle " << i / 50;
 }
+#endif
 
 TEST(StlFacets, PairedPathAgreesOnHardTriangles) {
+#if !ZELK_SSE2
+  GTEST_SKIP() << noSse2;
+#else
   const double huge = 1e200, tiny = 1e-170, nan = std::nan("");
   struct Case {
     const char* name;
@@ -112,9 +119,13 @@ TEST(StlFacets, PairedPathAgreesOnHardTriangles) {
     SCOPED_TRACE(c.name);
     expectPathsAgree(c.triangles);
   }
+#endif
 }
 
 TEST(StlFacets, PairedPathAgreesOnRandomTrianglesOfEveryScale) {
+#if !ZELK_SSE2
+  GTEST_SKIP() << noSse2;
+#else
   // Shells far from the origin and near it, large and small, and corners
   // on grids where products and roundings tie.
   std::mt19937_64 random(15);
@@ -136,8 +147,10 @@ TEST(StlFacets, PairedPathAgreesOnRandomTrianglesOfEveryScale) {
       expectPathsAgree(triangles);
     }
   }
+#endif
 }
 
+#if ZELK_SSE2
 /// True when each coordinate of `p` is a float32 and each of `q` rounds to it.
 bool roundsTo(const Vector3& q, const Vector3& p) {
   const auto exact = [](double v) { return double{static_cast<float>(v)} == v; };
@@ -147,8 +160,12 @@ bool roundsTo(const Vector3& q, const Vector3& p) {
   return exact(p.x) && exact(p.y) && exact(p.z) && same(q.x, p.x) && same(q.y, p.y) &&
          same(q.z, p.z);
 }
+#endif
 
 TEST(StlFacets, PairedPathFindsTrianglesFlatInFloat32Only) {
+#if !ZELK_SSE2
+  GTEST_SKIP() << noSse2;
+#else
   // Corners on one line in float32, each moved off it by nearly half a
   // float32 step, so that the triangle has as much area in double as a flat
   // one can: the bound must still let the test find it.
@@ -196,9 +213,13 @@ TEST(StlFacets, PairedPathFindsTrianglesFlatInFloat32Only) {
     }
   }
   EXPECT_GT(found, 1000);
+#endif
 }
 
 TEST(StlFacets, CornersAgreeAndRefuseWhatFloatCannotHold) {
+#if !ZELK_SSE2
+  GTEST_SKIP() << noSse2;
+#else
   const double above = std::nextafter(double{FLT_MAX}, INFINITY);
   const double tie = 1 + std::ldexp(1.0, -24), upperTie = 1 + 3 * std::ldexp(1.0, -24);
   const std::vector<Vector3> fitting = {
@@ -224,9 +245,8 @@ TEST(StlFacets, CornersAgreeAndRefuseWhatFloatCannotHold) {
     EXPECT_THROW(makeStlCornersPlain(plain, positions), NumberOutOfRange);
     EXPECT_THROW(makeStlCornersSse2(sse2, positions), NumberOutOfRange);
   }
-}
-
 #endif
+}
 
 }  // namespace
 }  // namespace zelk

@@ -3,7 +3,7 @@
 # OBJ as a flat white silhouette on black from each view to a binary PPM,
 # and any mesh in its vertex colours, unlit.
 #
-#   blender -b --factory-startup --python blender_mesh_check.py -- job.txt
+#   blender -b --factory-startup --python-exit-code 1 --python blender_mesh_check.py -- job.txt
 #
 # Job lines (each kind of mesh optional):
 #   obj PATH
@@ -21,7 +21,7 @@
 # y-up into Blender's z-up, and the script turns its objects back.
 # Each report line starts with "ZELKCHECK"; "KIND colours" lists each
 # distinct vertex colour as sRGB bytes with the number of vertices that
-# have it.
+# have it; "done" ends a run that did the whole job.
 
 import math
 import sys
@@ -57,11 +57,17 @@ def describe(kind):
     low = [math.inf] * 3
     high = [-math.inf] * 3
     for o in objects:
-        for v in o.data.vertices:
-            p = o.matrix_world @ v.co
-            for axis in range(3):
-                low[axis] = min(low[axis], p[axis])
-                high[axis] = max(high[axis], p[axis])
+        # Every vertex at once: a Python loop over them takes seconds.
+        count = len(o.data.vertices)
+        if count == 0:
+            continue
+        co = numpy.empty(3 * count, dtype=numpy.float32)
+        o.data.vertices.foreach_get("co", co)
+        matrix = numpy.array([list(row) for row in o.matrix_world], dtype=numpy.float64)
+        placed = co.reshape(count, 3).astype(numpy.float64) @ matrix[:3, :3].T + matrix[:3, 3]
+        for axis in range(3):
+            low[axis] = min(low[axis], float(placed[:, axis].min()))
+            high[axis] = max(high[axis], float(placed[:, axis].max()))
     report(kind, "meshes", len(objects), "vertices", vertices, "faces", faces)
     report(kind, "bounds", *("%.9g" % value for value in low + high))
     report(kind, "names", *sorted(o.name for o in objects))
@@ -165,20 +171,16 @@ def place_camera(mode, source, target, size):
 
 def write_ppm(png_path, ppm_path, width, height):
     image = bpy.data.images.load(png_path)
-    pixels = list(image.pixels)
     channels = image.channels
-    rows = []
-    for y in range(height - 1, -1, -1):  # Blender keeps the bottom row first
-        row = bytearray()
-        for x in range(width):
-            at = (y * width + x) * channels
-            for c in range(3):
-                row.append(max(0, min(255, round(pixels[at + c] * 255))))
-        rows.append(bytes(row))
+    pixels = numpy.empty(width * height * channels, dtype=numpy.float32)
+    image.pixels.foreach_get(pixels)
+    # Blender keeps the bottom row first; each channel rounded half to even,
+    # as Python's round does.
+    rgb = pixels.reshape(height, width, channels)[::-1, :, :3].astype(numpy.float64)
+    data = numpy.clip(numpy.rint(rgb * 255), 0, 255).astype(numpy.uint8)
     with open(ppm_path, "wb") as out:
         out.write(b"P6\n%d %d\n255\n" % (width, height))
-        for row in rows:
-            out.write(row)
+        out.write(data.tobytes())
     bpy.data.images.remove(image)
 
 
@@ -222,6 +224,7 @@ def main():
         if words[0] == "colourview":
             import_mesh(words[1], meshes[words[1]])
             render_view(words[2:], True)
+    report("done")
 
 
 try:

@@ -15,6 +15,7 @@
 #include "mesh_formats/binary_gltf.h"
 #include "support/mesh_files.h"
 #include "support/mesh_writer_driver.h"
+#include "render/client_run.h"
 #include "support/program_run.h"
 
 namespace zelk {
@@ -78,7 +79,7 @@ TEST(GltfValidator, EveryKindOfGlbIsValidWithoutWarnings) {
 
   std::vector<std::string> arguments = {(sourceFolder / "tests" / "web" / "validate_glb.js").string()};
   arguments.insert(arguments.end(), files.begin(), files.end());
-  const testing::ProgramRun validator = testing::runProgram("node", folder.path, arguments);
+  const testing::ProgramRun validator = testing::runClient("node", folder.path, arguments);
   std::cout << validator.console;
   EXPECT_EQ(validator.status, 0) << validator.console;
 }

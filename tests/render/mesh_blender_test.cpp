@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "render/client_run.h"
 #include "render/comparison_picture.h"
 #include "render/png_picture.h"
 #include "render/silhouette.h"
@@ -27,12 +28,15 @@
 // from the example's dots and connectors, inside the dots' bounds, and for a
 // coloured example each dot's colour on its vertices in GLB and PLY. Blender
 // then draws the OBJ as a flat silhouette from three views, three.js (in
-// headless Chromium; a test of its own, skipped where it cannot run) draws
-// the GLB from the same views, and POV-Ray draws the program's POV-Ray output of the same dots
+// headless Chromium, where it is installed) draws the GLB from the same
+// views, and POV-Ray draws the program's POV-Ray output of the same dots
 // from the same cameras: the pictures may differ in no more than 0.5 % of
 // their pixels. POV-Ray's axes are left-handed, so its picture is the
 // others' mirrored; it is turned back before comparing. The pictures stay in
-// mesh-pictures/ beside the program.
+// mesh-pictures/ beside the program. Each example is six tests, which
+// ctest runs side by side: Blender's reading, Blender's picture of each
+// view, three.js's pictures (skipped, with the reason, where it cannot
+// run) and admesh's reading of the STL.
 
 namespace zelk {
 namespace {
@@ -44,14 +48,25 @@ constexpr ReferenceLanguage referenceLanguage = ReferenceLanguage::PovRay37;
 
 constexpr int width = 320;
 constexpr int height = 240;
-constexpr int resolution = 48;
-// At 48 segments a sphere has 25 bands: 2 + 48 x 24 positions and
-// 2 x 48 x 24 faces; a capped connector 2 x 48 + 2 positions and 4 x 48 faces.
-constexpr std::size_t spherePositions = 2 + 48 * 24, sphereFaces = 2 * 48 * 24;
-constexpr std::size_t connectorPositions = 2 * 48 + 2, connectorFaces = 4 * 48;
-// GLB and PLY give a rim point two vertices, one with the side's normal and
-// one with its cap's: a capped connector has 4 x 48 + 2.
-constexpr std::size_t connectorVertices = 4 * 48 + 2;
+/// What a mesh of `segments` segments around a circle holds: a sphere has
+/// segments / 2 + 1 bands, so 2 + segments x segments / 2 positions and
+/// 2 x segments x segments / 2 faces; a capped connector 2 x segments + 2
+/// positions and 4 x segments faces. GLB and PLY give a rim point two
+/// vertices, one with the side's normal and one with its cap's: a capped
+/// connector has 4 x segments + 2.
+struct MeshCounts {
+  std::size_t segments, spherePositions, sphereFaces, connectorPositions, connectorFaces,
+      connectorVertices;
+};
+
+constexpr MeshCounts countsAt(std::size_t n) {
+  return {n, 2 + n * (n / 2), 2 * n * (n / 2), 2 * n + 2, 4 * n, 4 * n + 2};
+}
+
+/// The pictures are drawn at 48 segments, so that the silhouettes match
+/// closely; the files are read at the default 24, where Blender's Python
+/// importers take a quarter of the time.
+constexpr MeshCounts drawn = countsAt(48), read = countsAt(24);
 
 const std::filesystem::path sourceFolder = ZELK_SOURCE_DIR;
 
@@ -65,8 +80,6 @@ struct MeshExample {
   std::size_t strands;     ///< with anything to draw
   std::vector<Colour> colours = {};  ///< each dot's sRGB colour, in order, for a coloured example
 };
-
-void PrintTo(const MeshExample& example, std::ostream* out) { *out << example.file; }
 
 /// rainbow.zlk's colours, worked out from its lines: 73 dots whose hue h
 /// climbs evenly from 0 (red) through yellow, green and cyan to 4 (blue).
@@ -95,7 +108,8 @@ const std::vector<MeshExample> examples = {
 /// strand: each dot's sphere has its colour, and each connector gives half
 /// its vertices to each end's colour. A byte may differ by one, for a colour
 /// that falls half way between two bytes.
-void expectColours(const std::vector<std::string>& reported, const std::vector<Colour>& colours) {
+void expectColours(const std::vector<std::string>& reported, const std::vector<Colour>& colours,
+                   const MeshCounts& counts) {
   struct Counted {
     std::array<int, 3> bytes;
     std::size_t count;
@@ -111,7 +125,7 @@ void expectColours(const std::vector<std::string>& reported, const std::vector<C
   for (std::size_t d = 0; d < colours.size(); ++d) {
     SCOPED_TRACE("dot " + std::to_string(d + 1));
     const std::size_t ends = d == 0 || d + 1 == colours.size() ? 1 : 2;
-    const std::size_t expected = spherePositions + ends * connectorVertices / 2;
+    const std::size_t expected = counts.spherePositions + ends * counts.connectorVertices / 2;
     auto near = [&](const Counted& c) {
       for (int k = 0; k < 3; ++k)
         if (std::abs(c.bytes[k] - colours[d][k] * 255) > 1) return false;
@@ -135,16 +149,13 @@ const std::vector<View> views = {
     {"above", true, {0.3, 1, 0.2}},
 };
 
-bool onPath(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 /// Where three.js can draw: Node, the npm packages of tests/web and a Chromium.
 std::string threeJsMissing() {
-  if (!onPath("node")) return "node is not installed";
+  if (!testing::onPath("node")) return "node is not installed";
   if (!std::filesystem::exists(sourceFolder / "tests" / "web" / "node_modules" / "three"))
     return "three is not installed (npm ci in tests/web)";
-  if (!onPath("chromium") && !onPath("chromium-browser") && !onPath("google-chrome"))
+  if (!testing::onPath("chromium") && !testing::onPath("chromium-browser") &&
+      !testing::onPath("google-chrome"))
     return "chromium is not installed";
   return "";
 }
@@ -249,20 +260,21 @@ std::map<std::string, std::vector<std::string>> checkLines(const std::string& co
   return lines;
 }
 
-/// The bounds of the whole object from the OBJ's last bounding summary.
-bool objectBounds(const testing::ObjFile& obj, std::array<double, 3>& low,
+/// The bounds of the whole object from the OBJ's last bounding summary:
+/// its comment lines are read alone, not the whole mesh.
+bool objectBounds(const std::string& objText, std::array<double, 3>& low,
                   std::array<double, 3>& high) {
+  const std::string mark = "\n# Bounding Summary of MeshObject:\n";
+  const std::size_t summary = objText.rfind(mark);
+  if (summary == std::string::npos) return false;
+  std::istringstream lines(objText.substr(summary + mark.size()));
   std::vector<double> values;
-  bool inSummary = false;
-  for (const std::string& comment : obj.comments) {
-    if (comment == " Bounding Summary of MeshObject:") {
-      inSummary = true;
-      values.clear();
-    } else if (inSummary && values.size() < 9) {
-      values.push_back(std::stod(comment.substr(comment.find(": ") + 2)));
-    }
+  for (std::string line; values.size() < 6 && std::getline(lines, line);) {
+    const std::size_t colon = line.find(": ");
+    if (line.empty() || line[0] != '#' || colon == std::string::npos) return false;
+    values.push_back(std::stod(line.substr(colon + 2)));
   }
-  if (values.size() < 9) return false;
+  if (values.size() < 6) return false;
   high = {values[0], values[1], values[2]};
   low = {values[3], values[4], values[5]};
   return true;
@@ -282,117 +294,117 @@ testing::Silhouette mirrored(testing::Silhouette picture) {
   return picture;
 }
 
-/// Converts the example with `options` into `output` in `folder`.
-void convertExample(const MeshExample& example, const testing::TempFolder& folder,
-                    std::vector<std::string> options, const std::string& output) {
-  const std::string dots = (sourceFolder / "examples" / (example.file + ".zlk")).string();
-  options.insert(options.end(), example.options.begin(), example.options.end());
-  options.insert(options.end(), {"/^", "/n", "MeshObject", "/r" + std::to_string(resolution),
-                                 "/i", dots, "/o", output});
-  const testing::ProgramRun run = testing::runProgram(ZELK_BINARY, folder.path, options);
-  ASSERT_EQ(run.status, 0) << output << ": " << run.console;
-}
+/// What one test of an example checks, so that ctest spreads the work and
+/// each client's test runs, or says it is skipped, on its own: Blender's
+/// reading of the four mesh files, Blender's picture of one view,
+/// three.js's pictures of all three (one page load), or admesh's reading of
+/// the STL.
+enum class MeshPart { Reads, BlenderPerspective, BlenderFront, BlenderAbove, ThreeDraws, Admesh };
 
-/// The OBJ and the reference in flat white, the cameras of the views framed
-/// on the OBJ's bounds, and POV-Ray's pictures of the reference from them,
-/// drawn in the background.
-struct Reference {
-  std::array<double, 3> low{}, high{};
-  std::vector<Camera> cameras;
-  std::vector<std::future<int>> povray;
+struct MeshCheck {
+  MeshExample example;
+  MeshPart part;
 };
 
-void startReference(const MeshExample& example, const testing::TempFolder& folder,
-                    Reference& reference) {
-  ASSERT_NO_FATAL_FAILURE(convertExample(example, folder, {"/w", "/b"}, "mesh.obj"));
-  std::vector<std::string> white = {"/t", "MeshWhite"};
-  if (referenceLanguage == ReferenceLanguage::PovRay37) white.push_back("/p");
-  ASSERT_NO_FATAL_FAILURE(convertExample(example, folder, white, "reference.inc"));
-  const testing::ObjFile obj = testing::readObj(testing::readFile(folder / "mesh.obj"));
-  ASSERT_TRUE(objectBounds(obj, reference.low, reference.high));
-  for (const View& view : views) {
-    reference.cameras.push_back(frame(view, reference.low, reference.high));
-    testing::writeFile(folder / (view.name + ".pov"), povScene(reference.cameras.back()));
-    const std::string command =
-        "cd '" + folder.path.string() + "' && povray +I" + view.name + ".pov +O" + view.name +
-        "-povray.ppm +FP +W" + std::to_string(width) + " +H" + std::to_string(height) +
-        " -A -D -V" + (referenceLanguage == ReferenceLanguage::PovRay10 ? " +SU" : "") +
-        " </dev/null >" + view.name + "-povray.log 2>&1";
-    reference.povray.push_back(
-        std::async(std::launch::async, [command] { return std::system(command.c_str()); }));
+const char* partName(MeshPart part) {
+  switch (part) {
+    case MeshPart::Reads: return "reads";
+    case MeshPart::BlenderPerspective: return "blenderDrawsPerspective";
+    case MeshPart::BlenderFront: return "blenderDrawsFront";
+    case MeshPart::BlenderAbove: return "blenderDrawsAbove";
+    case MeshPart::ThreeDraws: return "threeDraws";
+    case MeshPart::Admesh: return "admeshFindsOnePartPerShell";
   }
+  return "";
 }
 
-/// Compares the silhouette that `renderer` drew of each view with
-/// POV-Ray's, and keeps the comparison pictures.
-void compareWithPovRay(const MeshExample& example, const testing::TempFolder& folder,
-                       const std::string& renderer) {
-  const std::filesystem::path pictures = picturesFolder();
-  for (const View& view : views) {
-    SCOPED_TRACE(view.name + " " + renderer);
-    const auto drawn = testing::readPpmSilhouette(folder / (view.name + "-" + renderer + ".ppm"));
-    const auto reference = mirrored(testing::readPpmSilhouette(folder / (view.name + "-povray.ppm")));
-    ASSERT_EQ(drawn.width, width);
-    ASSERT_EQ(drawn.height, height);
-    ASSERT_EQ(reference.width, width);
-    ASSERT_EQ(reference.height, height);
-    EXPECT_GT(testing::coveredShare(reference), 0.02);
-    EXPECT_LT(testing::coveredShare(reference), 0.8);
-    const auto comparison = testing::compareSilhouettes(drawn, reference);
-    const std::filesystem::path picture =
-        pictures / (example.file + "-" + view.name + (renderer == "three" ? "-three" : "") + ".png");
-    EXPECT_TRUE(testing::writePngPicture(picture, testing::comparisonPicture(drawn, reference, comparison)));
-    const std::size_t differing = comparison.edgeDifferences + comparison.strayDifferences;
-    EXPECT_LE(differing, static_cast<std::size_t>(width * height / 200))
-        << differing << " pixels differ (" << comparison.strayDifferences
-        << " away from an edge); see " << picture;
-    std::cout << "[ mesh ] " << example.file << " " << view.name << " " << renderer << ": "
-              << differing << " of " << width * height << " pixels differ\n";
-  }
+void PrintTo(const MeshCheck& check, std::ostream* out) {
+  *out << check.example.file << " " << partName(check.part);
 }
 
-class MeshBlenderTest : public ::testing::TestWithParam<MeshExample> {};
+std::vector<MeshCheck> meshChecks() {
+  std::vector<MeshCheck> checks;
+  for (const MeshExample& example : examples)
+    for (MeshPart part : {MeshPart::Reads, MeshPart::BlenderPerspective, MeshPart::BlenderFront,
+                          MeshPart::BlenderAbove, MeshPart::ThreeDraws, MeshPart::Admesh})
+      checks.push_back({example, part});
+  return checks;
+}
 
-TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
-  for (const char* program : {"blender", "povray"}) {
-    if (!onPath(program)) GTEST_SKIP() << program << " is not installed";
-  }
-  const MeshExample& example = GetParam();
+/// An example converted in a fresh folder, with the dots' bounds from the
+/// OBJ's bounding summary.
+struct ConvertedExample {
+  const MeshExample& example;
   testing::TempFolder folder;
-  // POV-Ray's three pictures, drawn while Blender works.
-  Reference reference;
-  ASSERT_NO_FATAL_FAILURE(startReference(example, folder, reference));
-  ASSERT_NO_FATAL_FAILURE(convertExample(example, folder, {"/l"}, "mesh.stl"));
-  ASSERT_NO_FATAL_FAILURE(convertExample(example, folder, {"/g"}, "mesh.glb"));
-  ASSERT_NO_FATAL_FAILURE(convertExample(example, folder, {"/y"}, "mesh.ply"));
-  const std::array<double, 3>& low = reference.low;
-  const std::array<double, 3>& high = reference.high;
+  std::array<double, 3> low{}, high{};
 
-  const testing::StlFile stl = testing::readStl(testing::readFile(folder / "mesh.stl"));
+  explicit ConvertedExample(const MeshExample& e) : example(e) {}
 
-  std::string job = "obj " + (folder / "mesh.obj").string() + "\nstl " +
-                    (folder / "mesh.stl").string() + "\nglb " + (folder / "mesh.glb").string() +
-                    "\nply " + (folder / "mesh.ply").string() + "\nsize " + std::to_string(width) +
-                    " " + std::to_string(height) + "\n";
-  for (std::size_t v = 0; v < views.size(); ++v)
-    job += blenderView(views[v].name, reference.cameras[v], folder / (views[v].name + "-blender.ppm"));
-  testing::writeFile(folder / "job.txt", job);
-  const std::string script = (sourceFolder / "tests" / "render" / "blender_mesh_check.py").string();
-  const std::vector<std::string> blenderArguments = {"-b", "--factory-startup", "--python", script,
-                                                     "--", (folder / "job.txt").string()};
-  testing::ProgramRun blender = testing::runProgram("blender", folder.path, blenderArguments);
-  if (blender.status != 0 && onPath("xvfb-run")) {
-    std::vector<std::string> wrapped = {"-a", "blender"};
-    wrapped.insert(wrapped.end(), blenderArguments.begin(), blenderArguments.end());
-    blender = testing::runProgram("xvfb-run", folder.path, wrapped);
+  /// Converts the example with `options` (and its own) to `output`, at
+  /// `segments` segments around a circle.
+  void convert(std::vector<std::string> options, const std::string& output, std::size_t segments) {
+    const std::string dots = (sourceFolder / "examples" / (example.file + ".zlk")).string();
+    options.insert(options.end(), example.options.begin(), example.options.end());
+    options.insert(options.end(), {"/^", "/n", "MeshObject", "/r" + std::to_string(segments),
+                                   "/i", dots, "/o", output});
+    const testing::ProgramRun run = testing::runProgram(ZELK_BINARY, folder.path, options);
+    ASSERT_EQ(run.status, 0) << output << ": " << run.console;
   }
-  for (auto& run : reference.povray) EXPECT_EQ(run.get(), 0) << "POV-Ray failed";
-  ASSERT_EQ(blender.status, 0) << blender.console;
+};
+
+/// Runs the Blender script on `job`, which must finish it ("done"); gives
+/// the report lines. Blender's whole output is shown on any failure of the
+/// test, so that a Blender that cannot run the script says why.
+std::map<std::string, std::vector<std::string>> runBlenderJob(const testing::TempFolder& folder,
+                                                              const std::string& job,
+                                                              std::string& console) {
+  testing::writeFile(folder / "job.txt", job);
+  const testing::ProgramRun blender =
+      testing::runBlender(folder.path, sourceFolder / "tests" / "render" / "blender_mesh_check.py",
+                          {(folder / "job.txt").string()});
+  console = blender.console;
+  EXPECT_EQ(blender.status, 0) << "Blender's output:\n" << blender.console;
   auto lines = checkLines(blender.console);
-  // What Blender read: one mesh per strand from the OBJ, every position and
-  // face; one mesh from the STL, its corners joined where they are equal.
-  const std::size_t positions = example.dots * spherePositions + example.connectors * connectorPositions;
-  const std::size_t faces = example.dots * sphereFaces + example.connectors * connectorFaces;
+  EXPECT_NE(blender.console.find("ZELKCHECK done"), std::string::npos)
+      << "Blender did not finish the job; its output:\n" << blender.console;
+  return lines;
+}
+
+class MeshBlenderTest : public ::testing::TestWithParam<MeshCheck> {
+ protected:
+  void TearDown() override {
+    if (HasFailure() && !blenderConsole.empty())
+      std::cout << "Blender's output:\n" << blenderConsole << "\n";
+  }
+  std::string blenderConsole;
+};
+
+/// Blender reads the mesh files: one mesh per strand from the OBJ and the
+/// GLB, one mesh from the STL (its corners joined where they are equal) and
+/// the PLY, every position and face, inside the dots' bounds, and in GLB
+/// and PLY each dot's colour for a coloured example.
+void checkReading(const MeshExample& example, std::string& console) {
+  ConvertedExample converted(example);
+  const testing::TempFolder& folder = converted.folder;
+  const std::size_t n = read.segments;
+  converted.convert({"/w", "/b"}, "mesh.obj", n);
+  converted.convert({"/l"}, "mesh.stl", n);
+  converted.convert({"/g"}, "mesh.glb", n);
+  converted.convert({"/y"}, "mesh.ply", n);
+  std::array<double, 3> low{}, high{};
+  ASSERT_TRUE(objectBounds(testing::readFile(folder / "mesh.obj"), low, high));
+  const testing::StlFile stl = testing::readStl(testing::readFile(folder / "mesh.stl"));
+  std::string job;
+  for (const char* kind : {"obj", "stl", "glb", "ply"})
+    job += std::string(kind) + " " + (folder / (std::string("mesh.") + kind)).string() + "\n";
+  job += "size " + std::to_string(width) + " " + std::to_string(height) + "\n";
+  auto lines = runBlenderJob(folder, job, console);
+
+  const std::size_t positions =
+      example.dots * read.spherePositions + example.connectors * read.connectorPositions;
+  const std::size_t faces = example.dots * read.sphereFaces + example.connectors * read.connectorFaces;
+  const std::size_t vertices =
+      example.dots * read.spherePositions + example.connectors * read.connectorVertices;
   std::set<std::array<float, 3>> corners;
   for (const auto& t : stl.triangles)
     for (const auto& c : t.corners) corners.insert(c);
@@ -402,19 +414,18 @@ TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
   EXPECT_EQ(lines["stl meshes"], (Words{"1", "vertices", std::to_string(corners.size()), "faces",
                                         std::to_string(faces)}));
   EXPECT_EQ(stl.count, faces);
-  const std::size_t vertices = example.dots * spherePositions + example.connectors * connectorVertices;
   EXPECT_EQ(lines["glb meshes"], (Words{std::to_string(example.strands), "vertices",
                                         std::to_string(vertices), "faces", std::to_string(faces)}));
   EXPECT_EQ(lines["ply meshes"], (Words{"1", "vertices", std::to_string(vertices), "faces",
                                         std::to_string(faces)}));
   Words names;
-  for (std::size_t s = 1, n = 0; n < example.strands; ++s, ++n) names.push_back("MeshObject_" + std::to_string(s));
+  for (std::size_t s = 1; s <= example.strands; ++s) names.push_back("MeshObject_" + std::to_string(s));
   EXPECT_EQ(lines["obj names"], names);
   EXPECT_EQ(lines["glb names"], names);
   if (!example.colours.empty()) {
     for (const char* kind : {"glb colours", "ply colours"}) {
       SCOPED_TRACE(kind);
-      expectColours(lines[kind], example.colours);
+      expectColours(lines[kind], example.colours, read);
     }
   }
   for (const char* kind : {"obj bounds", "stl bounds", "glb bounds", "ply bounds"}) {
@@ -424,25 +435,121 @@ TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
     const double size = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
     for (int k = 0; k < 3; ++k) {
       // Inside the dots' bounds, short of them by no more than the mesh's
-      // flattening of the spheres (under 0.2 % of a radius).
+      // flattening of the spheres (under 1 % of a radius at 24 segments).
       EXPECT_GE(std::stod(bounds[k]), low[k] - 1e-6 * size);
       EXPECT_LE(std::stod(bounds[k]), low[k] + 2e-3 * size);
       EXPECT_LE(std::stod(bounds[3 + k]), high[k] + 1e-6 * size);
       EXPECT_GE(std::stod(bounds[3 + k]), high[k] - 2e-3 * size);
     }
   }
-
-  compareWithPovRay(example, folder, "blender");
 }
 
-// admesh reads the STL of every example as one part per shell, with
-// nothing to mend.
-TEST_P(MeshBlenderTest, AdmeshFindsOnePartPerShellAndNothingToMend) {
-  if (!testing::admeshAvailable()) GTEST_SKIP() << "admesh is not installed";
-  const MeshExample& example = GetParam();
-  testing::TempFolder folder;
-  ASSERT_NO_FATAL_FAILURE(convertExample(example, folder, {"/l"}, "mesh.stl"));
-  const testing::AdmeshReport report = testing::runAdmesh(testing::readFile(folder / "mesh.stl"));
+/// The job file of three.js for the views of the GLB, one page load for
+/// all of them.
+std::string threeJob(const testing::TempFolder& folder, const std::vector<View>& views,
+                     const std::vector<Camera>& cameras) {
+  std::string text = "{\"glb\": \"" + (folder / "mesh.glb").string() + "\", \"width\": " +
+                     std::to_string(width) + ", \"height\": " + std::to_string(height) +
+                     ", \"shading\": \"silhouette\", \"views\": [";
+  for (std::size_t v = 0; v < views.size(); ++v) {
+    const Camera& camera = cameras[v];
+    text += (v ? ", " : "");
+    text += "{\"ppm\": \"" + (folder / (views[v].name + "-three.ppm")).string() +
+            "\", \"camera\": {\"orthographic\": " + (camera.orthographic ? "true" : "false") +
+            ", \"from\": [";
+    for (int k = 0; k < 3; ++k) text += (k ? ", " : "") + number(camera.from[k]);
+    text += "], \"at\": [";
+    for (int k = 0; k < 3; ++k) text += (k ? ", " : "") + number(camera.at[k]);
+    text += "], \"size\": " + number(camera.size) + "}}";
+  }
+  return text + "]}\n";
+}
+
+/// Blender draws the OBJ, or three.js the GLB, from each of `views`,
+/// POV-Ray the program's POV-Ray output of the same dots from the same
+/// cameras, all at once; the pictures may differ in no more than 0.5 % of
+/// their pixels.
+void checkDrawing(const MeshExample& example, const std::string& renderer,
+                  const std::vector<View>& views, std::string& console) {
+  const bool blender = renderer == "blender";
+  ConvertedExample converted(example);
+  const testing::TempFolder& folder = converted.folder;
+  const std::size_t n = drawn.segments;
+  converted.convert({"/w", "/b"}, "mesh.obj", n);
+  if (!blender) converted.convert({"/g"}, "mesh.glb", n);
+  // The reference in flat white.
+  std::vector<std::string> reference = {"/t", "MeshWhite"};
+  if (referenceLanguage == ReferenceLanguage::PovRay37) reference.push_back("/p");
+  converted.convert(reference, "reference.inc", n);
+  std::array<double, 3> low{}, high{};
+  ASSERT_TRUE(objectBounds(testing::readFile(folder / "mesh.obj"), low, high));
+
+  // POV-Ray's pictures, drawn while the mesh's are.
+  std::vector<std::future<int>> povray;
+  std::vector<Camera> cameras;
+  std::string job = "obj " + (folder / "mesh.obj").string() + "\nsize " + std::to_string(width) +
+                    " " + std::to_string(height) + "\n";
+  for (const View& view : views) {
+    const Camera& camera = cameras.emplace_back(frame(view, low, high));
+    testing::writeFile(folder / (view.name + ".pov"), povScene(camera));
+    job += blenderView(view.name, camera, folder / (view.name + "-blender.ppm"));
+    const std::string command =
+        "cd '" + folder.path.string() + "' && povray +I" + view.name + ".pov +O" + view.name +
+        "-povray.ppm +FP +W" + std::to_string(width) + " +H" + std::to_string(height) +
+        " -A -D -V" + (referenceLanguage == ReferenceLanguage::PovRay10 ? " +SU" : "") +
+        " </dev/null >" + view.name + "-povray.log 2>&1";
+    povray.push_back(std::async(std::launch::async, [command] { return std::system(command.c_str()); }));
+  }
+  if (blender) {
+    runBlenderJob(folder, job, console);
+  } else {
+    const std::filesystem::path jobFile = folder / "three.json";
+    testing::writeFile(jobFile, threeJob(folder, views, cameras));
+    const testing::ProgramRun result = testing::runClient(
+        "node", folder.path,
+        {(sourceFolder / "tests" / "web" / "render_glb.js").string(), jobFile.string()});
+    const std::size_t vertices =
+        example.dots * drawn.spherePositions + example.connectors * drawn.connectorVertices;
+    ASSERT_EQ(result.status, 0) << "three.js's output:\n" << result.console;
+    EXPECT_NE(result.console.find("ZELKCHECK three meshes " + std::to_string(example.strands) +
+                                  " vertices " + std::to_string(vertices)),
+              std::string::npos)
+        << "three.js's output:\n" << result.console;
+  }
+  for (std::size_t v = 0; v < views.size(); ++v)
+    EXPECT_EQ(povray[v].get(), 0) << "POV-Ray failed: "
+                                  << testing::readFile(folder / (views[v].name + "-povray.log"));
+
+  const std::filesystem::path pictures = picturesFolder();
+  for (const View& view : views) {
+    SCOPED_TRACE(view.name + " " + renderer);
+    const auto picture = testing::readPpmSilhouette(folder / (view.name + "-" + renderer + ".ppm"));
+    const auto reference = mirrored(testing::readPpmSilhouette(folder / (view.name + "-povray.ppm")));
+    ASSERT_EQ(picture.width, width);
+    ASSERT_EQ(picture.height, height);
+    ASSERT_EQ(reference.width, width);
+    ASSERT_EQ(reference.height, height);
+    EXPECT_GT(testing::coveredShare(reference), 0.02);
+    EXPECT_LT(testing::coveredShare(reference), 0.8);
+    const auto comparison = testing::compareSilhouettes(picture, reference);
+    const std::filesystem::path png =
+        pictures / (example.file + "-" + view.name + (blender ? "" : "-three") + ".png");
+    EXPECT_TRUE(testing::writePngPicture(png, testing::comparisonPicture(picture, reference, comparison)));
+    const std::size_t differing = comparison.edgeDifferences + comparison.strayDifferences;
+    EXPECT_LE(differing, static_cast<std::size_t>(width * height / 200))
+        << differing << " pixels differ (" << comparison.strayDifferences
+        << " away from an edge); see " << png;
+    std::cout << "[ mesh ] " << example.file << " " << view.name << " " << renderer << ": "
+              << differing << " of " << width * height << " pixels differ\n";
+  }
+}
+
+/// admesh reads the STL at 48 segments as one part per shell, with nothing
+/// to mend.
+void checkAdmesh(const MeshExample& example) {
+  ConvertedExample converted(example);
+  converted.convert({"/l"}, "mesh.stl", drawn.segments);
+  const testing::AdmeshReport report = testing::runAdmesh(testing::readFile(converted.folder / "mesh.stl"));
   EXPECT_EQ(report.parts, static_cast<long>(example.dots + example.connectors)) << report.text;
   for (long mended : {report.degenerate, report.edgesFixed, report.facetsRemoved,
                       report.facetsAdded, report.facetsReversed, report.backwardsEdges,
@@ -450,48 +557,45 @@ TEST_P(MeshBlenderTest, AdmeshFindsOnePartPerShellAndNothingToMend) {
     EXPECT_EQ(mended, 0) << report.text;
 }
 
-// three.js (the npm package, in headless Chromium) draws the GLB from the
-// same cameras; a test of its own, so that where it cannot run it says so
-// as skipped.
-TEST_P(MeshBlenderTest, ThreeJsDrawsTheGlbAsPovRayDrawsTheDots) {
-  if (!onPath("povray")) GTEST_SKIP() << "povray is not installed";
-  const std::string threeMissing = threeJsMissing();
-  if (!threeMissing.empty()) GTEST_SKIP() << "three.js cannot run: " << threeMissing;
-  const MeshExample& example = GetParam();
-  testing::TempFolder folder;
-  Reference reference;
-  ASSERT_NO_FATAL_FAILURE(startReference(example, folder, reference));
-  ASSERT_NO_FATAL_FAILURE(convertExample(example, folder, {"/g"}, "mesh.glb"));
-  const std::size_t vertices = example.dots * spherePositions + example.connectors * connectorVertices;
-  for (std::size_t v = 0; v < views.size(); ++v) {
-    const Camera& camera = reference.cameras[v];
-    std::string text = "{\"glb\": \"" + (folder / "mesh.glb").string() + "\", \"ppm\": \"" +
-                       (folder / (views[v].name + "-three.ppm")).string() + "\", \"width\": " +
-                       std::to_string(width) + ", \"height\": " + std::to_string(height) +
-                       ", \"shading\": \"silhouette\", \"camera\": {\"orthographic\": " +
-                       (camera.orthographic ? "true" : "false") + ", \"from\": [";
-    for (int k = 0; k < 3; ++k) text += (k ? ", " : "") + number(camera.from[k]);
-    text += "], \"at\": [";
-    for (int k = 0; k < 3; ++k) text += (k ? ", " : "") + number(camera.at[k]);
-    text += "], \"size\": " + number(camera.size) + "}}\n";
-    testing::writeFile(folder / (views[v].name + "-three.json"), text);
-    const testing::ProgramRun three = testing::runProgram(
-        "node", folder.path,
-        {(sourceFolder / "tests" / "web" / "render_glb.js").string(),
-         (folder / (views[v].name + "-three.json")).string()});
-    ASSERT_EQ(three.status, 0) << three.console;
-    EXPECT_NE(three.console.find("ZELKCHECK three meshes " + std::to_string(example.strands) +
-                                 " vertices " + std::to_string(vertices)),
-              std::string::npos)
-        << three.console;
+TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
+  const MeshCheck& check = GetParam();
+  if (check.part == MeshPart::Admesh) {
+    if (!testing::admeshAvailable()) GTEST_SKIP() << "admesh is not installed";
+    checkAdmesh(check.example);
+    return;
   }
-  for (auto& run : reference.povray) EXPECT_EQ(run.get(), 0) << "POV-Ray failed";
-  compareWithPovRay(example, folder, "three");
+  const bool drawing = check.part != MeshPart::Reads;
+  if (check.part != MeshPart::ThreeDraws && !testing::onPath("blender"))
+    GTEST_SKIP() << "blender is not installed";
+  if (check.part == MeshPart::ThreeDraws) {
+    const std::string missing = threeJsMissing();
+    if (!missing.empty()) GTEST_SKIP() << "three.js cannot run: " << missing;
+  }
+  if (drawing && !testing::onPath("povray")) GTEST_SKIP() << "povray is not installed";
+  switch (check.part) {
+    case MeshPart::Reads:
+      checkReading(check.example, blenderConsole);
+      return;
+    case MeshPart::BlenderPerspective:
+      checkDrawing(check.example, "blender", {views[0]}, blenderConsole);
+      return;
+    case MeshPart::BlenderFront:
+      checkDrawing(check.example, "blender", {views[1]}, blenderConsole);
+      return;
+    case MeshPart::BlenderAbove:
+      checkDrawing(check.example, "blender", {views[2]}, blenderConsole);
+      return;
+    case MeshPart::ThreeDraws:
+      checkDrawing(check.example, "three", views, blenderConsole);
+      return;
+    case MeshPart::Admesh:
+      return;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, MeshBlenderTest, ::testing::ValuesIn(examples),
-                         [](const ::testing::TestParamInfo<MeshExample>& info) {
-                           return info.param.file;
+INSTANTIATE_TEST_SUITE_P(Examples, MeshBlenderTest, ::testing::ValuesIn(meshChecks()),
+                         [](const ::testing::TestParamInfo<MeshCheck>& info) {
+                           return info.param.example.file + "_" + partName(info.param.part);
                          });
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "render/client_run.h"
 #include "render/png_picture.h"
 #include "mesh_formats/binary_gltf.h"
 #include "mesh_formats/binary_ply.h"
@@ -32,9 +33,7 @@ namespace {
 
 const std::filesystem::path sourceFolder = ZELK_SOURCE_DIR;
 
-bool onPath(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
+using testing::onPath;
 
 double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 double srgb(double c) { return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055; }
@@ -123,17 +122,12 @@ TEST(MeshColours, SpheresAndConnectorsShowTheirColoursInBlender) {
     job += std::string("colourview ") + kind + " " + kind + " " + camera + " " +
            (folder / (std::string(kind) + "-blender.ppm")).string() + "\n";
   testing::writeFile(folder / "job.txt", job);
-  const std::vector<std::string> arguments = {
-      "-b", "--factory-startup", "--python",
-      (sourceFolder / "tests" / "render" / "blender_mesh_check.py").string(), "--",
-      (folder / "job.txt").string()};
-  testing::ProgramRun run = testing::runProgram("blender", folder.path, arguments);
-  if (run.status != 0 && onPath("xvfb-run")) {
-    std::vector<std::string> wrapped = {"-a", "blender"};
-    wrapped.insert(wrapped.end(), arguments.begin(), arguments.end());
-    run = testing::runProgram("xvfb-run", folder.path, wrapped);
-  }
-  ASSERT_EQ(run.status, 0) << run.console;
+  const testing::ProgramRun run = testing::runBlender(
+      folder.path, sourceFolder / "tests" / "render" / "blender_mesh_check.py",
+      {(folder / "job.txt").string()});
+  ASSERT_EQ(run.status, 0) << "Blender's output:\n" << run.console;
+  ASSERT_NE(run.console.find("ZELKCHECK done"), std::string::npos)
+      << "Blender did not finish the job; its output:\n" << run.console;
   // The colours read back from both meshes: every vertex of the first
   // sphere and the connector's first end in the first colour, the rest in
   // the second (a sphere of 48 segments has 1154 vertices, a connector
@@ -187,10 +181,10 @@ TEST(MeshColours, SpheresAndConnectorsShowTheirColoursInThreeJs) {
                          ", \"shading\": \"unlit\", \"camera\": {\"orthographic\": true, "
                          "\"from\": [2, 0, 10], \"at\": [2, 0, 0], \"size\": " +
                          std::to_string(viewWidth) + "}}\n");
-  const testing::ProgramRun run = testing::runProgram(
+  const testing::ProgramRun run = testing::runClient(
       "node", folder.path,
       {(sourceFolder / "tests" / "web" / "render_glb.js").string(), (folder / "three.json").string()});
-  ASSERT_EQ(run.status, 0) << run.console;
+  ASSERT_EQ(run.status, 0) << "three.js's output:\n" << run.console;
   expectColoursDrawn(files, "glb in three.js", folder / "glb-three.ppm");
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "render/client_run.h"
 #include "support/program_run.h"
 
 namespace zelk {
@@ -47,12 +47,8 @@ std::map<long, Node> nodesOf(const std::filesystem::path& path) {
   return nodes;
 }
 
-bool onPath(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 TEST(NeuronBlender, BlenderImportsTheNeuronGlbWithEveryShell) {
-  if (!onPath("blender")) GTEST_SKIP() << "blender is not installed";
+  if (!testing::onPath("blender")) GTEST_SKIP() << "blender is not installed";
   const std::filesystem::path example = sourceFolder / "examples" / "neuron.swc";
   std::size_t dots = 0, connectors = 0;
   const std::map<long, Node> nodes = nodesOf(example);
@@ -73,13 +69,12 @@ TEST(NeuronBlender, BlenderImportsTheNeuronGlbWithEveryShell) {
       {"/^", "/g", "/r12", "/n", "MeshObject", "/i", example.string(), "/o", "neuron.glb"});
   ASSERT_EQ(run.status, 0) << run.console;
   testing::writeFile(folder / "job.txt", "glb " + (folder / "neuron.glb").string() + "\nsize 8 8\n");
-  const std::string script = (sourceFolder / "tests" / "render" / "blender_mesh_check.py").string();
-  const testing::ProgramRun blender = testing::runProgram(
-      "blender", folder.path,
-      {"-b", "--factory-startup", "--python-exit-code", "1", "--python", script, "--",
-       (folder / "job.txt").string()},
-      "PATH=/usr/bin:/bin");
-  ASSERT_EQ(blender.status, 0) << blender.console;
+  const testing::ProgramRun blender = testing::runBlender(
+      folder.path, sourceFolder / "tests" / "render" / "blender_mesh_check.py",
+      {(folder / "job.txt").string()});
+  ASSERT_EQ(blender.status, 0) << "Blender's output:\n" << blender.console;
+  ASSERT_NE(blender.console.find("ZELKCHECK done"), std::string::npos)
+      << "Blender did not finish the job; its output:\n" << blender.console;
   const std::string expected = "ZELKCHECK glb meshes 1 vertices " +
                                std::to_string(dots * sphereVertices + connectors * connectorVertices) +
                                " faces " +

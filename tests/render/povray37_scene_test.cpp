@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,33 +39,49 @@ struct IncludeCase {
   std::string extension = ".zlk";  ///< of the file `dots` is written to
 };
 
-/// True for an example that branches: an SWC file, or a ZELK 2 file with
-/// "mark" lines.
-bool branches(const std::filesystem::path& example) {
-  if (example.extension() == ".swc") return true;
-  std::ifstream file(example);
-  for (std::string line; std::getline(file, line);)
-    if (line.find("mark ") != std::string::npos) return true;
-  return false;
+/// The includes of one example, of the small scenes, of the small
+/// branching scenes or of the trees as smooth tubes, in one language: one test each, so that ctest runs them
+/// side by side.
+struct IncludeGroup {
+  std::string name;
+  std::string language;  ///< "/p" or "/pm"
+  std::vector<IncludeCase> cases;
+};
+
+void PrintTo(const IncludeGroup& group, std::ostream* out) { *out << group.name << " " << group.language; }
+
+/// The branching examples as smooth tubes (/k), each branch a chain of
+/// its own.
+std::vector<IncludeCase> smoothTreeCases() {
+  return {{"tree.zlk", examplesFolder / "tree.zlk", "", {"/k"}},
+          {"tree.zlk", examplesFolder / "tree.zlk", "", {"/k", "/m", "/co"}},
+          {"neuron.swc", examplesFolder / "neuron.swc", "", {"/k"}}};
 }
 
-/// The includes of the examples, of those that branch or of the others,
-/// and of small scenes of the same kind.
-std::vector<IncludeCase> includeCases(bool branching) {
+/// Small branching scenes as smooth tubes.
+std::vector<IncludeCase> smoothBranchCases() {
   std::vector<IncludeCase> cases;
+  cases.push_back({"a branch from an earlier strand", {},
+                   ";zelk 2\n0 0 0 1\nmark a\n3 1 0 0.5\n4 3 0 0.5\n\n6 0 0 1\nfrom a\n"
+                   "0 4 0 0.5 0 1 0\n1 6 0 0.3\n",
+                   {"/k"}});
+  cases.push_back({"a fork at a repeated node", {},
+                   "1 1 0 0 0 1 -1\n2 3 0 3 0 1 1\n7 3 0 3 0 1 2\n3 3 2 5 0 0.5 7\n"
+                   "4 3 3 8 1 0.4 3\n5 3 -2 5 0 0.5 7\n6 3 -3 8 0 0.4 5\n",
+                   {"/k"}, ".swc"});
+  return cases;
+}
+
+std::vector<IncludeGroup> includeGroups() {
   const std::vector<std::vector<std::string>> optionSets = {
       {},          {"/m"},       {"/c"},        {"/so"},       {"/co"},      {"/sc"},
       {"/b", "/0"}, {"/s", "/c1"}, {"/d", "/sc"}, {"/m", "/so"}, {"/co", "/m"},
   };
   std::vector<std::filesystem::path> examples;
   for (const auto& entry : std::filesystem::directory_iterator(examplesFolder))
-    if ((entry.path().extension() == ".zlk" || entry.path().extension() == ".swc") &&
-        branches(entry.path()) == branching)
+    if (entry.path().extension() == ".zlk" || entry.path().extension() == ".swc")
       examples.push_back(entry.path());
   std::sort(examples.begin(), examples.end());
-  for (const auto& example : examples)
-    for (const auto& options : optionSets)
-      cases.push_back({example.filename().string(), example, "", options});
   // Scenes of few primitives, where the groups are smallest.
   const std::vector<IncludeCase> small = {
       {"one dot", {}, "0 0 0 1\n", {}},
@@ -96,11 +111,20 @@ std::vector<IncludeCase> includeCases(bool branching) {
       {"a three-point soma", {}, "1 1 0 0 0 2 -1\n2 1 0 2 0 2 1\n3 1 0 -2 0 2 1\n", {"/co"},
        ".swc"},
   };
-  if (branching)
-    cases.insert(cases.end(), branched.begin(), branched.end());
-  else
-    cases.insert(cases.end(), small.begin(), small.end());
-  return cases;
+  std::vector<IncludeGroup> groups;
+  for (const std::string language : {"/p", "/pm"}) {
+    for (const auto& example : examples) {
+      IncludeGroup group{example.stem().string(), language, {}};
+      for (const auto& options : optionSets)
+        group.cases.push_back({example.filename().string(), example, "", options});
+      groups.push_back(group);
+    }
+    groups.push_back({"small", language, small});
+    groups.push_back({"branched", language, branched});
+    groups.push_back({"smooth_trees", language, smoothTreeCases()});
+    groups.push_back({"smooth_branched", language, smoothBranchCases()});
+  }
+  return groups;
 }
 
 std::string describe(const IncludeCase& c, const std::string& language) {
@@ -122,60 +146,54 @@ std::string ownDeclarations(const std::vector<std::string>& options) {
   return text;
 }
 
-/// POV-Ray reads every include of `cases`, in /p and /pm, without an error
-/// or a warning.
-void expectEachIncludeParsesWithoutAWarning(const std::vector<IncludeCase>& cases) {
+class PovRay37Includes : public ::testing::TestWithParam<IncludeGroup> {};
+
+TEST_P(PovRay37Includes, EveryIncludeParsesWithoutAWarning) {
+  if (!testing::povRayAvailable()) GTEST_SKIP() << "povray is not on the PATH";
   const std::string camera = "camera { location <0, 2, -30> look_at <0, 2, 0> }\n";
+  const IncludeGroup& group = GetParam();
+  const std::string& language = group.language;
   testing::TempFolder folder;
   std::vector<testing::RenderJob> jobs;
   std::vector<std::string> names;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    const IncludeCase& c = cases[i];
-    for (const std::string language : {"/p", "/pm"}) {
-      const std::string stem = "case" + std::to_string(jobs.size());
-      std::filesystem::path dotFile = c.example;
-      if (dotFile.empty()) {
-        dotFile = folder / (stem + c.extension);
-        testing::writeFile(dotFile, c.dots);
-      }
-      std::vector<std::string> arguments = {language, "/^", "/i" + dotFile.string(),
-                                            "/o" + stem + ".inc"};
-      arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-      const testing::ProgramRun run = testing::runProgram(ZELK_BINARY, folder.path, arguments);
-      ASSERT_EQ(run.status, 0) << describe(c, language) << "\n" << run.console;
-      const std::string include = testing::readFile(folder / (stem + ".inc"));
-      EXPECT_EQ(include.find("#version"), std::string::npos) << describe(c, language);
-      testing::writeFile(folder / (stem + ".pov"),
-                         "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n" +
-                             ownDeclarations(c.options) + "#include \"" + stem + ".inc\"\n" +
-                             camera + "object { YourThing }\n");
-      jobs.push_back({stem + ".pov", stem + ".ppm"});
-      names.push_back(describe(c, language));
+  for (const IncludeCase& c : group.cases) {
+    const std::string stem = "case" + std::to_string(jobs.size());
+    std::filesystem::path dotFile = c.example;
+    if (dotFile.empty()) {
+      dotFile = folder / (stem + c.extension);
+      testing::writeFile(dotFile, c.dots);
     }
+    std::vector<std::string> arguments = {language, "/^", "/i" + dotFile.string(),
+                                          "/o" + stem + ".inc"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const testing::ProgramRun run = testing::runProgram(ZELK_BINARY, folder.path, arguments);
+    ASSERT_EQ(run.status, 0) << describe(c, language) << "\n" << run.console;
+    const std::string include = testing::readFile(folder / (stem + ".inc"));
+    EXPECT_EQ(include.find("#version"), std::string::npos) << describe(c, language);
+    testing::writeFile(folder / (stem + ".pov"),
+                       "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n" +
+                           ownDeclarations(c.options) + "#include \"" + stem + ".inc\"\n" +
+                           camera + "object { YourThing }\n");
+    jobs.push_back({stem + ".pov", stem + ".ppm"});
+    names.push_back(describe(c, language));
   }
-  // A few at a time: the machine is shared.
-  for (std::size_t start = 0; start < jobs.size(); start += 4) {
-    const std::size_t end = std::min(jobs.size(), start + 4);
-    const std::vector<testing::RenderJob> batch(jobs.begin() + start, jobs.begin() + end);
-    const auto outcomes = testing::renderAll(folder.path, batch);
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      const std::string& messages = outcomes[i].messages;
-      SCOPED_TRACE(names[start + i]);
-      EXPECT_EQ(outcomes[i].status, 0) << messages;
-      EXPECT_FALSE(testing::mentionsError(messages)) << messages;
-      EXPECT_EQ(testing::unexpectedWarnings(messages), 0u) << messages;
-      EXPECT_NE(messages.find("Parser Statistics"), std::string::npos) << messages;
-    }
+  // All of the group at once: POV-Ray waits far more than it works here.
+  const auto outcomes = testing::renderAll(folder.path, jobs);
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const std::string& messages = outcomes[i].messages;
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(outcomes[i].status, 0) << messages;
+    EXPECT_FALSE(testing::mentionsError(messages)) << messages;
+    EXPECT_EQ(testing::unexpectedWarnings(messages), 0u) << messages;
+    EXPECT_NE(messages.find("Parser Statistics"), std::string::npos) << messages;
   }
 }
 
-TEST_F(PovRay37Scene, EveryIncludeParsesWithoutAWarning) {
-  expectEachIncludeParsesWithoutAWarning(includeCases(false));
-}
+INSTANTIATE_TEST_SUITE_P(Groups, PovRay37Includes, ::testing::ValuesIn(includeGroups()),
+                         [](const ::testing::TestParamInfo<IncludeGroup>& info) {
+                           return info.param.name + (info.param.language == "/p" ? "_union" : "_merge");
+                         });
 
-TEST_F(PovRay37Scene, EveryBranchingIncludeParsesWithoutAWarning) {
-  expectEachIncludeParsesWithoutAWarning(includeCases(true));
-}
 
 /// A bent chain of tapers and cylinders, well off the x axis's centre so
 /// that a scale along x also moves it.

@@ -7,6 +7,8 @@
 //            "camera": {"orthographic": bool, "from": [x,y,z], "at": [x,y,z],
 //                       "size": horizontal field in degrees or orthographic width},
 //            "shading": "silhouette" | "unlit"}
+// or, for several pictures from one load of the page and the GLB, "views":
+// [{"ppm": PATH, "camera": {...}}, ...] in place of "ppm" and "camera".
 // The camera looks from `from` at `at` with the file's y axis up, as the
 // Blender and POV-Ray cameras of the mesh tests do. "silhouette" draws every
 // mesh flat white on black; "unlit" draws the vertex colours as they are
@@ -27,6 +29,8 @@ const path = require('path');
 const { spawn, spawnSync } = require('child_process');
 
 const job = JSON.parse(fs.readFileSync(process.argv[2], 'utf8'));
+// One picture, or several of the same GLB from one page load.
+const views = job.views || [{ ppm: job.ppm, camera: job.camera }];
 const threeFolder = path.join(__dirname, 'node_modules', 'three');
 if (!fs.existsSync(path.join(threeFolder, 'build', 'three.module.js'))) {
   console.log('three is not installed: run npm ci in ' + __dirname);
@@ -53,7 +57,7 @@ const page = `<!DOCTYPE html>
 <body><script type="module">
 import * as THREE from 'three';
 import { GLTFLoader } from 'three/addons/loaders/GLTFLoader.js';
-const job = ${JSON.stringify({ width: job.width, height: job.height, camera: job.camera, shading: job.shading })};
+const job = ${JSON.stringify({ width: job.width, height: job.height, cameras: views.map((v) => v.camera), shading: job.shading })};
 async function draw() {
   const response = await fetch('/model.glb');
   const bytes = await response.arrayBuffer();
@@ -70,32 +74,34 @@ async function draw() {
         ? new THREE.MeshBasicMaterial({ vertexColors: !!object.geometry.attributes.color, side: THREE.DoubleSide })
         : new THREE.MeshBasicMaterial({ color: 0xffffff, side: THREE.DoubleSide });
   });
-  const c = job.camera;
   const aspect = job.width / job.height;
-  const from = new THREE.Vector3(...c.from), at = new THREE.Vector3(...c.at);
-  const distance = from.distanceTo(at);
-  let camera;
-  if (c.orthographic) {
-    camera = new THREE.OrthographicCamera(-c.size / 2, c.size / 2, c.size / aspect / 2, -c.size / aspect / 2,
-                                          Math.max(distance * 1e-4, 1e-6), distance * 100);
-  } else {
-    // three.js takes the vertical field.
-    const vertical = 2 * Math.atan(Math.tan(c.size * Math.PI / 360) / aspect) * 180 / Math.PI;
-    camera = new THREE.PerspectiveCamera(vertical, aspect, Math.max(distance * 1e-4, 1e-6), distance * 100);
-  }
-  camera.position.copy(from);
-  camera.up.set(0, 1, 0);
-  camera.lookAt(at);
   const renderer = new THREE.WebGLRenderer({ antialias: false, preserveDrawingBuffer: true });
   renderer.setPixelRatio(1);
   renderer.setSize(job.width, job.height);
   renderer.outputColorSpace = THREE.SRGBColorSpace;
   document.body.appendChild(renderer.domElement);
-  renderer.render(scene, camera);
-  const gl = renderer.getContext();
-  const pixels = new Uint8Array(job.width * job.height * 4);
-  gl.readPixels(0, 0, job.width, job.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-  await fetch('/pixels?meshes=' + meshes + '&vertices=' + vertices, { method: 'POST', body: pixels });
+  for (let view = 0; view < job.cameras.length; ++view) {
+    const c = job.cameras[view];
+    const from = new THREE.Vector3(...c.from), at = new THREE.Vector3(...c.at);
+    const distance = from.distanceTo(at);
+    let camera;
+    if (c.orthographic) {
+      camera = new THREE.OrthographicCamera(-c.size / 2, c.size / 2, c.size / aspect / 2, -c.size / aspect / 2,
+                                            Math.max(distance * 1e-4, 1e-6), distance * 100);
+    } else {
+      // three.js takes the vertical field.
+      const vertical = 2 * Math.atan(Math.tan(c.size * Math.PI / 360) / aspect) * 180 / Math.PI;
+      camera = new THREE.PerspectiveCamera(vertical, aspect, Math.max(distance * 1e-4, 1e-6), distance * 100);
+    }
+    camera.position.copy(from);
+    camera.up.set(0, 1, 0);
+    camera.lookAt(at);
+    renderer.render(scene, camera);
+    const gl = renderer.getContext();
+    const pixels = new Uint8Array(job.width * job.height * 4);
+    gl.readPixels(0, 0, job.width, job.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    await fetch('/pixels?view=' + view + '&meshes=' + meshes + '&vertices=' + vertices, { method: 'POST', body: pixels });
+  }
 }
 draw().catch((error) => fetch('/failed', { method: 'POST', body: String(error && error.stack || error) }));
 </script></body></html>`;
@@ -103,6 +109,7 @@ draw().catch((error) => fetch('/failed', { method: 'POST', body: String(error &&
 const types = { '.js': 'text/javascript', '.html': 'text/html' };
 let chromiumProcess = null;
 let finished = false;
+let picturesWritten = 0;
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zelk-chromium-'));
 
 function removeProfile() {
@@ -168,6 +175,8 @@ const server = http.createServer((request, response) => {
     readBody(request, (body) => {
       response.end();
       const { width, height } = job;
+      const view = views[Number(url.searchParams.get('view'))];
+      if (!view) return finish(1, 'the page sent a picture of no view');
       if (body.length !== width * height * 4) return finish(1, 'the page sent ' + body.length + ' bytes');
       // WebGL's rows start at the bottom; PPM's at the top.
       const ppm = Buffer.alloc(width * height * 3);
@@ -179,7 +188,8 @@ const server = http.createServer((request, response) => {
           ppm[to + 2] = body[from + 2];
         }
       }
-      fs.writeFileSync(job.ppm, Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`), ppm]));
+      fs.writeFileSync(view.ppm, Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`), ppm]));
+      if (++picturesWritten < views.length) return;
       finish(0, `ZELKCHECK three meshes ${url.searchParams.get('meshes')} vertices ${url.searchParams.get('vertices')}`);
     });
   } else if (url.pathname === '/failed' && request.method === 'POST') {
