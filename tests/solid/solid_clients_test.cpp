@@ -276,7 +276,12 @@ TEST(SolidConsole, ATinyDotInAHugeSceneWarnsOfTheCoarserSizeOnce) {
   EXPECT_NE(run.console.find(", set another with /u<size>\n", at), std::string::npos) << run.console;
   // The console shows how far the solid is, as a percentage by the spinner.
   EXPECT_NE(run.console.find(" 100%"), std::string::npos) << run.console;
-  // A size given is used as it stands, without a warning.
+}
+
+TEST(SolidConsole, AVoxelSizeGivenIsUsedWithoutAWarning) {
+  if (!solidMeshesBuilt) GTEST_SKIP() << "built without OpenVDB";
+  testing::TempFolder folder;
+  testing::writeFile(folder / "huge.zlk", "0 0 0 0.001\n300 0 0 100\n\n0 0 400 0.001\n300 0 400 100\n");
   const testing::ProgramRun given =
       testing::runProgram(ZELK_BINARY, folder.path, {"/l", "/u2", "/m", "/ihuge.zlk", "/ohuge2.stl"});
   ASSERT_EQ(given.status, 0) << given.console;
