@@ -108,9 +108,8 @@ void writeConnector(SolidScene<F>& scene, SceneText&, const RunOptions&, const D
 
 /// Shows how far the solid is: the spinner's frame and a percentage.
 template <MeshFormat F>
-void showSolidProgress(SolidScene<F>& scene, const RunOptions& options, double done, int& frame) {
+void showSolidProgress(SolidScene<F>& scene, double done, int& frame) {
   if (scene.console == nullptr) return;
-  (void)options;
   static constexpr const char* frames[] = {"\\", "|", "/", "-"};
   char text[32];
   std::snprintf(text, sizeof text, "\r%s %3d%%\r", frames[frame++ % 4],
@@ -147,7 +146,7 @@ void writeStrandEnd(SolidScene<F>& scene, SceneText& out, const RunOptions& opti
             flushSceneTextIfFull(out);
           }
         },
-        [&](double done) { showSolidProgress(scene, options, done, frame); });
+        [&](double done) { showSolidProgress(scene, done, frame); });
     if (scene.console != nullptr) sayProgress(*scene.console, "\r      \r");
   }
   endMeshStrand(scene.format, out, options, scene.strand, bounds);

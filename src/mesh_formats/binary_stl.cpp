@@ -39,9 +39,9 @@ bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
   return flat;
 }
 
-bool writeSolidChunk(BinaryStlFormat& format, SceneText& out, const RunOptions& options,
+bool writeSolidChunk(BinaryStlFormat& format, SceneText& out, const RunOptions&,
                      const SolidChunk& chunk) {
-  MeshShell shell;  // the facets need only the positions and the corners
+  // Written as a shell's triangles are: the facets need only the corners.
   format.solidTriangles.resize(chunk.triangles.size());
   for (std::size_t t = 0; t < chunk.triangles.size(); ++t)
     for (int c = 0; c < 3; ++c) {
@@ -57,8 +57,6 @@ bool writeSolidChunk(BinaryStlFormat& format, SceneText& out, const RunOptions& 
   const bool flat = writeStlFacets(at, format.corners, format.solidTriangles);
   out.buffer.resize(end);
   format.triangles += format.solidTriangles.size();
-  (void)options;
-  (void)shell;
   return flat;
 }
 
