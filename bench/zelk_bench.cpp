@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_rounds.h"
+#include "threemf_bench.h"
 
 namespace zelk {
 
@@ -53,12 +54,16 @@ void printUsage() {
       "  of 100, against the same dots as plain lines (default size 1000000).\n"
       "  --swc times a synthetic neuron of SWC nodes (default size 100000, from\n"
       "  examples/make_neuron.py) against the same dots as a chain without branches,\n"
-      "  to STL at /r12 and to POV-Ray 3.7, each against its target of 2 times.\n",
+      "  to STL at /r12 and to POV-Ray 3.7, each against its target of 2 times.\n"
+      "  --3mf sizes the 3MF package of the helix example and of the first size of dots\n"
+      "  (default 100000, in strands of 100) at /r12 against the binary STL (target: at\n"
+      "  most half), and times it against the STL, rounds alternating the two (median\n"
+      "  ratio, target: at most 5); the work folder defaults to /dev/shm as for --dd-ratios.\n",
       stderr);
 }
 
 /// Which figures the benchmark makes.
-enum class BenchKind { Speed, Mesh, DiskFlush, DdRatios, Zelk2, Swc };
+enum class BenchKind { Speed, Mesh, DiskFlush, DdRatios, Zelk2, Swc, ThreeMf };
 
 /// The languages of --languages, split at commas.
 std::vector<std::string> splitList(const std::string& list) {
@@ -102,6 +107,8 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchKind& kind,
       kind = BenchKind::Zelk2;
     } else if (arg == "--swc") {
       kind = BenchKind::Swc;
+    } else if (arg == "--3mf") {
+      kind = BenchKind::ThreeMf;
     } else if (arg == "--sizes" && hasValue) {
       sizesGiven = true;
       bench.sizes.clear();
@@ -121,7 +128,9 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchKind& kind,
   if (kind == BenchKind::Mesh && !sizesGiven) bench.sizes = {10000, 100000};
   if (kind == BenchKind::DiskFlush && !sizesGiven) bench.sizes = {1000000};
   if (kind == BenchKind::DdRatios && !sizesGiven) bench.sizes = {100000};
-  if (kind == BenchKind::DdRatios && !workGiven && std::filesystem::is_directory("/dev/shm"))
+  if (kind == BenchKind::ThreeMf && !sizesGiven) bench.sizes = {100000};
+  if ((kind == BenchKind::DdRatios || kind == BenchKind::ThreeMf) && !workGiven &&
+      std::filesystem::is_directory("/dev/shm"))
     bench.work = "/dev/shm/zelk-bench";
   if (languages.empty()) languages = {"/l", "/w"};
   if (kind == BenchKind::Zelk2 && !sizesGiven) bench.sizes = {1000000};
@@ -487,6 +496,7 @@ int main(int argc, char** argv) {
                : kind == zelk::BenchKind::DdRatios  ? zelk::runDdRatios(bench, languages)
                : kind == zelk::BenchKind::Zelk2     ? zelk::runZelk2Benchmark(bench)
                : kind == zelk::BenchKind::Swc       ? zelk::runSwcBenchmark(bench)
+               : kind == zelk::BenchKind::ThreeMf   ? zelk::runThreeMfBenchmark(bench)
                                                     : zelk::runBenchmark(bench);
   if (!bench.keep) zelk::removeWorkFiles(bench);
   return status;

@@ -105,20 +105,23 @@ bool readPositiveNumber(std::string_view text, double& value) {
          value > 0;
 }
 
-/// True when the option is this spelling of a language: a one-letter
-/// spelling alone, a two-letter one as the option's first two characters.
-bool spellsLanguage(std::string_view spelling, char first, bool hasSecond, char second) {
-  if (spelling.empty() || first != foldToUpper(spelling[0])) return false;
-  if (spelling.size() == 1) return !hasSecond;
-  return hasSecond && second == foldToUpper(spelling[1]);
+/// True when the option (without its '/' or '-') is this spelling of a
+/// language: a one-letter spelling alone, a longer one as the option's
+/// first characters.
+bool spellsLanguage(std::string_view spelling, std::string_view option) {
+  if (spelling.empty() || option.size() < spelling.size()) return false;
+  if (spelling.size() == 1 && option.size() > 1) return false;
+  for (std::size_t at = 0; at < spelling.size(); ++at)
+    if (foldToUpper(option[at]) != foldToUpper(spelling[at])) return false;
+  return true;
 }
 
 /// Chooses the language that the option spells, as the languages table
 /// lists them; false when it spells none.
-bool applyLanguageOption(RunOptions& options, char first, bool hasSecond, char second) {
+bool applyLanguageOption(RunOptions& options, std::string_view option) {
   for (const OutputLanguage& language : outputLanguages) {
     for (const LanguageLetters& letters : language.letters) {
-      if (!spellsLanguage(letters.spelling, first, hasSecond, second)) continue;
+      if (!spellsLanguage(letters.spelling, option)) continue;
       options.dialect = language.dialect;
       switch (letters.merge) {
         case MergeChoice::Unchanged: break;
@@ -135,8 +138,9 @@ bool applyLanguageOption(RunOptions& options, char first, bool hasSecond, char s
 /// character picks between the one-letter and the two-letter option of the
 /// same first letter; later characters are ignored. False for anything the
 /// options do not list.
-bool applyFlagOption(RunOptions& options, char first, bool hasSecond, char second) {
-  if (applyLanguageOption(options, first, hasSecond, second)) return true;
+bool applyFlagOption(RunOptions& options, std::string_view option, char first, bool hasSecond,
+                     char second) {
+  if (applyLanguageOption(options, option)) return true;
   switch (first) {
     case 'S':
       if (!hasSecond) {
@@ -294,7 +298,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       continue;
     }
 
-    if (!applyFlagOption(options, first, hasSecond, second)) {
+    if (!applyFlagOption(options, option, first, hasSecond, second)) {
       rejectInvalidOption(argument);
     }
   }

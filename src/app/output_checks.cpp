@@ -7,6 +7,7 @@
 
 #include "core/run_error.h"
 #include "assembly/scene_language.h"
+#include "mesh_formats/deflate_pieces.h"
 
 namespace zelk {
 
@@ -22,6 +23,8 @@ bool opensForAppending(std::FILE* output) {
 }  // namespace
 
 void checkOutputSuitsLanguage(const RunOptions& options, std::FILE* output) {
+  if (options.dialect == OutputDialect::ThreeMf && !packageDeflateAvailable())
+    throw RunError{"\nZELK ERR: 3MF output needs zlib, which this build of ZELK lacks\n"};
   const std::string_view format =
       withLanguage(options, [](const auto& language) { return countsPatchedFormat(language); });
   if (format.empty()) return;

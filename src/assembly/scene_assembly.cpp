@@ -278,7 +278,9 @@ struct Assembly {
     try {
       step();
     } catch (const NumberOutOfRange&) {
-      run.output.buffer.resize(mark);
+      // A writer may have passed text on within the step (a 3MF object's
+      // triangles joining its vertices): what is gone has nothing to drop.
+      run.output.buffer.resize(std::min(mark, run.output.buffer.size()));
       const LineInFile located = withText(handled);
       // The line is shown as the parser holds it, without its leading blanks.
       std::string_view line = state.lastDotLine;

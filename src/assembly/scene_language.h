@@ -9,6 +9,7 @@
 #include "mesh_formats/binary_gltf.h"
 #include "mesh_formats/binary_ply.h"
 #include "mesh_formats/binary_stl.h"
+#include "mesh_formats/threemf_package.h"
 #include "raytracers/polyray.h"
 #include "raytracers/povray10.h"
 #include "raytracers/povray37.h"
@@ -58,6 +59,7 @@ decltype(auto) withLanguage(const RunOptions& options, Action&& action) {
     case D::BinaryStl: return actAs<D::BinaryStl, BinaryStlScene>(action);
     case D::BinaryGltf: return actAs<D::BinaryGltf, BinaryGltfScene>(action);
     case D::BinaryPly: return actAs<D::BinaryPly, BinaryPlyScene>(action);
+    case D::ThreeMf: return actAs<D::ThreeMf, ThreeMfScene>(action);
   }
   return actAs<D::PovRay, PovRay10Scene>(action);
 }

@@ -79,6 +79,11 @@ inline constexpr OutputLanguage outputLanguages[] = {
      .letters = {{{.spelling = "y"}}},
      .joinsHelpRowAbove = true,
      .extension = ".ply"},
+    {.dialect = OutputDialect::ThreeMf,
+     .name = "3MF",
+     .letters = {{{.spelling = "3mf"}}},
+     .helpText = "write a 3MF package for slicers (3D printing)",
+     .extension = ".3mf"},
 };
 
 /// The help screen's columns: ": " then the letters in `helpLetterColumn`
@@ -88,7 +93,12 @@ inline constexpr std::size_t helpTextColumn = 62;
 
 /// The first letters of the options that are not languages: a language's
 /// spelling must start with none of them, or the other option would take it.
-inline constexpr std::string_view otherOptionLetters = "ionftrscmdbk0123456789h?^q";
+inline constexpr std::string_view otherOptionLetters = "ionftrscmdbkh?^q";
+/// The precisions: a digit alone, so that only a spelling of one digit
+/// would meet one.
+inline constexpr std::string_view precisionLetters = "0123456789";
+/// The longest spelling: as many characters as the option's first ones.
+inline constexpr std::size_t longestSpelling = 3;
 
 /// The letters of a help row opening at `row`: "/v | x".
 constexpr std::size_t helpLettersLength(std::size_t row) {
@@ -133,10 +143,13 @@ consteval bool languagesTableHolds() {
     }
     for (const LanguageLetters& letters : language.letters) {
       if (letters.spelling.empty()) continue;
-      if (letters.spelling.size() > 2) return false;
+      if (letters.spelling.size() > longestSpelling) return false;
       for (char c : letters.spelling)
         if (c >= 'A' && c <= 'Z') return false;
       if (otherOptionLetters.find(letters.spelling[0]) != std::string_view::npos) return false;
+      if (letters.spelling.size() == 1 &&
+          precisionLetters.find(letters.spelling[0]) != std::string_view::npos)
+        return false;
       for (std::size_t other = 0; other < count; ++other)
         for (const LanguageLetters& them : outputLanguages[other].letters)
           if (&them != &letters && them.spelling == letters.spelling) return false;

@@ -5,8 +5,8 @@
 namespace zelk {
 
 /// The scene language written: POV-Ray 1.0 (the default), Vivid, PolyRay,
-/// POV-Ray 3.7, and the meshes: Wavefront OBJ, binary STL, binary glTF and
-/// binary PLY.
+/// POV-Ray 3.7, and the meshes: Wavefront OBJ, binary STL, binary glTF,
+/// binary PLY and the 3MF package.
 enum class OutputDialect {
   PovRay = 0,
   Vivid = 1,
@@ -16,6 +16,7 @@ enum class OutputDialect {
   BinaryStl = 5,
   BinaryGltf = 6,
   BinaryPly = 7,
+  ThreeMf = 8,
 };
 
 /// The language of a run without a language option.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "mesh/printed_flat.h"
 #include "scene_text/bounding_summary.h"
 #include "scene_text/file_header.h"
 
@@ -70,25 +71,6 @@ void formatIndices(std::vector<ObjIndexText>& texts, std::uint64_t first, std::s
 char* putIndex(char* at, const ObjIndexText& index) {
   std::memcpy(at, index.digits, sizeof index.digits);
   return at + index.length;
-}
-
-/// True when the triangle's corners, as printed, coincide or lie on one
-/// line. Printing moves each coordinate by half a unit of the last decimal
-/// (`quantum`) at most, so only a triangle whose height is within a few
-/// such units can flatten; only those are printed and read back to tell.
-bool printsFlat(const Vector3& a, const Vector3& b, const Vector3& c, int precision,
-                double quantum) {
-  const Vector3 ab = b - a, ac = c - a, bc = c - b;
-  const Vector3 n = cross(ab, ac);
-  const double longest = std::max({dot(ab, ab), dot(ac, ac), dot(bc, bc)});
-  // |n|² is the square of the longest edge times the height across it.
-  if (dot(n, n) > 12 * quantum * quantum * longest) return false;
-  auto printed = [&](const Vector3& p) {
-    return Vector3{valueAsWritten(precision, p.x), valueAsWritten(precision, p.y),
-                   valueAsWritten(precision, p.z)};
-  };
-  const Vector3 pa = printed(a);
-  return cross(printed(b) - pa, printed(c) - pa) == Vector3{};
 }
 
 void writeSummary(SceneText& out, int precision, const std::string& title,

@@ -153,6 +153,11 @@ TEST(CommandLine, AcceptedArgumentsGiveTheirSettings) {
       {{"/g", "/pm", "/w", "/y"},
        [](RunOptions& o) { o.dialect = OutputDialect::BinaryPly; o.mergeObjects = true; }},
       {{"/y", "/v"}, [](RunOptions& o) { o.dialect = OutputDialect::Vivid; }},
+      // /3mf: three characters, the first a digit, which alone is a precision.
+      {{"/3mf"}, [](RunOptions& o) { o.dialect = OutputDialect::ThreeMf; }},
+      {{"-3MF", "/3"}, [](RunOptions& o) { o.dialect = OutputDialect::ThreeMf; o.precision = 3; }},
+      {{"/3Mfx", "/g"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryGltf; }},
+      {{"/l", "/3mf"}, [](RunOptions& o) { o.dialect = OutputDialect::ThreeMf; }},
       // Mesh resolution: a value option like /f, with its sign; 3 to 1000.
       {{"/r12"}, [](RunOptions& o) { o.meshResolution = 12; }},
       {{"/R", "12"}, [](RunOptions& o) { o.meshResolution = 12; }},
@@ -299,6 +304,8 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
   const std::vector<RefusedCase> cases = {
       // Invalid forms, reported as typed.
       {{"/dx"}, invalid("/dx")},
+      {{"/3m"}, invalid("/3m")},
+      {{"/3x"}, invalid("/3x")},
       {{"/vx"}, invalid("/vx")},
       {{"/^x"}, invalid("/^x")},
       {{"/c2"}, invalid("/c2")},

@@ -42,6 +42,7 @@ TEST(ConsoleTexts, HelpScreenIsBannerBoxAndLineFeed) {
       "\n: /p | pm   : write POV-Ray 3.7 syntax, with union or merge                 :"
       "\n: /w | l    : write a Wavefront OBJ or binary STL mesh                      :"
       "\n: /g | y    : write a binary glTF (.glb) or binary PLY mesh                 :"
+      "\n: /3mf      : write a 3MF package for slicers (3D printing)                 :"
       "\n: /r#       : mesh Resolution: segments around a circle - default = 24      :"
       "\n: /u[size]  : one watertight solid per object, voxel size in file units     :"
       "\n: /so | co  : generate Spheres or Connectors Only                           :"

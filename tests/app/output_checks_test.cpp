@@ -35,6 +35,8 @@ TEST(OutputChecks, StlNeedsAnOutputWhosePositionCanBeSet) {
   EXPECT_EQ(verdict(OutputDialect::BinaryGltf, pipe), "\nZELK ERR: glTF output must be a file\n");
   EXPECT_EQ(verdict(OutputDialect::BinaryPly, file), "accepted");
   EXPECT_EQ(verdict(OutputDialect::BinaryPly, pipe), "\nZELK ERR: PLY output must be a file\n");
+  EXPECT_EQ(verdict(OutputDialect::ThreeMf, file), "accepted");
+  EXPECT_EQ(verdict(OutputDialect::ThreeMf, pipe), "\nZELK ERR: 3MF output must be a file\n");
   // Every other language streams.
   for (OutputDialect dialect : {OutputDialect::PovRay, OutputDialect::Vivid, OutputDialect::PolyRay,
                                 OutputDialect::PovRay37, OutputDialect::WavefrontObj}) {
@@ -55,6 +57,8 @@ TEST(OutputChecks, StlRefusesAFileOpenedForAppending) {
   ASSERT_NE(updating, nullptr);
   EXPECT_EQ(verdict(OutputDialect::BinaryStl, appending), "\nZELK ERR: STL output must be a file\n");
   EXPECT_EQ(verdict(OutputDialect::BinaryStl, updating), "accepted");
+  EXPECT_EQ(verdict(OutputDialect::ThreeMf, appending), "\nZELK ERR: 3MF output must be a file\n");
+  EXPECT_EQ(verdict(OutputDialect::ThreeMf, updating), "accepted");
   for (OutputDialect dialect : {OutputDialect::PovRay, OutputDialect::Vivid, OutputDialect::PolyRay,
                                 OutputDialect::PovRay37, OutputDialect::WavefrontObj}) {
     EXPECT_EQ(verdict(dialect, appending), "accepted");

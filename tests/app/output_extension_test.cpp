@@ -23,6 +23,8 @@ TEST(OutputExtension, ChoosesTheLanguageOnlyWithoutALanguageOption) {
       {{"/ox.STL"}, OutputDialect::BinaryStl},
       {{"/o", "models/Molecule.Glb"}, OutputDialect::BinaryGltf},
       {{"/o", "x.ply"}, OutputDialect::BinaryPly},
+      {{"/o", "Spring.3MF"}, OutputDialect::ThreeMf},
+      {{"/3mf", "/o", "x.stl"}, OutputDialect::ThreeMf},
       {{"/o", "x.glb", "/o", "x.pov"}, OutputDialect::PovRay},  // the last name counts
       {{"/o", "x.pov", "/o", "x.ply"}, OutputDialect::BinaryPly},
       {{"/o", "x.pov"}, OutputDialect::PovRay},

@@ -20,7 +20,8 @@ TEST(OutputExtensionRun, TheExtensionChoosesTheMeshLanguage) {
     std::vector<std::string> options;  ///< the same language chosen by its option
   };
   const std::vector<Case> cases = {
-      {"x.obj", {"/w"}}, {"x.STL", {"/l"}}, {"x.Glb", {"/g"}}, {"x.ply", {"/y"}}, {"x.pov", {}},
+      {"x.obj", {"/w"}}, {"x.STL", {"/l"}}, {"x.Glb", {"/g"}}, {"x.ply", {"/y"}}, {"x.3mf", {"/3mf"}},
+      {"x.pov", {}},
       {"x.inc", {}},     {"x.txt", {}},
   };
   for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "core/output_languages.h"
 #include "e2e/e2e_support.h"
+#include "support/zip_files.h"
 
 namespace zelk::testing {
 namespace {
@@ -79,6 +80,12 @@ std::map<OutputDialect, std::string> bytesOfZeroDot() {
            "element vertex 0\nproperty float x\nproperty float y\nproperty float z\n"
            "property float nx\nproperty float ny\nproperty float nz\n"
            "element face 0\nproperty list uchar uint vertex_indices\nend_header\n"},
+      // A package of no object: the content types, the relationship to the
+      // model, and the model's metadata, empty resources and build.
+      {OutputDialect::ThreeMf, zipOfEntries({{"[Content_Types].xml", threeMfContentTypesText},
+                                             {"_rels/.rels", threeMfRelationshipsText},
+                                             {"3D/3dmodel.model", threeMfModelOf("")}},
+                                            "3D/3dmodel.model")},
   };
 }
 
@@ -142,7 +149,8 @@ TEST(OutputLanguages, EachIsReachableDocumentedAndWrittenToTheByte) {
       const std::string spelling(letters.spelling);
       SCOPED_TRACE(spelling);
       std::string upper = spelling;
-      for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
+      for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
       for (const std::string& typed : {"/" + spelling, "-" + upper, spelling}) {
         const RunOptions options = parseCommandLine({"/pm", typed}).options;
         EXPECT_EQ(options.dialect, language.dialect) << typed;
