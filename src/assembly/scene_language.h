@@ -48,6 +48,7 @@ decltype(auto) withLanguage(const RunOptions& options, Action&& action) {
       case D::BinaryStl: return actAs<D::BinaryStl, SolidScene<BinaryStlFormat>>(action);
       case D::BinaryGltf: return actAs<D::BinaryGltf, SolidScene<BinaryGltfFormat>>(action);
       case D::BinaryPly: return actAs<D::BinaryPly, SolidScene<BinaryPlyFormat>>(action);
+      case D::ThreeMf: return actAs<D::ThreeMf, SolidScene<ThreeMfFormat>>(action);
     }
   }
   switch (options.dialect) {

@@ -34,7 +34,8 @@ inline bool isMeshDialect(OutputDialect dialect) {
     case OutputDialect::WavefrontObj:
     case OutputDialect::BinaryStl:
     case OutputDialect::BinaryGltf:
-    case OutputDialect::BinaryPly: return true;
+    case OutputDialect::BinaryPly:
+    case OutputDialect::ThreeMf: return true;
   }
   return false;
 }

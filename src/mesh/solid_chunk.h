@@ -20,7 +20,7 @@ namespace zelk {
 struct SolidChunk {
   std::vector<Vector3> positions;        ///< per local vertex
   std::vector<Vector3> normals;          ///< per fresh vertex: outward, unit, from the field's gradient
-  std::vector<DotColour> colours;        ///< per fresh vertex, where the file has colours
+  std::vector<DotColour> colours;        ///< per local vertex, where the file has colours
   std::vector<std::uint64_t> number;     ///< per local vertex: its number in the object
   std::size_t fresh = 0;                 ///< local vertices [0, fresh) are new
   std::vector<std::array<std::uint32_t, 3>> triangles;  ///< local corners, counter-clockwise from outside

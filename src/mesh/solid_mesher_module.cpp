@@ -519,7 +519,7 @@ struct SlabMesher {
     chunk.positions.assign(fresh + old.size(), {});
     chunk.number.assign(fresh + old.size(), 0);
     chunk.normals.assign(fresh, {});
-    chunk.colours.assign(settings.coloured ? fresh : 0, {});
+    chunk.colours.assign(settings.coloured ? fresh + old.size() : 0, {});
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, fresh), [&](const auto& range) {
       for (std::size_t i = range.begin(); i != range.end(); ++i) {
         const Vector3& at = placed[freshPoint[i]];
@@ -532,6 +532,9 @@ struct SlabMesher {
     });
     for (std::size_t j = 0; j < old.size(); ++j) {
       chunk.positions[fresh + j] = fromSlabAxes(placed[old[j].first], plan.axis);
+      if (settings.coloured)
+        chunk.colours[fresh + j] = pieceColourAt(*nearPieces(field, placed[old[j].first], h).nearest,
+                                                 placed[old[j].first]);
       chunk.number[fresh + j] = old[j].second;
     }
     chunk.triangles.resize(corners.size());

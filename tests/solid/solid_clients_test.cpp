@@ -174,6 +174,18 @@ TEST(SolidVolume, PrusaSlicerReadsTheHelixAsOneManifoldPartOfTheUnionsVolume) {
   EXPECT_NEAR(figure(info.console, "volume ="), reference, 0.005 * reference) << info.console;
 }
 
+TEST(SolidVolume, PrusaSlicerReadsEach3mfObjectAsOneManifoldPart) {
+  if (!solidMeshesBuilt) GTEST_SKIP() << "built without OpenVDB";
+  if (!onPath("prusa-slicer")) GTEST_SKIP() << "prusa-slicer is not installed";
+  testing::TempFolder folder;
+  convert(folder.path, (sourceFolder / "examples" / "rainbow.zlk").string(), "rainbow.3mf", {"/3mf"});
+  const testing::ProgramRun info = testing::runProgram("prusa-slicer", folder.path, {"--info", "rainbow.3mf"});
+  ASSERT_EQ(info.status, 0) << info.console;
+  EXPECT_NE(info.console.find("manifold = yes"), std::string::npos) << info.console;
+  EXPECT_EQ(info.console.find("manifold = no"), std::string::npos) << info.console;
+  EXPECT_EQ(figure(info.console, "number_of_parts ="), 1) << info.console;
+}
+
 TEST(SolidVolume, PrusaSlicerSlicesTheHelix) {
   if (!solidMeshesBuilt) GTEST_SKIP() << "built without OpenVDB";
   if (!onPath("prusa-slicer")) GTEST_SKIP() << "prusa-slicer is not installed";
