@@ -57,7 +57,7 @@ TEST(ConsoleTexts, HelpScreenIsBannerBoxAndLineFeed) {
   EXPECT_EQ(helpScreenText(), expected);
 }
 
-// Independent of the transcription above: the box is 27 framed lines of 77
+// Independent of the transcription above: the box is 28 framed lines of 77
 // characters, the percent sign appears once, and there is no closing rule.
 TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
   const std::string screen = helpScreenText();
@@ -75,7 +75,7 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  ASSERT_EQ(lines.size(), 28U);
+  ASSERT_EQ(lines.size(), 29U);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE("box line " + std::to_string(i + 1));
     EXPECT_EQ(lines[i].size(), 77U);

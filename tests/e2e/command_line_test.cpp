@@ -44,7 +44,7 @@ TEST(CommandLineRun, NoArgumentsShowTheHelpScreenAndSucceed) {
     EXPECT_TRUE(line.starts_with(": ") && line.ends_with(" :")) << line;
     begin = end + 1;
   }
-  EXPECT_EQ(lines, 28u);
+  EXPECT_EQ(lines, 29u);
   EXPECT_NE(box.find("default = 0 % of primary bound value  :"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(folder.path)) << "no file may be opened";
 }
