@@ -12,6 +12,7 @@
 #include "core/output_languages.h"
 #include "core/run_error.h"
 #include "mesh/solid_builder.h"
+#include "mesh_formats/meshopt_codec.h"
 
 namespace zelk {
 
@@ -142,6 +143,17 @@ bool applyFlagOption(RunOptions& options, std::string_view option, char first, b
                      char second) {
   if (applyLanguageOption(options, option)) return true;
   switch (first) {
+    case 'G':
+      // /gi and /gz write glTF, as /g does, and change how; they combine.
+      if (second == 'I') {
+        options.gltfInstances = true;
+      } else if (second == 'Z') {
+        options.gltfCompressed = true;
+      } else {
+        return false;
+      }
+      options.dialect = OutputDialect::BinaryGltf;
+      return true;
     case 'S':
       if (!hasSecond) {
         options.useSpherePrimitives = true;
@@ -220,6 +232,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   RunOptions& options = commandLine.options;
   bool badSplineTolerance = false;
   bool badVoxelSize = false;  ///< the last /u had a size that is not a positive number
+  bool badMeshTolerance = false;
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     // An argument ends at its first NUL, as it does when it comes from the
     // process's argument vector.
@@ -249,6 +262,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     const char* missing = nullptr;
     std::string* name = nullptr;
     bool resolution = false;
+    bool tolerance = false;
     switch (first) {
       case 'I': missing = "ZELK ERR: Missing input filename"; name = &options.inputName; break;
       case 'O': missing = "ZELK ERR: Missing output filename"; name = &options.outputName; break;
@@ -256,6 +270,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       case 'T': missing = "ZELK ERR: Missing texture name"; name = &options.textureName; break;
       case 'F': missing = "ZELK ERR: Missing fudge value"; break;
       case 'R': missing = "ZELK ERR: Missing mesh resolution"; resolution = true; break;
+      case 'A': missing = "ZELK ERR: Missing mesh tolerance"; tolerance = true; break;
       default: break;
     }
     if (missing != nullptr) {
@@ -272,6 +287,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         *name = std::string(value);
       } else if (resolution) {
         options.meshResolution = readMeshResolution(value);
+      } else if (tolerance) {
+        badMeshTolerance = !readPositiveNumber(value, options.meshTolerance);
       } else {
         options.fudgePercent = readFudgeValue(value);
       }
@@ -313,14 +330,32 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (options.meshResolution < 3 || options.meshResolution > 1000) {
     throw RunError{"\nZELK ERR: mesh resolution must be 3 to 1000\n"};
   }
+  if (badMeshTolerance) {
+    throw RunError{"\nZELK ERR: the mesh tolerance of /a must be a positive number\n"};
+  }
   if (badVoxelSize) {
     throw RunError{"\nZELK ERR: the voxel size of /u must be a positive number\n"};
+  }
+  if (options.gltfCompressed && options.dialect == OutputDialect::BinaryGltf &&
+      !meshoptAvailable()) {
+    throw RunError{
+        "\nZELK ERR: /gz needs meshoptimizer, which this build lacks (libmeshoptimizer-dev)\n"};
   }
   if (badSplineTolerance) {
     throw RunError{"\nZELK ERR: the spline tolerance of /k must be a positive number\n"};
   }
   if (options.solid && !isMeshDialect(options.dialect)) {
     throw RunError{"\nZELK ERR: solid meshes (/u) need a mesh language: /w, /l, /g or /y\n"};
+  }
+  // A solid has no spheres or connectors to share as copies, and its indices
+  // reach back over the whole solid, so that compressing it would hold it
+  // whole in memory.
+  if (options.solid && options.dialect == OutputDialect::BinaryGltf && options.gltfInstances) {
+    throw RunError{"\nZELK ERR: /u and /gi cannot be combined: a solid has no spheres to share\n"};
+  }
+  if (options.solid && options.dialect == OutputDialect::BinaryGltf && options.gltfCompressed) {
+    throw RunError{
+        "\nZELK ERR: /u and /gz cannot be combined: solids are written uncompressed (/g)\n"};
   }
   if (options.solid && !solidMeshesBuilt) {
     throw RunError{std::string(solidMeshesMissingText)};

@@ -39,6 +39,7 @@ constexpr std::string_view optionBoxBeforeLanguages[] = {
 /// The rest of the box, after the rows of the output languages.
 constexpr std::string_view optionBoxAfterLanguages[] = {
     "\n: /r#       : mesh Resolution: segments around a circle - default = 24      :",
+    "\n: /a#       : mesh chord tolerance: segments follow each radius             :",
     "\n: /u[size]  : one watertight solid per object, voxel size in file units     :",
     "\n: /so | co  : generate Spheres or Connectors Only                           :",
     "\n: /d        : do not include ZELK #declar-ations in output                  :",
@@ -62,6 +63,7 @@ void appendLanguageRows(std::string& text) {
   for (std::size_t row = 0; row < std::size(outputLanguages); ++row) {
     if (outputLanguages[row].helpText.empty()) continue;
     std::string letters;
+    std::string optionRows;
     for (std::size_t at = row; at < std::size(outputLanguages); ++at) {
       if (at != row && !outputLanguages[at].joinsHelpRowAbove) break;
       for (const LanguageLetters& spelling : outputLanguages[at].letters) {
@@ -69,12 +71,14 @@ void appendLanguageRows(std::string& text) {
         letters += letters.empty() ? "/" : " | ";
         letters += spelling.spelling;
       }
+      optionRows += outputLanguages[at].optionsHelpRow;
     }
     text += "\n: ";
     appendPadded(text, letters, helpLetterColumn);
     text += ": ";
     appendPadded(text, outputLanguages[row].helpText, helpTextColumn);
     text += ":";
+    text += optionRows;
   }
 }
 

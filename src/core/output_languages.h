@@ -42,6 +42,9 @@ struct OutputLanguage {
   /// language option is given. Empty for a language whose files are named
   /// as any other (".pov" and ".inc" suit every scene language).
   std::string_view extension{};
+  /// A whole help row (its leading line feed included) of the options that
+  /// change how this language is written, shown after its language's row.
+  std::string_view optionsHelpRow{};
 };
 
 inline constexpr OutputLanguage outputLanguages[] = {
@@ -73,7 +76,9 @@ inline constexpr OutputLanguage outputLanguages[] = {
      .name = "binary glTF",
      .letters = {{{.spelling = "g"}}},
      .helpText = "write a binary glTF (.glb) or binary PLY mesh",
-     .extension = ".glb"},
+     .extension = ".glb",
+     .optionsHelpRow =
+         "\n: /gi | gz  : glTF: spheres shared as instances | meshopt-compressed        :"},
     {.dialect = OutputDialect::BinaryPly,
      .name = "binary PLY",
      .letters = {{{.spelling = "y"}}},
@@ -93,7 +98,7 @@ inline constexpr std::size_t helpTextColumn = 62;
 
 /// The first letters of the options that are not languages: a language's
 /// spelling must start with none of them, or the other option would take it.
-inline constexpr std::string_view otherOptionLetters = "ionftrscmdbkh?^q";
+inline constexpr std::string_view otherOptionLetters = "ionftrascmdbkh?^q";
 /// The precisions: a digit alone, so that only a spelling of one digit
 /// would meet one.
 inline constexpr std::string_view precisionLetters = "0123456789";
@@ -141,6 +146,10 @@ consteval bool languagesTableHolds() {
       for (std::size_t other = 0; other < at; ++other)
         if (outputLanguages[other].extension == language.extension) return false;
     }
+    if (!language.optionsHelpRow.empty() &&
+        (language.optionsHelpRow.size() != 1 + 2 + helpLetterColumn + 2 + helpTextColumn + 1 ||
+         isDefault))
+      return false;
     for (const LanguageLetters& letters : language.letters) {
       if (letters.spelling.empty()) continue;
       if (letters.spelling.size() > longestSpelling) return false;

@@ -52,6 +52,12 @@ struct RunOptions {
   OutputDialect dialect = defaultDialect;
   bool mergeObjects = false;          ///< /pm: POV-Ray 3.7 merge instead of union
   long long meshResolution = 24;      ///< /r: segments around every circle of a mesh
+  /// /a#: the largest distance a mesh's chords may stray from their true
+  /// circles, in the file's units; each shell then takes the fewest segments
+  /// (at most /r) that keep to it. 0: every shell has /r segments.
+  double meshTolerance = 0.0;
+  bool gltfInstances = false;         ///< /gi: glTF spheres and cylinders as instances
+  bool gltfCompressed = false;        ///< /gz: glTF meshopt-compressed and quantised
   bool useSpherePrimitives = false;   ///< /s
   bool closeLoop = false;             ///< /c
   bool smoothTubes = false;           ///< /k: a spline through the dots of every chain

@@ -67,6 +67,7 @@ void clearShell(MeshShell& shell) {
   shell.ends.clear();
   shell.sphere = false;
   shell.layout = 0;
+  shell.straight = false;
 }
 
 /// Which of a cone piece's ends are apexes and which of the connector's dots
@@ -226,8 +227,11 @@ bool makeStraightShell(MeshShell& shell, const MeshResolution& resolution, const
     clearShell(shell);
     return false;
   }
-  return makeOrderedShell(shell, resolution, directionOf(geometry), {from.x, from.y, from.z},
-                          from.radius, {to.x, to.y, to.z}, from.radius, turn);
+  const bool made =
+      makeOrderedShell(shell, resolution, directionOf(geometry), {from.x, from.y, from.z},
+                       from.radius, {to.x, to.y, to.z}, from.radius, turn);
+  shell.straight = made;
+  return made;
 }
 
 std::optional<ShellKind> straightShellKind(const DotPoint& from, const DotPoint& to) {
@@ -244,6 +248,7 @@ std::optional<ShellKind> taperedShellKind(const DotPoint& from, const SegmentGeo
 bool makeTaperedShell(MeshShell& shell, const MeshResolution& resolution, const DotPoint& from,
                       const SegmentGeometry& geometry, const TaperedShape& shape, int turn) {
   const ConeEnds ends = computeConeEnds(shape, from, geometry);
+  shell.straight = false;
   return makeOrderedShell(shell, resolution, directionOf(geometry),
                           {ends.basePoint.x, ends.basePoint.y, ends.basePoint.z}, ends.baseRadius,
                           {ends.apexPoint.x, ends.apexPoint.y, ends.apexPoint.z}, ends.apexRadius,

@@ -1,20 +1,59 @@
+#include <algorithm>
+#include <cmath>
+
 #include "geometry/mesh_shell.h"
 
 namespace zelk {
 
-void startMeshMaker(MeshMaker& maker, int segments) {
+int segmentsForTolerance(double radius, double tolerance, int most) {
+  if (!(tolerance > 0) || !(radius > 0) || !std::isfinite(radius)) return most;
+  const double pi = std::acos(-1.0);
+  const double cosine = 1 - tolerance / radius;
+  if (cosine <= -1) return std::min(3, most);  // a tolerance past the diameter
+  // acos of 1 (a tolerance lost against the radius) is 0: infinitely many.
+  const double n = std::ceil(pi / std::acos(cosine));
+  if (!(n < most)) return most;
+  return n < 3 ? 3 : static_cast<int>(n);
+}
+
+void startMeshMaker(MeshMaker& maker, int segments, double tolerance) {
   maker.resolution = makeMeshResolution(segments);
+  maker.tolerance = tolerance;
+  maker.resolutions.clear();
   maker.sphere = {};
   maker.shell = nullptr;
   maker.turns = {};
+}
+
+const MeshResolution& resolutionFor(MeshMaker& maker, double radius, bool sphere) {
+  const int most = maker.resolution.segments;
+  int n = segmentsForTolerance(radius, maker.tolerance, most);
+  // A sphere's meridians span pi / bands: where that is more than a step
+  // around (an odd count), one step more keeps them within the tolerance too.
+  if (sphere && n < most && 2 * sphereBandsFor(n) < n) ++n;
+  if (n == most) return maker.resolution;
+  if (maker.resolutions.size() <= static_cast<std::size_t>(n)) maker.resolutions.resize(n + 1);
+  MeshResolution& tables = maker.resolutions[static_cast<std::size_t>(n)];
+  if (tables.segments == 0) tables = makeMeshResolution(n);
+  return tables;
+}
+
+double straightShellRadius(const DotPoint& from) { return from.radius; }
+
+double taperedShellRadius(const DotPoint& from, const SegmentGeometry& geometry,
+                          const TaperedShape& shape) {
+  const ConeEnds ends = computeConeEnds(shape, from, geometry);
+  return std::max(ends.baseRadius, ends.apexRadius);
 }
 
 bool makeDotShell(MeshMaker& maker, const DotPoint& dot) {
   if (!dotShellKind(dot)) return false;
   MeshShell& sphere = maker.sphere;
   maker.shell = &sphere;
-  if (sphere.triangles.empty()) {
-    makeSphereShell(sphere, maker.resolution, dot);
+  const MeshResolution& resolution = resolutionFor(maker, dot.radius, true);
+  if (sphere.triangles.empty() ||
+      sphere.layout != shellLayoutOf(ShellKind::Sphere, resolution.segments)) {
+    makeSphereShell(sphere, resolution, dot);
     return true;
   }
   sphere.centre = {dot.x, dot.y, dot.z};
@@ -30,14 +69,17 @@ bool makeDotShell(MeshMaker& maker, const DotPoint& dot) {
 bool makeStraightConnectorShell(MeshMaker& maker, const DotPoint& from, const DotPoint& to,
                                 const SegmentGeometry& geometry) {
   maker.shell = &maker.connector;
-  return makeStraightShell(maker.connector, maker.resolution, from, to, geometry,
+  const MeshResolution& resolution = resolutionFor(maker, straightShellRadius(from));
+  return makeStraightShell(maker.connector, resolution, from, to, geometry,
                            nextConnectorTurn(maker.turns, from, to));
 }
 
 bool makeTaperedConnectorShell(MeshMaker& maker, const DotPoint& from, const DotPoint& to,
                                const SegmentGeometry& geometry, const TaperedShape& shape) {
   maker.shell = &maker.connector;
-  return makeTaperedShell(maker.connector, maker.resolution, from, geometry, shape,
+  const MeshResolution& resolution =
+      resolutionFor(maker, taperedShellRadius(from, geometry, shape));
+  return makeTaperedShell(maker.connector, resolution, from, geometry, shape,
                           nextConnectorTurn(maker.turns, from, to));
 }
 

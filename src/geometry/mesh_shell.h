@@ -42,6 +42,9 @@ struct MeshShell {
   /// too, so that a format knows a shell's indexing again without comparing
   /// its triangles; 0 where unknown.
   std::uint32_t layout = 0;
+  /// A straight connector's (a cylinder of its first dot's radius), which a
+  /// format may write as a copy of one unit cylinder.
+  bool straight = false;
 };
 
 /// The angles of a mesh resolution, computed once for a run: `segments`
@@ -79,7 +82,15 @@ struct ShellSize {
   /// The distinct pairs of position and normal among the triangles'
   /// corners: the vertices an indexed format (glTF, PLY) writes.
   std::uint64_t vertices = 0;
+  ShellKind kind = ShellKind::Sphere;  ///< the shell's kind
+  int segments = 0;                    ///< around its circles
+  bool straight = false;               ///< a straight connector's (MeshShell::straight)
 };
+
+/// The segments around the circles of a shell of layout `layout` (nonzero).
+inline int segmentsOfLayout(std::uint32_t layout) {
+  return static_cast<int>((layout & 0x7FFFFFFFu) >> 3);
+}
 
 /// The size of every shell of `kind` at `resolution`: the one place that
 /// knows it, so that a format that counts its shells ahead (to lay out its
@@ -146,19 +157,40 @@ struct ConnectorTurns {
 /// it and the one written after that, of turns 0 and 1.
 int nextConnectorTurn(ConnectorTurns& turns, const DotPoint& from, const DotPoint& to);
 
+/// The fewest segments around a circle of `radius` whose chords keep within
+/// `tolerance` of it, n = ceil(pi / acos(1 - tolerance / radius)), from 3 to
+/// `most`; `most` where there is no tolerance (0) or the radius is not a
+/// positive finite number.
+int segmentsForTolerance(double radius, double tolerance, int most);
+
 /// What a mesh language keeps to make its shells over a run: the tables of
 /// its resolution, the shell being made (reused from shell to shell) and the
 /// turns of the connectors so far.
 struct MeshMaker {
-  MeshResolution resolution;
+  MeshResolution resolution;  ///< the tables of /r, the most segments of any shell
+  /// /a: each shell's segments follow its radius (0: all have /r), and the
+  /// tables of each count met so far, by count (at most /r of them).
+  double tolerance = 0;
+  std::vector<MeshResolution> resolutions;
   MeshShell sphere;      ///< the last sphere: its normals and triangles serve every dot
   MeshShell connector;   ///< the last connector
   const MeshShell* shell = nullptr;  ///< the shell made last
   ConnectorTurns turns;
 };
 
-/// Sets the maker up for `segments` around every circle.
-void startMeshMaker(MeshMaker& maker, int segments);
+/// Sets the maker up for `segments` around every circle, or, with a
+/// `tolerance` above 0, for at most `segments` as each radius needs.
+void startMeshMaker(MeshMaker& maker, int segments, double tolerance = 0);
+
+/// The tables of the circles of a shell whose largest radius is `radius`; a
+/// sphere's (`sphere`) keep its meridians within the tolerance too.
+const MeshResolution& resolutionFor(MeshMaker& maker, double radius, bool sphere = false);
+
+/// The largest radius of a shell, which sets its segments under /a: a
+/// sphere's, a cylinder's (its first dot's), a cone piece's larger rim.
+double straightShellRadius(const DotPoint& from);
+double taperedShellRadius(const DotPoint& from, const SegmentGeometry& geometry,
+                          const TaperedShape& shape);
 
 /// Makes the sphere shell of `dot` (`maker.shell` then points to it); false
 /// for a dot of radius 0 or less, which draws nothing. Every sphere of a run

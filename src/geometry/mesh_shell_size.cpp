@@ -2,7 +2,9 @@
 
 namespace zelk {
 
-ShellSize shellSizeOf(ShellKind kind, const MeshResolution& resolution) {
+namespace {
+
+ShellSize countsOf(ShellKind kind, const MeshResolution& resolution) {
   const std::uint64_t n = static_cast<std::uint64_t>(resolution.segments);
   switch (kind) {
     case ShellKind::Sphere: {
@@ -22,6 +24,15 @@ ShellSize shellSizeOf(ShellKind kind, const MeshResolution& resolution) {
       return {n + 2, 2 * n, 2 * n + 2};
   }
   return {};  // not reached: every kind is handled above
+}
+
+}  // namespace
+
+ShellSize shellSizeOf(ShellKind kind, const MeshResolution& resolution) {
+  ShellSize size = countsOf(kind, resolution);
+  size.kind = kind;
+  size.segments = resolution.segments;
+  return size;
 }
 
 std::optional<ShellKind> dotShellKind(const DotPoint& dot) {

@@ -8,6 +8,7 @@ void makeSphereShell(MeshShell& shell, const MeshResolution& resolution, const D
   shell.triangles.clear();
   shell.ends.clear();
   shell.sphere = true;
+  shell.straight = false;
   shell.centre = {dot.x, dot.y, dot.z};
   shell.radius = dot.radius;
   shell.layout = shellLayoutOf(ShellKind::Sphere, resolution.segments);

@@ -58,15 +58,19 @@ void writeMadeShell(MeshScene<F>& scene, SceneText& out, const RunOptions& optio
   scene.strand.drawn = true;
 }
 
-/// Counts a shell of `kind` (none: nothing to draw) in the format's counting
-/// pass, opening its strand first where it is the strand's first, as
-/// writeMadeShell does, without making the shell.
+/// Counts a shell of `kind` (none: nothing to draw) whose largest radius is
+/// `radius` in the format's counting pass, opening its strand first where
+/// it is the strand's first, as writeMadeShell does, without making the
+/// shell.
 template <MeshFormat F>
 void countShell(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
-                std::optional<ShellKind> kind) {
+                std::optional<ShellKind> kind, double radius, bool straight = false) {
   if (!kind) return;
   if (!scene.strand.drawn) startMeshStrand(scene.format, out, options, scene.strand);
-  countMeshShell(scene.format, shellSizeOf(*kind, scene.mesh.resolution));
+  ShellSize size =
+      shellSizeOf(*kind, resolutionFor(scene.mesh, radius, *kind == ShellKind::Sphere));
+  size.straight = straight;
+  countMeshShell(scene.format, size);
   scene.strand.drawn = true;
 }
 
@@ -83,7 +87,7 @@ void colourConnector(MeshScene<F>& scene, const DotPoint& from, const DotPoint& 
 template <MeshFormat F>
 void writeSceneStart(MeshScene<F>& scene, SceneText& out, const RunOptions& options,
                      const SceneFacts& facts) {
-  startMeshMaker(scene.mesh, static_cast<int>(options.meshResolution));
+  startMeshMaker(scene.mesh, static_cast<int>(options.meshResolution), options.meshTolerance);
   scene.strand = {};  // a counting pass went through the strands before
   scene.coloured = facts.hasColours;
   startMesh(scene.format, out, options, facts);
@@ -111,7 +115,8 @@ void writeSceneEnd(MeshScene<F>& scene, SceneText& out, const RunOptions& option
 template <MeshFormat F>
 void writeDot(MeshScene<F>& scene, SceneText& out, const RunOptions& options, const DotPoint& dot,
               DotRole) {
-  if (isCountingShells(scene.format)) return countShell(scene, out, options, dotShellKind(dot));
+  if (isCountingShells(scene.format))
+    return countShell(scene, out, options, dotShellKind(dot), dot.radius);
   if (!makeDotShell(scene.mesh, dot)) return;
   if (scene.coloured) scene.colours.assign(scene.mesh.shell->positions.size(), vertexColourOf(dot));
   writeMadeShell(scene, out, options);
@@ -124,9 +129,11 @@ void writeConnector(MeshScene<F>& scene, SceneText& out, const RunOptions& optio
                     const DotPoint& from, const DotPoint& to, const ConnectorShape& connector) {
   const bool tapered = connector.kind == ConnectorKind::Cone;
   if (isCountingShells(scene.format))
-    return countShell(scene, out, options,
-                      tapered ? taperedShellKind(from, connector.geometry, connector.taper)
-                              : straightShellKind(from, to));
+    return tapered ? countShell(scene, out, options,
+                                taperedShellKind(from, connector.geometry, connector.taper),
+                                taperedShellRadius(from, connector.geometry, connector.taper))
+                   : countShell(scene, out, options, straightShellKind(from, to),
+                                straightShellRadius(from), true);
   scene.mesh.turns.branch = connector.branch;
   const bool made =
       tapered ? makeTaperedConnectorShell(scene.mesh, from, to, connector.geometry, connector.taper)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +39,29 @@ struct BinaryGltfFormat {
   GltfStrandRecord strand;  ///< the strand being drawn
   LinearColours colours;    ///< one shell's colours, linear, reused
   std::vector<float> solidFloats;  ///< a solid chunk's positions as float32, reused
+  /// A strand has begun but has no node yet: it gets one with its first
+  /// shell that is not a copy (/gi), so that a strand of copies only has
+  /// none.
+  bool strandWaiting = false;
+  bool strandOpen = false;  ///< the strand being written has its node
+  // /gi: the copies, counted by slot (gltf_instances.h) in the counting
+  // pass, then written by group into their runs.
+  bool copies = false;                   ///< /gi is on
+  std::vector<std::uint64_t> slotCounts;  ///< per slot, in the counting pass
+  std::vector<std::size_t> groupOfSlot;   ///< per slot, its group
+  std::vector<std::uint64_t> copiesWritten;  ///< per group
+  /// Per group, its runs of translations, scales and rotations or colours.
+  std::vector<std::array<FilledSpace, 3>> copyRuns;
+  // /gz: each record's vertices and indices, kept until it ends (at most
+  // gltfRecordVertices vertices but for one larger shell), then compressed.
+  bool compressed = false;
+  long long strandNumber = 0;             ///< of the strand being written
+  std::uint64_t countedRecordVertices = 0;  ///< the counting pass's record so far
+  std::string recordVertices;             ///< as written, layout.vertexSize apiece
+  std::vector<std::uint32_t> recordIndices;
+  std::string scratch;                    ///< one shell's vertices as /g writes them
+  std::uint64_t compressedWritten = 0;    ///< bytes of compressed records so far
+  FilledSpace views;                      ///< the records' buffer views
 };
 
 /// The GLB header, the JSON but for the strands' nodes and accessors, and
@@ -63,22 +87,21 @@ inline std::string_view countsPatchedFormat(const BinaryGltfFormat&) { return "g
 inline bool writesColours(const BinaryGltfFormat&) { return true; }
 /// The lengths come first in the file: every conversion is counted first.
 inline bool wantsCountingPass(const BinaryGltfFormat&) { return true; }
-inline void endCountingPass(BinaryGltfFormat& format) { format.counted = true; }
 /// The counting pass counts each shell by its size, without making it.
+/// The groups of copies found (/gi), and the bounds of their unit shells.
+void endCountingPass(BinaryGltfFormat& format);
 inline bool isCountingShells(const BinaryGltfFormat& format) { return !format.counted; }
-inline void countMeshShell(BinaryGltfFormat& format, const ShellSize& size) {
-  format.totals.vertices += size.vertices;
-  format.totals.indices += 3 * size.triangles;
-}
+void countMeshShell(BinaryGltfFormat& format, const ShellSize& size);
 
 /// The chunk's fresh vertices at the end of the output, its indices (from
-/// the strand's first vertex, as the accessors count) into their place.
+/// the strand's first vertex, as the accessors count) into their place. A
+/// solid is one record of its strand, uncompressed and with no copies (the
+/// command line refuses /u with /gi or /gz): its indices reach back over
+/// the whole solid, so it cannot be cut into records as shells are.
 bool writeSolidChunk(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
                      const SolidChunk& chunk);
-inline void countSolidChunk(BinaryGltfFormat& format, const SolidChunkSize& size) {
-  format.totals.vertices += size.vertices;
-  format.totals.indices += 3 * size.triangles;
-}
+/// The chunk by its size; the strand's first chunk counts the strand.
+void countSolidChunk(BinaryGltfFormat& format, const SolidChunkSize& size);
 
 static_assert(MeshFormat<BinaryGltfFormat>);
 

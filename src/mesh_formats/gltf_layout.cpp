@@ -4,6 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include "core/run_error.h"
+#include "mesh_formats/gltf_groups.h"
+#include "mesh_formats/meshopt_codec.h"
 #include "scene_text/file_header.h"
 #include "scene_text/scene_text.h"
 
@@ -74,17 +77,37 @@ std::uint64_t indexCountPerVertexAccessors(bool coloured) { return coloured ? 3 
 /// known from the totals alone.
 std::string jsonTail(const GltfTotals& totals, const GltfLayout& layout) {
   std::string out;
+  const std::uint64_t prefix = layout.unitIndexBytes + layout.unitVertexBytes + layout.copyBytes;
   if (totals.strands > 0) {
     const std::uint64_t indexBytes = totals.indices * 4;
-    out = "],\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":";
+    out = "],\"bufferViews\":[{\"buffer\":0,\"byteOffset\":";
+    out += std::to_string(prefix);
+    out += ",\"byteLength\":";
     out += std::to_string(indexBytes);
     out += ",\"target\":34963},{\"buffer\":0,\"byteOffset\":";
-    out += std::to_string(indexBytes);
+    out += std::to_string(prefix + indexBytes);
     out += ",\"byteLength\":";
     out += std::to_string(totals.vertices * layout.vertexSize);
     out += ",\"byteStride\":";
     out += std::to_string(layout.vertexSize);
-    out += ",\"target\":34962}],\"buffers\":[{\"byteLength\":";
+    out += ",\"target\":34962}";
+  }
+  if (!totals.groups.empty()) {
+    out += totals.strands > 0 ? "," : "],\"bufferViews\":[";
+    out += "{\"buffer\":0,\"byteOffset\":0,\"byteLength\":";
+    out += std::to_string(layout.unitIndexBytes);
+    out += ",\"target\":34963},{\"buffer\":0,\"byteOffset\":";
+    out += std::to_string(layout.unitIndexBytes);
+    out += ",\"byteLength\":";
+    out += std::to_string(layout.unitVertexBytes);
+    out += ",\"byteStride\":24,\"target\":34962},{\"buffer\":0,\"byteOffset\":";
+    out += std::to_string(layout.unitIndexBytes + layout.unitVertexBytes);
+    out += ",\"byteLength\":";
+    out += std::to_string(layout.copyBytes);
+    out += "}";
+  }
+  if (totals.strands > 0 || !totals.groups.empty()) {
+    out += "],\"buffers\":[{\"byteLength\":";
     out += std::to_string(layout.binLength);
     out += "}]";
   }
@@ -164,8 +187,110 @@ void appendMeshEntry(std::string& out, const GltfTotals& totals, const GltfLayou
   out += ",\"material\":0}]}";
 }
 
+namespace {
+
+/// A record's accessors under /gz: in its own views, the normal as int8 and
+/// the colour as uint8, both normalised.
+void appendCompressedAccessors(std::string& out, const GltfTotals& totals,
+                               const GltfLayout& layout, std::uint64_t k,
+                               const GltfStrandRecord& strand) {
+  const std::uint64_t indexView = layout.firstRecordView + 2 * k;
+  auto vertexAccessor = [&](std::uint64_t offset, int componentType, bool bounds) {
+    out += "{\"bufferView\":";
+    appendInteger(out, indexView + 1);
+    out += ",\"byteOffset\":";
+    out += std::to_string(offset);
+    out += ",\"componentType\":";
+    out += std::to_string(componentType);
+    if (componentType != 5126) out += ",\"normalized\":true";
+    out += ",\"count\":";
+    appendInteger(out, strand.vertexCount);
+    out += ",\"type\":\"VEC3\"";
+    if (bounds) {
+      for (const float* values : {strand.low, strand.high}) {
+        out += values == strand.low ? ",\"min\":[" : ",\"max\":[";
+        for (int axis = 0; axis < 3; ++axis) {
+          if (axis > 0) out += ',';
+          appendFloat(out, values[axis]);
+        }
+        out += ']';
+      }
+    }
+    out += "},";
+  };
+  appendSeparator(out, k);
+  vertexAccessor(0, 5126, true);
+  vertexAccessor(12, 5120, false);
+  if (totals.coloured) vertexAccessor(16, 5121, false);
+  out += "{\"bufferView\":";
+  appendInteger(out, indexView);
+  out += ",\"componentType\":5125,\"count\":";
+  appendInteger(out, strand.indexCount);
+  out += ",\"type\":\"SCALAR\"}";
+}
+
+/// The text of the JSON after the records' buffer views (/gz): the group
+/// views before them are in piece 4.
+std::string compressedTailAfterViews(const GltfTotals& totals, const GltfLayout& layout) {
+  std::string out = "],\"buffers\":[{\"byteLength\":";
+  appendInteger(out, 0);
+  out += "},{\"byteLength\":";
+  out += std::to_string(totals.indices * 4 + totals.vertices * layout.vertexSize);
+  out += ",\"extensions\":{\"EXT_meshopt_compression\":{\"fallback\":true}}}]}";
+  return out;
+}
+
+/// The group views of /gi /gz, then the opening of the list of views.
+std::string compressedTailBeforeViews(const GltfTotals& totals, const GltfLayout& layout) {
+  std::string out = "],\"bufferViews\":[";
+  if (!totals.groups.empty()) {
+    out += "{\"buffer\":0,\"byteOffset\":0,\"byteLength\":";
+    out += std::to_string(layout.unitIndexBytes);
+    out += ",\"target\":34963},{\"buffer\":0,\"byteOffset\":";
+    out += std::to_string(layout.unitIndexBytes);
+    out += ",\"byteLength\":";
+    out += std::to_string(layout.unitVertexBytes);
+    out += ",\"byteStride\":24,\"target\":34962},{\"buffer\":0,\"byteOffset\":";
+    out += std::to_string(layout.unitIndexBytes + layout.unitVertexBytes);
+    out += ",\"byteLength\":";
+    out += std::to_string(layout.copyBytes);
+    out += "}";
+  }
+  return out;
+}
+
+void appendCompressedView(std::string& out, std::uint64_t fallbackAt, std::uint64_t length,
+                          std::uint64_t stride, std::uint64_t count, int target,
+                          std::uint64_t compressedAt, std::uint64_t compressedLength,
+                          std::string_view mode) {
+  out += "{\"buffer\":1,\"byteOffset\":";
+  appendInteger(out, fallbackAt);
+  out += ",\"byteLength\":";
+  appendInteger(out, length);
+  if (target == 34962) {
+    out += ",\"byteStride\":";
+    out += std::to_string(stride);
+  }
+  out += ",\"target\":";
+  out += std::to_string(target);
+  out += ",\"extensions\":{\"EXT_meshopt_compression\":{\"buffer\":0,\"byteOffset\":";
+  appendInteger(out, compressedAt);
+  out += ",\"byteLength\":";
+  appendInteger(out, compressedLength);
+  out += ",\"byteStride\":";
+  out += std::to_string(stride);
+  out += ",\"count\":";
+  appendInteger(out, count);
+  out += ",\"mode\":\"";
+  out += mode;
+  out += "\"}}}";
+}
+
+}  // namespace
+
 void appendAccessorEntries(std::string& out, const GltfTotals& totals, const GltfLayout& layout,
                            std::uint64_t k, const GltfStrandRecord& strand) {
+  if (totals.compressed) return appendCompressedAccessors(out, totals, layout, k, strand);
   const std::uint64_t vertexOffset = strand.firstVertex * layout.vertexSize;
   auto vertexAccessor = [&](std::uint64_t offset, bool bounds) {
     out += "{\"bufferView\":1,\"byteOffset\":";
@@ -196,9 +321,26 @@ void appendAccessorEntries(std::string& out, const GltfTotals& totals, const Glt
   out += ",\"type\":\"SCALAR\"}";
 }
 
+
+void appendRecordViews(std::string& out, const GltfTotals& totals, const GltfLayout& layout,
+                       std::uint64_t k, const GltfStrandRecord& strand,
+                       const GltfCompressedRecord& compressed) {
+  const std::size_t start = out.size();
+  out += k == 0 && totals.groups.empty() ? ' ' : ',';
+  appendCompressedView(out, strand.firstIndex * 4, strand.indexCount * 4, 4, strand.indexCount,
+                       34963, compressed.indicesAt, compressed.indicesLength, "TRIANGLES");
+  out += ',';
+  appendCompressedView(out, totals.indices * 4 + strand.firstVertex * layout.vertexSize,
+                       strand.vertexCount * layout.vertexSize, layout.vertexSize,
+                       strand.vertexCount, 34962, compressed.verticesAt,
+                       compressed.verticesLength, "ATTRIBUTES");
+  appendPadding(out, start, layout.viewsWidth);
+}
+
 std::string gltfFixedPiece(int n, const GltfTotals& totals, const GltfLayout& layout,
                            std::string_view objectName, std::string_view materialName) {
-  const bool drawn = totals.strands > 0;
+  const bool grouped = !totals.groups.empty();
+  const bool drawn = totals.strands > 0 || grouped;
   std::string out;
   switch (n) {
     case 0:
@@ -209,25 +351,53 @@ std::string gltfFixedPiece(int n, const GltfTotals& totals, const GltfLayout& la
       out += glbJsonChunkType;
       out += "{\"asset\":{\"generator\":";
       appendJsonString(out, programAndVersion);
-      out += ",\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"name\":";
+      out += ",\"version\":\"2.0\"}";
+      if (grouped || totals.compressed) {
+        std::string names;
+        if (grouped) names += "\"EXT_mesh_gpu_instancing\"";
+        if (totals.compressed) {
+          if (!names.empty()) names += ',';
+          names += "\"EXT_meshopt_compression\",\"KHR_mesh_quantization\"";
+        }
+        out += ",\"extensionsUsed\":[" + names + "],\"extensionsRequired\":[" + names + "]";
+      }
+      out += ",\"scene\":0,\"scenes\":[{\"name\":";
       appendJsonString(out, objectName);
       out += drawn ? ",\"nodes\":[" : "}]";
       return out;
-    case 1: return drawn ? "]}],\"nodes\":[" : "";
-    case 2: return drawn ? "],\"meshes\":[" : "";
+    case 1:
+      if (!drawn) return "";
+      appendGroupSceneEntries(out, totals);
+      out += "]}],\"nodes\":[";
+      return out;
+    case 2:
+      if (!drawn) return "";
+      appendGroupNodes(out, totals, layout, objectName);
+      out += "],\"meshes\":[";
+      return out;
     case 3:
       if (!drawn) return "";
-      out = "],\"materials\":[{\"name\":";
+      appendGroupMeshes(out, totals, layout);
+      out += "],\"materials\":[{\"name\":";
       appendJsonString(out, materialName);
       out += ",\"pbrMetallicRoughness\":{\"baseColorFactor\":[1,1,1,1],\"metallicFactor\":0,"
              "\"roughnessFactor\":0.5}}],\"accessors\":[";
       return out;
-    default: break;
+    case 4:
+      appendGroupAccessors(out, totals, layout);
+      if (totals.compressed) return out + compressedTailBeforeViews(totals, layout);
+      break;
+    default:
+      if (!totals.compressed) return "";
+      out = compressedTailAfterViews(totals, layout);
+      break;
   }
-  out = jsonTail(totals, layout);
+  if (!totals.compressed) out += jsonTail(totals, layout);
   // Blanks up to the JSON chunk's length, then the BIN chunk's header.
   const std::uint64_t jsonEnd = glbHeaderSize + glbChunkHeaderSize + layout.jsonLength;
-  const std::uint64_t tailAt = layout.accessorsAt + totals.strands * layout.accessorsWidth;
+  const std::uint64_t tailAt = totals.compressed
+                                   ? layout.viewsAt + totals.strands * layout.viewsWidth
+                                   : layout.accessorsAt + totals.strands * layout.accessorsWidth;
   out.append(jsonEnd - tailAt - out.size(), ' ');
   if (drawn) {
     appendLittleEndian(out, static_cast<std::uint32_t>(layout.binLength));
@@ -239,7 +409,7 @@ std::string gltfFixedPiece(int n, const GltfTotals& totals, const GltfLayout& la
 GltfLayout layOutGltf(const GltfTotals& totals, std::string_view objectName,
                       std::string_view materialName) {
   GltfLayout layout;
-  layout.vertexSize = totals.coloured ? 36 : 24;
+  layout.vertexSize = totals.compressed ? (totals.coloured ? 20 : 16) : (totals.coloured ? 36 : 24);
   // Entry widths: every number is padded to its field, so any values give
   // the width, but for the strand number inside a node's name.
   std::string sample;
@@ -251,10 +421,17 @@ GltfLayout layOutGltf(const GltfTotals& totals, std::string_view objectName,
   sample.clear();
   appendAccessorEntries(sample, totals, layout, 0, GltfStrandRecord{});
   layout.accessorsWidth = sample.size();
+  if (totals.compressed) {
+    sample.clear();
+    appendRecordViews(sample, totals, layout, 1, GltfStrandRecord{}, GltfCompressedRecord{});
+    layout.viewsWidth = sample.size();
+    layout.firstRecordView = totals.groups.empty() ? 0 : 3;
+  }
 
   // The strand count is at most the number of vertices, so these products
   // stay far from 64 bits until the 32-bit check below.
   const std::uint64_t s = totals.strands;
+  layOutGroups(totals, layout);
   std::uint64_t at = gltfFixedPiece(0, totals, layout, objectName, materialName).size();
   layout.sceneListAt = at;
   at += s * gltfListEntryWidth + gltfFixedPiece(1, totals, layout, objectName, materialName).size();
@@ -264,14 +441,35 @@ GltfLayout layOutGltf(const GltfTotals& totals, std::string_view objectName,
   at += s * layout.meshWidth + gltfFixedPiece(3, totals, layout, objectName, materialName).size();
   layout.accessorsAt = at;
   at += s * layout.accessorsWidth;
-  layout.binLength = s > 0 ? totals.indices * 4 + totals.vertices * layout.vertexSize : 0;
-  const std::uint64_t jsonEnd = at + jsonTail(totals, layout).size();
+  const std::uint64_t prefix = layout.unitIndexBytes + layout.unitVertexBytes + layout.copyBytes;
+  const bool drawn = s > 0 || !totals.groups.empty();
+  layout.binLength = prefix + (s > 0 ? totals.indices * 4 + totals.vertices * layout.vertexSize : 0);
+  std::uint64_t jsonEnd = 0;
+  if (totals.compressed) {
+    layout.viewsAt = at + gltfFixedPiece(4, totals, layout, objectName, materialName).size();
+    layout.bufferLengthAt =
+        layout.viewsAt + s * layout.viewsWidth + std::string_view("],\"buffers\":[{\"byteLength\":").size();
+    jsonEnd = layout.viewsAt + s * layout.viewsWidth + compressedTailAfterViews(totals, layout).size();
+    // The compressed lengths are known only as they are written: the
+    // limit is checked against the encoder's bound.
+    layout.binLength =
+        prefix + compressedBound(totals.indices, totals.vertices, s, layout.vertexSize);
+  } else {
+    std::string groupText;
+    appendGroupAccessors(groupText, totals, layout);
+    jsonEnd = at + groupText.size() + jsonTail(totals, layout).size();
+  }
   const std::uint64_t jsonStart = glbHeaderSize + glbChunkHeaderSize;
   layout.jsonLength = (jsonEnd - jsonStart + 3) / 4 * 4;
-  layout.indicesAt = jsonStart + layout.jsonLength + (s > 0 ? glbChunkHeaderSize : 0);
+  layout.binHeaderAt = jsonStart + layout.jsonLength;
+  layout.unitsAt = jsonStart + layout.jsonLength + (drawn ? glbChunkHeaderSize : 0);
+  layout.copiesAt = layout.unitsAt + layout.unitIndexBytes + layout.unitVertexBytes;
+  layout.indicesAt = layout.copiesAt + layout.copyBytes;
   layout.verticesAt = layout.indicesAt + totals.indices * 4;
-  layout.fileLength = layout.indicesAt + layout.binLength;
-  if (layout.fileLength > std::numeric_limits<std::uint32_t>::max()) throw NumberOutOfRange{};
+  layout.fileLength = layout.unitsAt + layout.binLength;
+  layout.compressedAt = layout.unitsAt + prefix;
+  if (layout.fileLength > std::numeric_limits<std::uint32_t>::max())
+    throw RunError{"\nZELK ERR: " + std::string(gltfTooLargeMessage) + "\n"};
   return layout;
 }
 

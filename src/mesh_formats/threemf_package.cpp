@@ -31,7 +31,8 @@ ColourBytes bytesOf(const DotColour& c) {
 }
 
 std::string descriptionOf(const ThreeMfFormat& format, const RunOptions& options) {
-  std::string text = std::to_string(options.meshResolution) +
+  std::string text = (options.meshTolerance > 0 ? "up to " : "") +
+                     std::to_string(options.meshResolution) +
                      " segments around every circle, one closed shell per sphere and connector, "
                      "one object per strand.";
   if (!format.coloured) return text;

@@ -94,6 +94,7 @@ void startMesh(WavefrontObjFormat&, SceneText& out, const RunOptions& options, c
                    "# the distance field\n");
     return;
   }
+  if (options.meshTolerance > 0) writeText(out, "up to ");
   writeIndex(out, static_cast<std::uint64_t>(options.meshResolution));
   writeText(out, " segments around every circle: one object per strand,\n"
                  "# one closed shell per sphere and connector, smooth vertex normals\n");
@@ -154,8 +155,9 @@ bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions
 
   out.buffer.append(begin, static_cast<std::size_t>(at - begin));
   at = begin;
-  if (shell.sphere && !format.sphereNormals.empty()) {
-    // Every sphere of the run has these normals: their text is kept.
+  if (shell.sphere && !format.sphereNormals.empty() &&
+      format.sphereNormalsLayout == shell.layout) {
+    // Every sphere of one layout has these normals: their text is kept.
     out.buffer.append(format.sphereNormals);
   } else {
     const std::size_t normalsStart = out.buffer.size();
@@ -167,7 +169,10 @@ bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions
     }
     out.buffer.append(begin, static_cast<std::size_t>(at - begin));
     at = begin;
-    if (shell.sphere) format.sphereNormals.assign(out.buffer, normalsStart);
+    if (shell.sphere) {
+      format.sphereNormals.assign(out.buffer, normalsStart);
+      format.sphereNormalsLayout = shell.layout;
+    }
   }
 
   formatIndices(format.positionIndices, format.positionsWritten + 1, shell.positions.size());

@@ -36,7 +36,8 @@ struct WavefrontObjFormat {
   std::uint64_t strandPositions = 0;   ///< `v` lines before the strand's first: a solid's index base
   std::uint64_t strandNormals = 0;     ///< `vn` lines before it
   // What makes writing fast, reused over the run:
-  std::string sphereNormals;  ///< every sphere's `vn` lines, the same text for all
+  std::string sphereNormals;  ///< the last sphere's `vn` lines, the same text for all of its layout
+  std::uint32_t sphereNormalsLayout = 0;  ///< that sphere's layout (MeshShell::layout)
   std::vector<char> text;     ///< a working block of the shell's text, passed on when full
   /// The index texts of the shell's positions and normals, each formatted
   /// once and copied into every face that uses it.

@@ -33,11 +33,17 @@ std::string describe(const RunOptions& o) {
     std::snprintf(tolerance, sizeof tolerance, "%.17g", o.splineTolerance);
     text += std::string(" k=") + tolerance;
   }
+  if (o.meshTolerance > 0) {
+    char tolerance[64];
+    std::snprintf(tolerance, sizeof tolerance, "%.17g", o.meshTolerance);
+    text += std::string(" a=") + tolerance;
+  }
   const std::pair<bool, const char*> flags[] = {
       {o.useSpherePrimitives, " s"}, {o.closeLoop, " c"},        {o.multipleComposites, " m"},
       {o.noDeclarations, " d"},      {o.boundingSummary, " b"},  {o.sphereBounds, " bs"},
       {o.cylindersOnly, " c1"},      {o.spheresOnly, " so"},     {o.connectorsOnly, " co"},
       {o.preTextureTransforms, " sc"}, {o.quiet, " ^"},       {o.hidesProgress, " q"},
+      {o.gltfInstances, " gi"},      {o.gltfCompressed, " gz"},
       {o.solid, " u"}};
   for (const auto& [set, name] : flags) {
     if (set) text += name;
@@ -160,6 +166,19 @@ TEST(CommandLine, AcceptedArgumentsGiveTheirSettings) {
       {{"/l", "/3mf"}, [](RunOptions& o) { o.dialect = OutputDialect::ThreeMf; }},
       // Mesh resolution: a value option like /f, with its sign; 3 to 1000.
       {{"/r12"}, [](RunOptions& o) { o.meshResolution = 12; }},
+      // The mesh tolerance, from the rest of its argument or the next one.
+      {{"/a0.001"}, [](RunOptions& o) { o.meshTolerance = 0.001; }},
+      {{"/A", "2e-3"}, [](RunOptions& o) { o.meshTolerance = 0.002; }},
+      // /gi and /gz write glTF and combine; a later language wins as ever.
+      {{"/gi"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryGltf; o.gltfInstances = true; }},
+      {{"/GZ", "/gi"},
+       [](RunOptions& o) {
+         o.dialect = OutputDialect::BinaryGltf;
+         o.gltfInstances = true;
+         o.gltfCompressed = true;
+       }},
+      {{"/gz", "/w"},
+       [](RunOptions& o) { o.dialect = OutputDialect::WavefrontObj; o.gltfCompressed = true; }},
       {{"/R", "12"}, [](RunOptions& o) { o.meshResolution = 12; }},
       {{"/r", " +3x"}, [](RunOptions& o) { o.meshResolution = 3; }},
       {{"/r1000", "/w"},
@@ -232,6 +251,15 @@ TEST(CommandLine, AcceptedArgumentsGiveTheirSettings) {
       {{"/l", "/u2E-2"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.solid = true; o.voxelSize = 0.02; }},
       {{"/l", "/u3."}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.solid = true; o.voxelSize = 3; }},
       {{"/l", "/u1e-2", "/u"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.solid = true; }},
+      // /gi and /gz are no conflict where a later language is not glTF; /a is
+      // taken (and does nothing to a solid).
+      {{"/gi", "/gz", "/l", "/u"},
+       [](RunOptions& o) {
+         o.dialect = OutputDialect::BinaryStl;
+         o.gltfInstances = o.gltfCompressed = o.solid = true;
+       }},
+      {{"/g", "/u", "/a0.1"},
+       [](RunOptions& o) { o.dialect = OutputDialect::BinaryGltf; o.solid = true; o.meshTolerance = 0.1; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(join(c.arguments));
@@ -262,6 +290,12 @@ const std::string solidInScene =
     "\nZELK ERR: solid meshes (/u) need a mesh language: /w, /l, /g or /y\n";
 const std::string badSplineTolerance =
     "\nZELK ERR: the spline tolerance of /k must be a positive number\n";
+const std::string badMeshTolerance =
+    "\nZELK ERR: the mesh tolerance of /a must be a positive number\n";
+const std::string solidWithCopies =
+    "\nZELK ERR: /u and /gi cannot be combined: a solid has no spheres to share\n";
+const std::string solidCompressed =
+    "\nZELK ERR: /u and /gz cannot be combined: solids are written uncompressed (/g)\n";
 
 TEST(CommandLine, HelpAndVersionAnswerWhereTheyStand) {
   const std::vector<std::pair<Arguments, std::string>> cases = {
@@ -326,7 +360,8 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/#"}, invalid("/#")},
       {{"/j"}, invalid("/j")},
       {{"/E"}, invalid("/E")},
-      {{"a"}, invalid("a")},
+      {{"e"}, invalid("e")},
+      {{"/gx"}, invalid("/gx")},
       {{"//c"}, invalid("//c")},
       {{"--c"}, invalid("--c")},
       {{" /c"}, invalid(" /c")},
@@ -342,6 +377,7 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/s", "/t"}, missing("texture name")},
       {{"/f"}, missing("fudge value")},
       {{"/w", "/r"}, missing("mesh resolution")},
+      {{"/w", "/a"}, missing("mesh tolerance")},
       {{"/c", "/m", "/i"}, missing("input filename")},
       {{"/so", "/co", "/t"}, missing("texture name")},
       // Conflicts, after every argument was accepted, in their order.
@@ -391,6 +427,16 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/u", "/kx"}, badSplineTolerance},
       {{"/v", "/u", "/kx"}, badSplineTolerance},
       {{"/u", "/so", "/co"}, connectorsWithSpheres},
+      // /a before /u's size; /gi and /gz refused with /u, after the scene
+      // language and only where glTF is the language.
+      {{"/u0", "/ax"}, badMeshTolerance},
+      {{"/ax", "/u0"}, badMeshTolerance},
+      {{"/u0", "/gi"}, badVoxelSize},
+      {{"/gi", "/u"}, solidWithCopies},
+      {{"/u", "/gi", "/gz"}, solidWithCopies},
+      {{"/gz", "/u0.1"}, solidCompressed},
+      {{"/gz", "/u", "/v"}, solidInScene},
+      {{"/gz", "/u", "/kx"}, badSplineTolerance},
       // The spline tolerance: a decimal number as a whole, finite, above 0,
       // from /k's own argument only; checked after the resolution.
       {{"/k0"}, badSplineTolerance},
@@ -401,6 +447,14 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/k1.2.3"}, badSplineTolerance},
       {{"/k1e"}, badSplineTolerance},
       {{"/k1e999"}, badSplineTolerance},
+      // The mesh tolerance likewise, checked after the resolution and before
+      // the spline tolerance.
+      {{"/a0"}, badMeshTolerance},
+      {{"/a", "-1"}, badMeshTolerance},
+      {{"/a", " 1"}, badMeshTolerance},
+      {{"/a1e999"}, badMeshTolerance},
+      {{"/ax", "/k0"}, badMeshTolerance},
+      {{"/ax", "/r0"}, badResolution},
       {{"/k1e-999"}, badSplineTolerance},
       {{"/kinf"}, badSplineTolerance},
       {{"/knan"}, badSplineTolerance},

@@ -57,17 +57,21 @@ const page = `<!DOCTYPE html>
 <body><script type="module">
 import * as THREE from 'three';
 import { GLTFLoader } from 'three/addons/loaders/GLTFLoader.js';
+import { MeshoptDecoder } from 'three/addons/libs/meshopt_decoder.module.js';
 const job = ${JSON.stringify({ width: job.width, height: job.height, cameras: views.map((v) => v.camera), shading: job.shading })};
 async function draw() {
   const response = await fetch('/model.glb');
   const bytes = await response.arrayBuffer();
-  const gltf = await new GLTFLoader().parseAsync(bytes, '/');
+  // Compressed geometry (EXT_meshopt_compression) is decoded by meshopt's
+  // decoder; copies (EXT_mesh_gpu_instancing) become instanced meshes.
+  const gltf = await new GLTFLoader().setMeshoptDecoder(MeshoptDecoder).parseAsync(bytes, '/');
   const scene = new THREE.Scene();
   scene.background = new THREE.Color(0, 0, 0);
   scene.add(gltf.scene);
-  let meshes = 0, vertices = 0;
+  let meshes = 0, vertices = 0, copies = 0;
   gltf.scene.traverse((object) => {
     if (!object.isMesh) return;
+    if (object.isInstancedMesh) copies += object.count;
     meshes += 1;
     vertices += object.geometry.attributes.position.count;
     object.material = job.shading === 'unlit'
@@ -100,7 +104,8 @@ async function draw() {
     const gl = renderer.getContext();
     const pixels = new Uint8Array(job.width * job.height * 4);
     gl.readPixels(0, 0, job.width, job.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-    await fetch('/pixels?view=' + view + '&meshes=' + meshes + '&vertices=' + vertices, { method: 'POST', body: pixels });
+    await fetch('/pixels?view=' + view + '&meshes=' + meshes + '&vertices=' + vertices + '&copies=' + copies,
+                { method: 'POST', body: pixels });
   }
 }
 draw().catch((error) => fetch('/failed', { method: 'POST', body: String(error && error.stack || error) }));
@@ -190,7 +195,8 @@ const server = http.createServer((request, response) => {
       }
       fs.writeFileSync(view.ppm, Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`), ppm]));
       if (++picturesWritten < views.length) return;
-      finish(0, `ZELKCHECK three meshes ${url.searchParams.get('meshes')} vertices ${url.searchParams.get('vertices')}`);
+      finish(0, `ZELKCHECK three meshes ${url.searchParams.get('meshes')} vertices ${url.searchParams.get('vertices')}` +
+                (url.searchParams.get('copies') !== '0' ? ` copies ${url.searchParams.get('copies')}` : ''));
     });
   } else if (url.pathname === '/failed' && request.method === 'POST') {
     readBody(request, (body) => {

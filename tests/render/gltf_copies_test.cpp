@@ -1,0 +1,185 @@
+// glTF that scales: copies of shared unit shells (/gi), compressed
+// geometry (/gz) and segments that follow each radius (/a), in the real
+// clients. Khronos's validator finds no
+// error and no warning in any of them, and three.js, which draws the copies
+// as instanced meshes, draws each with the silhouette of /g's mesh of the
+// same dots from the same camera, within 0.5 % of the pixels at 48 by 48.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "render/ppm_picture.h"
+#include "support/indexed_mesh_files.h"
+#include "support/program_run.h"
+
+namespace zelk {
+namespace {
+
+const std::filesystem::path sourceFolder = ZELK_SOURCE_DIR;
+
+std::string webClientMissing(const char* package) {
+  if (std::system("command -v node >/dev/null 2>&1") != 0) return "node is not installed";
+  if (!std::filesystem::exists(sourceFolder / "tests" / "web" / "node_modules" / package))
+    return std::string(package) + " is not installed (npm ci in tests/web)";
+  return "";
+}
+
+/// The inputs: straight chains (every connector a copy), a coloured
+/// ZELK 2 file (coloured connectors stay meshes), a walk whose radii run
+/// from 0.02 to 1 (tapered connectors stay meshes), and a strand of spheres
+/// only (a strand with copies and no mesh of its own).
+struct Input {
+  std::string name, text;
+};
+const std::vector<Input> inputs = {
+    {"chains", "0 0 0 1\n4 0 0 1\n4 4 0 1\n4 4 4 1\n\n-3 -3 0 0.5\n-3 3 2 0.5\n"},
+    {"coloured",
+     ";zelk 2\n0, 0, 0, 1, 1, 0, 0\n4, 0, 0, 1, 0, 0, 1\n4, 4, 0, 1, 0, 0, 1\n"},
+    {"walk", "0 0 0 1\n1.5 0.5 0 0.7\n2.5 0 0.5 0.3\n3 -0.5 0 0.1\n3.2 -0.8 0 0.02\n"},
+    {"spheres", "0 0 0 1\n3 0 0 0.5\n"},
+};
+
+/// Writes `input` as a GLB with `options`; the file's path.
+std::filesystem::path writeGlb(const testing::TempFolder& folder, const Input& input,
+                               const std::vector<std::string>& options, const std::string& name) {
+  testing::writeFile(folder / (input.name + ".zlk"), input.text);
+  std::vector<std::string> arguments = options;
+  arguments.insert(arguments.end(), {"/^", "/r12", "/i", input.name + ".zlk", "/o", name});
+  const testing::ProgramRun run = testing::runProgram(ZELK_BINARY, folder.path, arguments);
+  EXPECT_EQ(run.status, 0) << name << ": " << run.console;
+  return folder / name;
+}
+
+TEST(GltfCopies, TheValidatorFindsNoErrorAndNoWarning) {
+  const std::string missing = webClientMissing("gltf-validator");
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  testing::TempFolder folder;
+  std::vector<std::string> arguments = {(sourceFolder / "tests" / "web" / "validate_glb.js").string()};
+  // Nothing to draw, and copies only (no strand has a mesh of its own).
+  const Input nothing{"nothing", "0 0 0 0\n\n1 0 0 0\n"};
+  for (const Input& input : {nothing, inputs[0]})
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{"/gz"}, {"/gi", "/gz"}, {"/gi", "/gz", "/so"}})
+      arguments.push_back(writeGlb(folder, input, options,
+                                   input.name + "-edge" + std::to_string(options.size()) +
+                                       std::to_string(arguments.size()) + ".glb")
+                              .string());
+  for (const Input& input : inputs) {
+    for (const auto& [suffix, options] :
+         std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"gi", {"/gi"}},
+             {"gia", {"/gi", "/a0.01"}},
+             {"ga", {"/g", "/a0.01"}},
+             {"gim", {"/gi", "/m"}},
+             {"gz", {"/gz"}},
+             {"gigz", {"/gi", "/gz", "/a0.01"}},
+             {"gzm", {"/gz", "/m"}},
+             {"gzc", {"/gz", "/c"}}})
+      arguments.push_back(writeGlb(folder, input, options, input.name + "-" + suffix + ".glb").string());
+  }
+  const testing::ProgramRun validator = testing::runProgram("node", folder.path, arguments);
+  std::cout << validator.console;
+  EXPECT_EQ(validator.status, 0) << validator.console;
+}
+
+// Blender 3.4 still imports the glTF of /g with /a: every triangle of the
+// file, whose shells have fewer segments where the radius is small. (It
+// refuses /gi's and /gz's extensions, as the README says.)
+TEST(GltfCopies, BlenderImportsTheMeshOfSlashA) {
+  if (std::system("command -v blender >/dev/null 2>&1") != 0) GTEST_SKIP() << "blender is not installed";
+  testing::TempFolder folder;
+  const std::filesystem::path full = writeGlb(folder, inputs[2], {"/g"}, "full.glb");
+  const std::filesystem::path glb = writeGlb(folder, inputs[2], {"/g", "/a0.01"}, "walk.glb");
+  std::size_t triangles = 0, fullTriangles = 0;
+  for (const testing::IndexedMesh& mesh : testing::readGlb(testing::readFile(glb)).meshes)
+    triangles += mesh.indices.size() / 3;
+  for (const testing::IndexedMesh& mesh : testing::readGlb(testing::readFile(full)).meshes)
+    fullTriangles += mesh.indices.size() / 3;
+  EXPECT_LT(triangles, fullTriangles) << "/a gave the small dots no fewer segments";
+  testing::writeFile(folder / "job.txt", "glb " + glb.string() + "\nsize 8 8\n");
+  const std::string script = (sourceFolder / "tests" / "render" / "blender_mesh_check.py").string();
+  const testing::ProgramRun blender = testing::runProgram(
+      "blender", folder.path,
+      {"-b", "--factory-startup", "--python-exit-code", "1", "--python", script, "--",
+       (folder / "job.txt").string()},
+      "PATH=/usr/bin:/bin");
+  ASSERT_EQ(blender.status, 0) << blender.console;
+  EXPECT_NE(blender.console.find(" faces " + std::to_string(triangles) + "\n"), std::string::npos)
+      << triangles << " triangles: " << blender.console;
+}
+
+/// three.js's silhouette of `glb` from the front, 48 by 48; the console
+/// line of the page in `report`.
+testing::RgbPicture drawSilhouette(const testing::TempFolder& folder, const std::filesystem::path& glb,
+                                   std::string& report) {
+  const std::string stem = glb.stem().string();
+  testing::writeFile(folder / (stem + ".json"),
+                     "{\"glb\": \"" + glb.string() + "\", \"ppm\": \"" + (folder / (stem + ".ppm")).string() +
+                         "\", \"width\": 48, \"height\": 48, \"camera\": {\"orthographic\": true, "
+                         "\"from\": [1, 1, 30], \"at\": [1, 1, 0], \"size\": 12}, \"shading\": \"silhouette\"}");
+  const testing::ProgramRun three = testing::runProgram(
+      "node", folder.path,
+      {(sourceFolder / "tests" / "web" / "render_glb.js").string(), (folder / (stem + ".json")).string()});
+  report = three.console;
+  EXPECT_EQ(three.status, 0) << three.console;
+  return testing::readPpmPicture(folder / (stem + ".ppm"));
+}
+
+/// How many pixels are lit in one picture and dark in the other: lit in any
+/// channel, as a copy's colour (a coloured sphere's) tints the white.
+int differingPixels(const testing::RgbPicture& a, const testing::RgbPicture& b, int& lit) {
+  int differing = 0;
+  lit = 0;
+  for (std::size_t p = 0; p + 2 < a.rgb.size() && p + 2 < b.rgb.size(); p += 3) {
+    auto on = [](const testing::RgbPicture& picture, std::size_t at) {
+      return picture.rgb[at] > 127 || picture.rgb[at + 1] > 127 || picture.rgb[at + 2] > 127;
+    };
+    const bool onA = on(a, p), onB = on(b, p);
+    lit += onA ? 1 : 0;
+    differing += onA != onB ? 1 : 0;
+  }
+  return differing;
+}
+
+/// One input a test, so that each stays quick: /g, /gi, /gz and /gi /gz.
+class GltfCopiesDrawn : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(GltfCopiesDrawn, ThreeJsDrawsTheCopiesAsTheMeshOfSlashG) {
+  const std::string missing = webClientMissing("three");
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  const Input& input = inputs[GetParam()];
+  testing::TempFolder folder;
+  std::string report;
+  const testing::RgbPicture mesh =
+      drawSilhouette(folder, writeGlb(folder, input, {"/g"}, input.name + "-g.glb"), report);
+  if (report.find("chromium is not installed") != std::string::npos) GTEST_SKIP() << report;
+  ASSERT_EQ(mesh.width, 48);
+  const testing::RgbPicture copies =
+      drawSilhouette(folder, writeGlb(folder, input, {"/gi"}, input.name + "-gi.glb"), report);
+  EXPECT_NE(report.find(" copies "), std::string::npos) << "three.js drew no instances: " << report;
+  ASSERT_EQ(copies.width, 48);
+  int lit = 0;
+  EXPECT_LE(differingPixels(mesh, copies, lit), 48 * 48 * 5 / 1000) << "/gi";
+  EXPECT_GT(lit, 50) << "the camera misses the dots";
+  // Compressed, decoded by meshopt's decoder: alone and with the copies.
+  for (const auto& [name, options] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"-gz.glb", {"/gz"}}, {"-gigz.glb", {"/gi", "/gz"}}}) {
+    const testing::RgbPicture compressed =
+        drawSilhouette(folder, writeGlb(folder, input, options, input.name + name), report);
+    ASSERT_EQ(compressed.width, 48) << report;
+    EXPECT_LE(differingPixels(mesh, compressed, lit), 48 * 48 * 5 / 1000) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachInput, GltfCopiesDrawn, ::testing::Range<std::size_t>(0, 4),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return inputs[info.param].name;
+                         });
+
+}  // namespace
+}  // namespace zelk
