@@ -22,13 +22,17 @@ namespace zelk {
 
 /// The mesh adapter of /u: a scene writer for any mesh format that, in
 /// place of a shell per sphere and connector, gathers each object's pieces
-/// (the objects are the strands, as the shells name them) into a store and,
-/// at the object's end, builds the one closed surface of their union and
-/// hands it to the format slab by slab (mesh/solid_builder.h).
+/// into a store and, at the object's end, builds the one closed surface of
+/// their union and hands it to the format slab by slab
+/// (mesh/solid_builder.h). The object is the whole file, named as the first
+/// strand is, since without /m connectors join the strands across blank
+/// lines; under /m each strand is an object of its own.
 template <MeshFormat F>
 struct SolidScene {
   F format;
   MeshStrand strand;
+  BoundsBox objectBounds{};       ///< without /m: the bounds of its strands so far
+  bool boundsStarted = false;     ///< without /m: objectBounds holds a strand's
   bool coloured = false;
   bool zeroArea = false;          ///< a chunk since the last takeWriterNotes had a flat triangle
   double coarseVoxelSize = 0;     ///< the size /u chose coarser than the pieces need, not yet told
@@ -50,13 +54,15 @@ template <MeshFormat F>
 void writeSceneStart(SolidScene<F>& scene, SceneText& out, const RunOptions& options,
                      const SceneFacts& facts) {
   scene.strand = {};  // a counting pass went through the strands before
+  scene.boundsStarted = false;
   scene.coloured = facts.hasColours;
   startPieceStore(scene.store);
   startMesh(scene.format, out, options, facts);
 }
 
 template <MeshFormat F>
-void writeStrandStart(SolidScene<F>& scene, SceneText&, const RunOptions&) {
+void writeStrandStart(SolidScene<F>& scene, SceneText&, const RunOptions& options) {
+  if (!options.multipleComposites) return;  // the file's one object goes on
   ++scene.strand.number;
   scene.strand.drawn = false;
   clearPieceStore(scene.store);
@@ -117,10 +123,22 @@ void showSolidProgress(SolidScene<F>& scene, double done, int& frame) {
   sayProgress(*scene.console, text);
 }
 
-/// The object's end: its solid, built and handed on, then the strand's end.
+/// The object's end (under /m each strand's, else the last strand's): its
+/// solid, built and handed on, then the strand's end with the object's
+/// bounds.
 template <MeshFormat F>
 void writeStrandEnd(SolidScene<F>& scene, SceneText& out, const RunOptions& options,
-                    const BoundsBox& bounds, bool) {
+                    const BoundsBox& strandBounds, bool lastStrand) {
+  if (!options.multipleComposites) {
+    if (scene.boundsStarted) {
+      mergeBounds(scene.objectBounds, strandBounds);
+    } else {
+      scene.objectBounds = strandBounds;
+      scene.boundsStarted = true;
+    }
+    if (!lastStrand) return;
+  }
+  const BoundsBox& bounds = options.multipleComposites ? strandBounds : scene.objectBounds;
   if (scene.store.count > 0) {
     SolidSettings settings;
     settings.coloured = scene.coloured;

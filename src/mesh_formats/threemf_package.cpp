@@ -31,10 +31,14 @@ ColourBytes bytesOf(const DotColour& c) {
 }
 
 std::string descriptionOf(const ThreeMfFormat& format, const RunOptions& options) {
-  std::string text = (options.meshTolerance > 0 ? "up to " : "") +
-                     std::to_string(options.meshResolution) +
-                     " segments around every circle, one closed shell per sphere and connector, "
-                     "one object per strand.";
+  std::string text =
+      options.solid
+          ? std::string(options.multipleComposites
+                            ? "One watertight solid per strand, the union of its pieces."
+                            : "One watertight solid for the whole file, the union of its pieces.")
+          : (options.meshTolerance > 0 ? "up to " : "") + std::to_string(options.meshResolution) +
+                " segments around every circle, one closed shell per sphere and connector, "
+                "one object per strand.";
   if (!format.coloured) return text;
   text += " Colours: " + std::to_string(format.colours.distinct) +
           " in the colour group. PrusaSlicer's painting gives each the nearest of the filaments";

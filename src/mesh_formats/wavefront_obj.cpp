@@ -90,8 +90,11 @@ void startMesh(WavefrontObjFormat&, SceneText& out, const RunOptions& options, c
   writeText(out, makersNotice);
   writeText(out, "\n# Wavefront OBJ mesh, ");
   if (options.solid) {
-    writeText(out, "one object per strand: one watertight solid each, vertex normals from\n"
-                   "# the distance field\n");
+    writeText(out, options.multipleComposites
+                       ? "one object per strand: one watertight solid each, vertex normals from\n"
+                         "# the distance field\n"
+                       : "one object for the whole file: one watertight solid, vertex normals\n"
+                         "# from the distance field\n");
     return;
   }
   if (options.meshTolerance > 0) writeText(out, "up to ");

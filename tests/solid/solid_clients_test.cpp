@@ -80,13 +80,16 @@ struct SolidCase {
   std::string name;
   std::string dots;  ///< an example's file name, or "" for the walk
   std::vector<std::string> options;
+  int objects = 0;  ///< the objects (and parts) it must give, where known; 0: any
 };
 
 std::vector<SolidCase> solidCases() {
   std::vector<SolidCase> cases;
-  for (const char* example : {"bumpy", "coil", "helix", "knot", "rainbow", "ring", "strands", "variables"})
-    cases.push_back({example, std::string(example) + ".zlk", {}});
-  cases.push_back({"strands_m", "strands.zlk", {"/m"}});
+  // Without /m the whole file is one object: strands' letters, joined across
+  // the blank lines, one part; under /m each of its six strands is its own.
+  for (const std::string example : {"bumpy", "coil", "helix", "knot", "rainbow", "ring", "strands", "variables"})
+    cases.push_back({example, example + ".zlk", {}, example == "strands" ? 1 : 0});
+  cases.push_back({"strands_m", "strands.zlk", {"/m"}, 6});
   cases.push_back({"knot_c", "knot.zlk", {"/c"}});
   cases.push_back({"walk", "", {"/m"}});
   return cases;
@@ -128,6 +131,9 @@ TEST_P(SolidClients, AdmeshFindsOnePartPerObjectAndNothingToRepair) {
   ASSERT_EQ(admesh.status, 0) << admesh.console;
   const std::string& report = admesh.console;
   EXPECT_EQ(figure(report, "Number of parts"), objectsOf(folder / "solid.obj")) << report;
+  if (c.objects > 0) {
+    EXPECT_EQ(objectsOf(folder / "solid.obj"), c.objects);
+  }
   for (const char* label : {"Edges fixed", "Facets removed", "Facets added", "Backwards edges",
                             "Degenerate facets", "Facets reversed"})
     EXPECT_EQ(figure(report, label), 0) << label << "\n" << report;
