@@ -265,6 +265,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       continue;
     }
 
+    // /u takes its voxel size from its own argument only.
+    if (first == 'U') {
+      options.solid = true;
+      options.voxelSize = 0.0;
+      if (hasSecond) {
+        const std::optional<double> size = readPositiveDecimal(option.substr(1));
+        if (size) {
+          options.voxelSize = *size;
+        } else {
+          faults.voxelSize = true;
+        }
+      }
+      continue;
+    }
+
     // /k takes its tolerance from its own argument only.
     if (first == 'K') {
       options.smoothTubes = true;

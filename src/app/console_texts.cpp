@@ -40,6 +40,7 @@ constexpr std::string_view optionBoxBeforeLanguages[] = {
 constexpr std::string_view optionBoxAfterLanguages[] = {
     "\n: /r#       : mesh Resolution: segments around a circle - default = 24      :",
     "\n: /a#       : mesh chord tolerance: segments follow each radius             :",
+    "\n: /u[size]  : one watertight solid per object, voxel size in file units     :",
     "\n: /so | co  : generate Spheres or Connectors Only                           :",
     "\n: /d        : do not include ZELK #declar-ations in output                  :",
     "\n: /b        : include bounding summary in output                            :",

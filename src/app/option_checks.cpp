@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/run_error.h"
+#include "mesh/solid_builder.h"
 #include "mesh_formats/meshopt_codec.h"
 
 namespace zelk {
@@ -32,17 +33,28 @@ void checkRunOptions(const RunOptions& options, const ValueFaults& faults) {
   if (options.meshResolution < 3 || options.meshResolution > 1000)
     throw RunError{"\nZELK ERR: mesh resolution must be 3 to 1000\n"};
   // The values that must be positive decimals (readPositiveDecimal), each
-  // in its place: the mesh tolerance, then (with what /gz needs) the voxel
-  // size of /u, then the spline tolerance.
+  // in its place, with what /gz needs among them.
   if (faults.meshTolerance)
     throw RunError{"\nZELK ERR: the mesh tolerance of /a must be a positive number\n"};
+  if (faults.voxelSize)
+    throw RunError{"\nZELK ERR: the voxel size of /u must be a positive number\n"};
   if (options.gltfCompressed && options.dialect == OutputDialect::BinaryGltf && !meshoptAvailable())
     throw RunError{
         "\nZELK ERR: /gz needs meshoptimizer, which this build lacks (libmeshoptimizer-dev)\n"};
-  // Here: the voxel size of /u.
   if (faults.splineTolerance)
     throw RunError{"\nZELK ERR: the spline tolerance of /k must be a positive number\n"};
-  // Here: /u with a scene language.
+  // Solids, then the names written into the scene.
+  if (options.solid && !isMeshDialect(options.dialect))
+    throw RunError{"\nZELK ERR: solid meshes (/u) need a mesh language: /w, /l, /g or /y\n"};
+  // A solid has no spheres or connectors to share as copies, and its indices
+  // reach back over the whole solid, so that compressing it would hold it
+  // whole in memory.
+  if (options.solid && options.dialect == OutputDialect::BinaryGltf && options.gltfInstances)
+    throw RunError{"\nZELK ERR: /u and /gi cannot be combined: a solid has no spheres to share\n"};
+  if (options.solid && options.dialect == OutputDialect::BinaryGltf && options.gltfCompressed)
+    throw RunError{
+        "\nZELK ERR: /u and /gz cannot be combined: solids are written uncompressed (/g)\n"};
+  if (options.solid && !solidMeshesBuilt) throw RunError{std::string(solidMeshesMissingText)};
   if (holdsControlCharacter(options.objectName))
     throw RunError{"\nZELK ERR: the object name (/n) cannot hold control characters\n"};
   if (holdsControlCharacter(options.textureName))

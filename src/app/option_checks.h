@@ -9,6 +9,7 @@ namespace zelk {
 /// checks.
 struct ValueFaults {
   bool meshTolerance = false;    ///< /a# not a positive decimal
+  bool voxelSize = false;        ///< a /u# not a positive decimal
   bool splineTolerance = false;  ///< /k# not a positive decimal
 };
 

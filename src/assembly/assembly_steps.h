@@ -23,6 +23,7 @@ struct AssemblyState {
   bool hasBlankLines = false;
   bool hasColours = false;    ///< some dot of the file has a colour
   bool zeroAreaWarned = false;  ///< the run has warned of a mesh triangle of zero area
+  bool coarseVoxelsWarned = false;  ///< the run has warned of a coarse voxel size under /u
   bool joinedStrandsWarned = false;  ///< the run has warned of strands that connectors join
   bool endOfInput = false;
   std::string_view line;      ///< the line read last (valid until the next read)

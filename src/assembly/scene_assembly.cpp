@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "assembly/assembly_steps.h"
 #include "assembly/connector_choice.h"
@@ -303,6 +305,15 @@ struct Assembly {
   /// step for the line `handled`.
   void noteWhatWasWritten(const LineInFile& handled) {
     const WriterNotes notes = takeWriterNotes(language);
+    if (notes.coarseVoxelSize > 0 && !state.coarseVoxelsWarned) {
+      state.coarseVoxelsWarned = true;
+      char size[32];
+      std::snprintf(size, sizeof size, "%.6g", notes.coarseVoxelSize);
+      warnAt(run,
+             std::string("the solid would take too long at a third of the smallest radius: its "
+                         "voxel size is ") + size + ", set another with /u<size>",
+             handled);
+    }
     if (notes.zeroAreaTriangles && !state.zeroAreaWarned) {
       state.zeroAreaWarned = true;
       warnAt(run, zeroAreaWarning, withText(handled));
@@ -513,6 +524,7 @@ void assembleScene(RunState& run) {
   }
   scanForBlankLines(run, state);
   withLanguage(run.options, [&](auto& language) {
+    if constexpr (requires { attachConsole(language, run.console); }) attachConsole(language, run.console);
     rehearseIfAsked(run, state, language);
     rereadToFirstDot(run, state);
     Assembly<std::remove_reference_t<decltype(language)>> assembly{run, state, language};

@@ -16,6 +16,7 @@
 #include "scene_text/scene_writer.h"
 #include "raytracers/vivid.h"
 #include "mesh_formats/wavefront_obj.h"
+#include "mesh/solid_scene.h"
 
 namespace zelk {
 
@@ -35,6 +36,21 @@ decltype(auto) actAs(Action&& action) {
 template <typename Action>
 decltype(auto) withLanguage(const RunOptions& options, Action&& action) {
   using D = OutputDialect;
+  // Under /u a mesh language writes solids (the command line refused /u
+  // with any other).
+  if (options.solid) {
+    switch (options.dialect) {
+      case D::PovRay:
+      case D::Vivid:
+      case D::PolyRay:
+      case D::PovRay37: break;
+      case D::WavefrontObj: return actAs<D::WavefrontObj, SolidScene<WavefrontObjFormat>>(action);
+      case D::BinaryStl: return actAs<D::BinaryStl, SolidScene<BinaryStlFormat>>(action);
+      case D::BinaryGltf: return actAs<D::BinaryGltf, SolidScene<BinaryGltfFormat>>(action);
+      case D::BinaryPly: return actAs<D::BinaryPly, SolidScene<BinaryPlyFormat>>(action);
+      case D::ThreeMf: return actAs<D::ThreeMf, SolidScene<ThreeMfFormat>>(action);
+    }
+  }
   switch (options.dialect) {
     case D::PovRay: break;  // the default language, below
     case D::Vivid: return actAs<D::Vivid, VividScene>(action);

@@ -22,6 +22,24 @@ enum class OutputDialect {
 /// The language of a run without a language option.
 inline constexpr OutputDialect defaultDialect = OutputDialect::PovRay;
 
+/// True for the mesh languages, the ones that /u can build solids in. The
+/// switch names every language, so that one added and not here is a
+/// compile warning (an error in CI).
+inline bool isMeshDialect(OutputDialect dialect) {
+  switch (dialect) {
+    case OutputDialect::PovRay:
+    case OutputDialect::Vivid:
+    case OutputDialect::PolyRay:
+    case OutputDialect::PovRay37: return false;
+    case OutputDialect::WavefrontObj:
+    case OutputDialect::BinaryStl:
+    case OutputDialect::BinaryGltf:
+    case OutputDialect::BinaryPly:
+    case OutputDialect::ThreeMf: return true;
+  }
+  return false;
+}
+
 /// The settings of one run, filled from the command line and read-only
 /// afterwards. The defaults are those of a run without options.
 struct RunOptions {
@@ -57,6 +75,8 @@ struct RunOptions {
   bool quiet = false;                 ///< /^ (and /q)
   bool hidesProgress = false;         ///< /q: no spinner either, only warnings and errors
   bool swcInput = false;              ///< /swc: read the input as SWC, whatever its name
+  bool solid = false;                 ///< /u: one watertight solid per object
+  double voxelSize = 0;               ///< /u<size>: the solid's voxel size; 0 chooses it
 };
 
 }  // namespace zelk

@@ -32,6 +32,13 @@
 //                   (geometry/mesh_shell.h knows it from the shell's kind),
 //                   in place of writeMeshShell
 //   countMeshShell  every shell of the counting pass, by its size
+//   writeSolidChunk under /u, in place of the shells: each slab's part of an
+//                   object's one closed surface (mesh/solid_chunk.h), its
+//                   vertices numbered over the object, which the format
+//                   indexes from where the object's vertices start (noted
+//                   by startMeshStrand); true where a triangle has no area
+//                   in the numbers as written
+//   countSolidChunk the same part, by its size, in the counting pass
 //
 // A format is a plain struct with these free functions overloaded on it;
 // `MeshFormat` checks them, and each format's header says
@@ -46,6 +53,7 @@
 #include "core/run_options.h"
 #include "geometry/bounds.h"
 #include "geometry/mesh_shell.h"
+#include "mesh/solid_chunk.h"
 #include "scene_text/dot_role.h"
 #include "scene_text/scene_text.h"
 
@@ -72,7 +80,8 @@ concept MeshFormat = requires(F& format, const F& constFormat, SceneText& out,
                               const RunOptions& options, const SceneFacts& facts,
                               const MeshShell& shell, ShellColours colours,
                               const MeshStrand& strand, const BoundsBox& bounds,
-                              const ShellSize& size) {
+                              const ShellSize& size, const SolidChunk& chunk,
+                              const SolidChunkSize& chunkSize) {
   { startMesh(format, out, options, facts) } -> std::same_as<void>;
   { startMeshStrand(format, out, options, strand) } -> std::same_as<void>;
   { writeMeshShell(format, out, options, shell, colours) } -> std::same_as<bool>;
@@ -84,6 +93,8 @@ concept MeshFormat = requires(F& format, const F& constFormat, SceneText& out,
   { endCountingPass(format) } -> std::same_as<void>;
   { isCountingShells(constFormat) } -> std::same_as<bool>;
   { countMeshShell(format, size) } -> std::same_as<void>;
+  { writeSolidChunk(format, out, options, chunk) } -> std::same_as<bool>;
+  { countSolidChunk(format, chunkSize) } -> std::same_as<void>;
 };
 
 }  // namespace zelk

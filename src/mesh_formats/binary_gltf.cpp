@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "mesh/counted_shell.h"
+#include "mesh/flat_triangle.h"
 #include "mesh_formats/gltf_instances.h"
 #include "mesh_formats/meshopt_codec.h"
 #include "mesh/little_endian.h"
@@ -353,6 +354,65 @@ bool writeMeshShell(BinaryGltfFormat& format, SceneText& out, const RunOptions& 
   strand.vertexCount += count;
   strand.indexCount += corners;
   return hasFlatTriangle(shell, vertices, format.floats);
+}
+
+void countSolidChunk(BinaryGltfFormat& format, const SolidChunkSize& size) {
+  if (format.strandWaiting) {
+    format.strandWaiting = false;
+    ++format.totals.strands;
+  }
+  format.totals.vertices += size.vertices;
+  format.totals.indices += 3 * size.triangles;
+}
+
+bool writeSolidChunk(BinaryGltfFormat& format, SceneText& out, const RunOptions&,
+                     const SolidChunk& chunk) {
+  const std::uint64_t count = chunk.fresh, corners = 3 * chunk.triangles.size();
+  openWaitingStrand(format, out);
+  if (format.copies || format.compressed ||
+      format.written.vertices + count > format.totals.vertices ||
+      format.written.indices + corners > format.totals.indices) {
+    markSceneTextFailed(out);  // more than the counting pass found: the file changed
+    return false;
+  }
+  std::vector<float>& floats = format.solidFloats;
+  floats.resize(3 * chunk.positions.size());
+  for (std::size_t p = 0; p < chunk.positions.size(); ++p) {
+    floats[3 * p] = float32Of(chunk.positions[p].x);
+    floats[3 * p + 1] = float32Of(chunk.positions[p].y);
+    floats[3 * p + 2] = float32Of(chunk.positions[p].z);
+  }
+  GltfStrandRecord& strand = format.strand;
+  const std::uint64_t vertexSize = format.layout.vertexSize;
+  char* at = appendRoom(out.buffer, count * vertexSize);
+  for (std::size_t v = 0; v < count; ++v) {
+    float numbers[9] = {floats[3 * v], floats[3 * v + 1], floats[3 * v + 2],
+                        static_cast<float>(chunk.normals[v].x), static_cast<float>(chunk.normals[v].y),
+                        static_cast<float>(chunk.normals[v].z), 0, 0, 0};
+    for (int a = 0; a < 3; ++a) {
+      strand.low[a] = std::min(strand.low[a], numbers[a]);
+      strand.high[a] = std::max(strand.high[a], numbers[a]);
+    }
+    if (format.totals.coloured) {
+      numbers[6] = static_cast<float>(linearFromSrgb(chunk.colours[v].red));
+      numbers[7] = static_cast<float>(linearFromSrgb(chunk.colours[v].green));
+      numbers[8] = static_cast<float>(linearFromSrgb(chunk.colours[v].blue));
+    }
+    std::memcpy(at, numbers, static_cast<std::size_t>(vertexSize));
+    at += vertexSize;
+  }
+  at = appendRoom(format.indices.pending, corners * 4);
+  bool flat = false;
+  for (const auto& t : chunk.triangles) {
+    for (int c = 0; c < 3; ++c) storeUint32(at, static_cast<std::uint32_t>(chunk.number[t[c]]));
+    if (!flat) flat = isFlatTriangle(&floats[3 * t[0]], &floats[3 * t[1]], &floats[3 * t[2]]);
+  }
+  patchIfFull(out, format.indices);
+  format.written.vertices += count;
+  format.written.indices += corners;
+  strand.vertexCount += count;
+  strand.indexCount += corners;
+  return flat;
 }
 
 void endMeshStrand(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/run_options.h"
 #include "geometry/bounds.h"
@@ -38,6 +38,7 @@ struct BinaryGltfFormat {
   FilledSpace nodes, accessors, indices;
   GltfStrandRecord strand;  ///< the strand being drawn
   LinearColours colours;    ///< one shell's colours, linear, reused
+  std::vector<float> solidFloats;  ///< a solid chunk's positions as float32, reused
   /// A strand has begun but has no node yet: it gets one with its first
   /// shell that is not a copy (/gi), so that a strand of copies only has
   /// none.
@@ -91,6 +92,16 @@ inline bool wantsCountingPass(const BinaryGltfFormat&) { return true; }
 void endCountingPass(BinaryGltfFormat& format);
 inline bool isCountingShells(const BinaryGltfFormat& format) { return !format.counted; }
 void countMeshShell(BinaryGltfFormat& format, const ShellSize& size);
+
+/// The chunk's fresh vertices at the end of the output, its indices (from
+/// the strand's first vertex, as the accessors count) into their place. A
+/// solid is one record of its strand, uncompressed and with no copies (the
+/// command line refuses /u with /gi or /gz): its indices reach back over
+/// the whole solid, so it cannot be cut into records as shells are.
+bool writeSolidChunk(BinaryGltfFormat& format, SceneText& out, const RunOptions& options,
+                     const SolidChunk& chunk);
+/// The chunk by its size; the strand's first chunk counts the strand.
+void countSolidChunk(BinaryGltfFormat& format, const SolidChunkSize& size);
 
 static_assert(MeshFormat<BinaryGltfFormat>);
 

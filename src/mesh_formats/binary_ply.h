@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/run_options.h"
 #include "geometry/bounds.h"
@@ -34,12 +35,17 @@ struct BinaryPlyFormat {
   PlyTotals written;
   FilledSpace vertexRegion;
   std::string colourBytes;  ///< one shell's colours, red green blue and a 0 per position
+  std::uint64_t strandVertices = 0;  ///< vertices before the strand's first: a solid's index base
+  std::vector<float> solidFloats;    ///< a solid chunk's positions as float32, reused
 };
 
 /// The header, and the place of every vertex.
 void startMesh(BinaryPlyFormat& format, SceneText& out, const RunOptions& options,
                const SceneFacts& facts);
-inline void startMeshStrand(BinaryPlyFormat&, SceneText&, const RunOptions&, const MeshStrand&) {}
+/// Notes where the strand's vertices start.
+inline void startMeshStrand(BinaryPlyFormat& format, SceneText&, const RunOptions&, const MeshStrand&) {
+  format.strandVertices = format.written.vertices;
+}
 /// The shell's faces at the end of the output, its vertices into their
 /// place (the real pass only). True where a triangle has no area in
 /// float32.
@@ -60,6 +66,14 @@ inline void endCountingPass(BinaryPlyFormat& format) { format.counted = true; }
 /// The counting pass counts each shell by its size, without making it.
 inline bool isCountingShells(const BinaryPlyFormat& format) { return !format.counted; }
 inline void countMeshShell(BinaryPlyFormat& format, const ShellSize& size) {
+  format.totals.vertices += size.vertices;
+  format.totals.faces += size.triangles;
+}
+
+/// The chunk's fresh vertices into their place, its faces at the end.
+bool writeSolidChunk(BinaryPlyFormat& format, SceneText& out, const RunOptions& options,
+                     const SolidChunk& chunk);
+inline void countSolidChunk(BinaryPlyFormat& format, const SolidChunkSize& size) {
   format.totals.vertices += size.vertices;
   format.totals.faces += size.triangles;
 }

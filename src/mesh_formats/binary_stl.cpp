@@ -14,8 +14,10 @@ void startMesh(BinaryStlFormat& format, SceneText& out, const RunOptions& option
   // Begins with the program's name, never with "solid", which would mark
   // a text STL file.
   std::string header = std::string(programAndVersion) + " binary STL mesh of " +
-                       options.objectName + ", " + std::to_string(options.meshResolution) +
-                       " segments around every circle";
+                       options.objectName + ", " +
+                       (options.solid ? std::string("one watertight solid per object")
+                                      : std::to_string(options.meshResolution) +
+                                            " segments around every circle");
   header.resize(stlHeaderSize, ' ');
   writeText(out, header);
   format.count = reserveSpace(out, 4);
@@ -38,6 +40,27 @@ bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
   const bool flat = writeStlFacets(at, format.corners, shell.triangles);
   out.buffer.resize(end);
   format.triangles += shell.triangles.size();
+  return flat;
+}
+
+bool writeSolidChunk(BinaryStlFormat& format, SceneText& out, const RunOptions&,
+                     const SolidChunk& chunk) {
+  // Written as a shell's triangles are: the facets need only the corners.
+  format.solidTriangles.resize(chunk.triangles.size());
+  for (std::size_t t = 0; t < chunk.triangles.size(); ++t)
+    for (int c = 0; c < 3; ++c) {
+      format.solidTriangles[t].position[c] = chunk.triangles[t][c];
+      format.solidTriangles[t].normal[c] = 0;
+    }
+  if (format.solidTriangles.size() > std::numeric_limits<std::uint32_t>::max() - format.triangles)
+    throw NumberOutOfRange{};
+  makeStlCorners(format.corners, chunk.positions);
+  const std::size_t end = out.buffer.size() + format.solidTriangles.size() * stlTriangleSize;
+  char* const at =
+      appendRoom(out.buffer, format.solidTriangles.size() * stlTriangleSize + stlFacetSlack);
+  const bool flat = writeStlFacets(at, format.corners, format.solidTriangles);
+  out.buffer.resize(end);
+  format.triangles += format.solidTriangles.size();
   return flat;
 }
 

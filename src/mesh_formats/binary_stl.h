@@ -28,6 +28,7 @@ struct BinaryStlFormat {
   std::uint64_t triangles = 0;  ///< written so far
   ReservedSpace count;          ///< where the triangle count goes
   StlCorners corners;  ///< the shell's positions as float32, reused from shell to shell
+  std::vector<MeshTriangle> solidTriangles;  ///< a solid chunk's triangles, as a shell's, reused
 };
 
 /// Bytes of the header and of one triangle.
@@ -56,6 +57,11 @@ inline bool wantsCountingPass(const BinaryStlFormat&) { return false; }
 inline void endCountingPass(BinaryStlFormat&) {}
 inline bool isCountingShells(const BinaryStlFormat&) { return false; }
 inline void countMeshShell(BinaryStlFormat&, const ShellSize&) {}
+
+/// The chunk's triangles, as a shell's are written.
+bool writeSolidChunk(BinaryStlFormat& format, SceneText& out, const RunOptions& options,
+                     const SolidChunk& chunk);
+inline void countSolidChunk(BinaryStlFormat&, const SolidChunkSize&) {}
 
 static_assert(MeshFormat<BinaryStlFormat>);
 

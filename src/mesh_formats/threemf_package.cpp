@@ -31,10 +31,14 @@ ColourBytes bytesOf(const DotColour& c) {
 }
 
 std::string descriptionOf(const ThreeMfFormat& format, const RunOptions& options) {
-  std::string text = (options.meshTolerance > 0 ? "up to " : "") +
-                     std::to_string(options.meshResolution) +
-                     " segments around every circle, one closed shell per sphere and connector, "
-                     "one object per strand.";
+  std::string text =
+      options.solid
+          ? std::string(options.multipleComposites
+                            ? "One watertight solid per strand, the union of its pieces."
+                            : "One watertight solid for the whole file, the union of its pieces.")
+          : (options.meshTolerance > 0 ? "up to " : "") + std::to_string(options.meshResolution) +
+                " segments around every circle, one closed shell per sphere and connector, "
+                "one object per strand.";
   if (!format.coloured) return text;
   text += " Colours: " + std::to_string(format.colours.distinct) +
           " in the colour group. PrusaSlicer's painting gives each the nearest of the filaments";
@@ -179,6 +183,64 @@ bool writeMeshShell(ThreeMfFormat& format, SceneText& out, const RunOptions& opt
   }
 
   format.objectVertices += count;
+  appendToModel(format, out, vertices);
+  format.model.sideText += triangles;
+  passOnIfFull(format.model, out, PieceDestination::SideStore);
+  return flat;
+}
+
+bool writeSolidChunk(ThreeMfFormat& format, SceneText& out, const RunOptions& options,
+                     const SolidChunk& chunk) {
+  const bool coloured = format.coloured && !chunk.colours.empty();
+  if (!format.counted) {
+    if (coloured)
+      for (const DotColour& c : chunk.colours) markColour(format.colours, bytesOf(c));
+    return false;
+  }
+  const int precision = options.precision;
+  std::string& vertices = format.shellText;
+  vertices.clear();
+  for (std::size_t i = 0; i < chunk.fresh; ++i) {
+    const Vector3& p = chunk.positions[i];
+    vertices += "<vertex x=\"";
+    appendCoordinate(vertices, precision, p.x);
+    vertices += "\" y=\"";
+    appendCoordinate(vertices, precision, p.y);
+    vertices += "\" z=\"";
+    appendCoordinate(vertices, precision, p.z);
+    vertices += "\"/>\n";
+  }
+  std::string& triangles = format.triangleText;
+  triangles.clear();
+  const double quantum = std::pow(10.0, -precision);
+  bool flat = false;
+  for (const auto& t : chunk.triangles) {
+    if (!flat && printsFlat(chunk.positions[t[0]], chunk.positions[t[1]], chunk.positions[t[2]],
+                            precision, quantum))
+      flat = true;
+    const char* names[3] = {"<triangle v1=\"", "\" v2=\"", "\" v3=\""};
+    for (int c = 0; c < 3; ++c) {
+      triangles += names[c];
+      appendNumber(triangles, chunk.number[t[c]]);
+    }
+    if (coloured) {
+      const ColourBytes c0 = bytesOf(chunk.colours[t[0]]);
+      const ColourBytes c1 = bytesOf(chunk.colours[t[1]]);
+      const ColourBytes c2 = bytesOf(chunk.colours[t[2]]);
+      triangles += "\" pid=\"1\" p1=\"";
+      appendNumber(triangles, colourIndex(format.colours, c0));
+      if (c1 != c0 || c2 != c0) {
+        triangles += "\" p2=\"";
+        appendNumber(triangles, colourIndex(format.colours, c1));
+        triangles += "\" p3=\"";
+        appendNumber(triangles, colourIndex(format.colours, c2));
+      }
+      triangles += "\" slic3rpe:mmu_segmentation=\"";
+      triangles += filamentPaintCode(nearestFilament(format.colours, c1 == c2 ? c1 : c0));
+    }
+    triangles += "\"/>\n";
+  }
+  format.objectVertices += chunk.fresh;
   appendToModel(format, out, vertices);
   format.model.sideText += triangles;
   passOnIfFull(format.model, out, PieceDestination::SideStore);

@@ -79,6 +79,11 @@ inline bool isCountingShells(const ThreeMfFormat& format) {
   return !format.counted && !format.coloured;
 }
 inline void countMeshShell(ThreeMfFormat&, const ShellSize&) {}
+/// The chunk's fresh vertices, its triangles (by the vertices' numbers in
+/// the object) into the side store; in the first pass, its colours marked.
+bool writeSolidChunk(ThreeMfFormat& format, SceneText& out, const RunOptions& options,
+                     const SolidChunk& chunk);
+inline void countSolidChunk(ThreeMfFormat&, const SolidChunkSize&) {}
 
 static_assert(MeshFormat<ThreeMfFormat>);
 

@@ -89,14 +89,24 @@ void startMesh(WavefrontObjFormat&, SceneText& out, const RunOptions& options, c
   writeText(out, " ");
   writeText(out, makersNotice);
   writeText(out, "\n# Wavefront OBJ mesh, ");
+  if (options.solid) {
+    writeText(out, options.multipleComposites
+                       ? "one object per strand: one watertight solid each, vertex normals from\n"
+                         "# the distance field\n"
+                       : "one object for the whole file: one watertight solid, vertex normals\n"
+                         "# from the distance field\n");
+    return;
+  }
   if (options.meshTolerance > 0) writeText(out, "up to ");
   writeIndex(out, static_cast<std::uint64_t>(options.meshResolution));
   writeText(out, " segments around every circle: one object per strand,\n"
                  "# one closed shell per sphere and connector, smooth vertex normals\n");
 }
 
-void startMeshStrand(WavefrontObjFormat&, SceneText& out, const RunOptions& options,
+void startMeshStrand(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
                      const MeshStrand& strand) {
+  format.strandPositions = format.positionsWritten;
+  format.strandNormals = format.normalsWritten;
   writeText(out, "o ");
   writeText(out, options.objectName);
   writeText(out, "_");
@@ -191,6 +201,62 @@ bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions
   out.buffer.append(begin, static_cast<std::size_t>(at - begin));
   format.positionsWritten += shell.positions.size();
   format.normalsWritten += shell.normals.size();
+  return flat;
+}
+
+bool writeSolidChunk(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
+                     const SolidChunk& chunk) {
+  const int precision = options.precision;
+  if (format.text.size() < textBlock + lineRoom) format.text.resize(textBlock + lineRoom);
+  char* const begin = format.text.data();
+  char* at = begin;
+  auto passOnIfFull = [&] {
+    if (at - begin < static_cast<std::ptrdiff_t>(textBlock)) return;
+    out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+    at = begin;
+  };
+  for (std::size_t i = 0; i < chunk.fresh; ++i) {
+    at = putText(at, "v ");
+    at = putVector(at, precision, chunk.positions[i]);
+    if (!chunk.colours.empty()) {
+      for (double component : {chunk.colours[i].red, chunk.colours[i].green, chunk.colours[i].blue}) {
+        *at++ = ' ';
+        at += formatTrimmedFixed(at, colourDecimals, component);
+      }
+    }
+    *at++ = '\n';
+    passOnIfFull();
+  }
+  for (std::size_t i = 0; i < chunk.fresh; ++i) {
+    at = putText(at, "vn ");
+    at = putVector(at, precision, chunk.normals[i]);
+    *at++ = '\n';
+    passOnIfFull();
+  }
+  const double quantum = std::pow(10.0, -precision);
+  bool flat = false;
+  char digits[24];
+  for (const auto& t : chunk.triangles) {
+    if (!flat && printsFlat(chunk.positions[t[0]], chunk.positions[t[1]], chunk.positions[t[2]],
+                            precision, quantum))
+      flat = true;
+    *at++ = 'f';
+    for (int c = 0; c < 3; ++c) {
+      const std::uint64_t number = chunk.number[t[c]];
+      *at++ = ' ';
+      at = putText(at, std::string_view(digits, static_cast<std::size_t>(
+          std::to_chars(digits, digits + sizeof digits, format.strandPositions + number + 1).ptr - digits)));
+      *at++ = '/';
+      *at++ = '/';
+      at = putText(at, std::string_view(digits, static_cast<std::size_t>(
+          std::to_chars(digits, digits + sizeof digits, format.strandNormals + number + 1).ptr - digits)));
+    }
+    *at++ = '\n';
+    passOnIfFull();
+  }
+  out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+  format.positionsWritten += chunk.fresh;
+  format.normalsWritten += chunk.fresh;
   return flat;
 }
 

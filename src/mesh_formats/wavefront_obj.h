@@ -33,6 +33,8 @@ struct ObjIndexText {
 struct WavefrontObjFormat {
   std::uint64_t positionsWritten = 0;  ///< `v` lines so far: the next shell's index base
   std::uint64_t normalsWritten = 0;    ///< `vn` lines so far
+  std::uint64_t strandPositions = 0;   ///< `v` lines before the strand's first: a solid's index base
+  std::uint64_t strandNormals = 0;     ///< `vn` lines before it
   // What makes writing fast, reused over the run:
   std::string sphereNormals;  ///< the last sphere's `vn` lines, the same text for all of its layout
   std::uint32_t sphereNormalsLayout = 0;  ///< that sphere's layout (MeshShell::layout)
@@ -65,6 +67,11 @@ inline bool wantsCountingPass(const WavefrontObjFormat&) { return false; }
 inline void endCountingPass(WavefrontObjFormat&) {}
 inline bool isCountingShells(const WavefrontObjFormat&) { return false; }
 inline void countMeshShell(WavefrontObjFormat&, const ShellSize&) {}
+/// The chunk's fresh `v` and `vn` lines, and its `f v//vn` lines by the
+/// vertices' numbers in the object.
+bool writeSolidChunk(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
+                     const SolidChunk& chunk);
+inline void countSolidChunk(WavefrontObjFormat&, const SolidChunkSize&) {}
 
 static_assert(MeshFormat<WavefrontObjFormat>);
 

@@ -61,6 +61,7 @@ namespace zelk {
 /// What a writer found in what it wrote, for the assembly to warn about.
 struct WriterNotes {
   bool zeroAreaTriangles = false;  ///< a triangle has no area in the numbers written
+  double coarseVoxelSize = 0;      ///< /u chose this voxel size, coarser than the pieces need
 };
 
 template <typename L>

@@ -43,9 +43,15 @@ std::string describe(const RunOptions& o) {
       {o.noDeclarations, " d"},      {o.boundingSummary, " b"},  {o.sphereBounds, " bs"},
       {o.cylindersOnly, " c1"},      {o.spheresOnly, " so"},     {o.connectorsOnly, " co"},
       {o.preTextureTransforms, " sc"}, {o.quiet, " ^"},       {o.hidesProgress, " q"},
-      {o.gltfInstances, " gi"},      {o.gltfCompressed, " gz"}};
+      {o.gltfInstances, " gi"},      {o.gltfCompressed, " gz"},
+      {o.solid, " u"}};
   for (const auto& [set, name] : flags) {
     if (set) text += name;
+  }
+  if (o.voxelSize != 0) {
+    char size[64];
+    std::snprintf(size, sizeof size, " voxel=%.17g", o.voxelSize);
+    text += size;
   }
   return text;
 }
@@ -236,6 +242,24 @@ TEST(CommandLine, AcceptedArgumentsGiveTheirSettings) {
       {{"/co", "/c"}, [](RunOptions& o) { o.connectorsOnly = true; o.closeLoop = true; }},
       // An argument ends at a NUL, as one from the process would.
       {{std::string("/s\0o", 4)}, [](RunOptions& o) { o.useSpherePrimitives = true; }},
+      // /u with a mesh language; its size only from its own argument, a
+      // decimal number as a whole.
+      {{"/l", "/u"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.solid = true; }},
+      {{"-U", "/w"}, [](RunOptions& o) { o.dialect = OutputDialect::WavefrontObj; o.solid = true; }},
+      {{"/g", "/u0.05"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryGltf; o.solid = true; o.voxelSize = 0.05; }},
+      {{"/y", "/u+.5"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryPly; o.solid = true; o.voxelSize = 0.5; }},
+      {{"/l", "/u2E-2"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.solid = true; o.voxelSize = 0.02; }},
+      {{"/l", "/u3."}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.solid = true; o.voxelSize = 3; }},
+      {{"/l", "/u1e-2", "/u"}, [](RunOptions& o) { o.dialect = OutputDialect::BinaryStl; o.solid = true; }},
+      // /gi and /gz are no conflict where a later language is not glTF; /a is
+      // taken (and does nothing to a solid).
+      {{"/gi", "/gz", "/l", "/u"},
+       [](RunOptions& o) {
+         o.dialect = OutputDialect::BinaryStl;
+         o.gltfInstances = o.gltfCompressed = o.solid = true;
+       }},
+      {{"/g", "/u", "/a0.1"},
+       [](RunOptions& o) { o.dialect = OutputDialect::BinaryGltf; o.solid = true; o.meshTolerance = 0.1; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(join(c.arguments));
@@ -265,10 +289,17 @@ const std::string objectControl =
     "\nZELK ERR: the object name (/n) cannot hold control characters\n";
 const std::string textureControl =
     "\nZELK ERR: the texture name (/t) cannot hold control characters\n";
+const std::string badVoxelSize = "\nZELK ERR: the voxel size of /u must be a positive number\n";
+const std::string solidInScene =
+    "\nZELK ERR: solid meshes (/u) need a mesh language: /w, /l, /g or /y\n";
 const std::string badSplineTolerance =
     "\nZELK ERR: the spline tolerance of /k must be a positive number\n";
 const std::string badMeshTolerance =
     "\nZELK ERR: the mesh tolerance of /a must be a positive number\n";
+const std::string solidWithCopies =
+    "\nZELK ERR: /u and /gi cannot be combined: a solid has no spheres to share\n";
+const std::string solidCompressed =
+    "\nZELK ERR: /u and /gz cannot be combined: solids are written uncompressed (/g)\n";
 
 TEST(CommandLine, HelpAndVersionAnswerWhereTheyStand) {
   const std::vector<std::pair<Arguments, std::string>> cases = {
@@ -372,6 +403,47 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/r-99999999999999999999"}, badResolution},
       {{"/r0", "/c", "/m"}, closeWithMultiple},
       {{"/r0", "/so", "/co"}, connectorsWithSpheres},
+      // /u: a size that is not a positive decimal as a whole, then a scene
+      // language, each after the checks before it; /u never takes the next
+      // argument as its size.
+      {{"/l", "/u0"}, badVoxelSize},
+      {{"/l", "/u-1"}, badVoxelSize},
+      {{"/l", "/u-0"}, badVoxelSize},
+      {{"/l", "/uabc"}, badVoxelSize},
+      {{"/l", "/u0x10"}, badVoxelSize},
+      {{"/l", "/uinf"}, badVoxelSize},
+      {{"/l", "/unan"}, badVoxelSize},
+      {{"/l", "/u1e999"}, badVoxelSize},
+      {{"/l", "/u1e-999"}, badVoxelSize},
+      {{"/l", "/u."}, badVoxelSize},
+      {{"/l", "/u1e"}, badVoxelSize},
+      {{"/l", "/u 1"}, badVoxelSize},
+      {{"/l", "/u1 "}, badVoxelSize},
+      {{"/l", "/u", "0.5"}, invalid("0.5")},
+      {{"/u"}, solidInScene},
+      {{"/l", "/u", "/p"}, solidInScene},
+      {{"/u", "/v"}, solidInScene},
+      {{"/x", "/u0.1"}, solidInScene},
+      {{"/pm", "/u"}, solidInScene},
+      {{"/u0"}, badVoxelSize},
+      {{"/u0", "/r2"}, badResolution},
+      {{"/u", "/r2"}, badResolution},
+      {{"/u0", "/c", "/m"}, closeWithMultiple},
+      {{"/l", "/ux", "/u"}, badVoxelSize},
+      {{"/u0", "/kx"}, badVoxelSize},
+      {{"/u", "/kx"}, badSplineTolerance},
+      {{"/v", "/u", "/kx"}, badSplineTolerance},
+      {{"/u", "/so", "/co"}, connectorsWithSpheres},
+      // /a before /u's size; /gi and /gz refused with /u, after the scene
+      // language and only where glTF is the language.
+      {{"/u0", "/ax"}, badMeshTolerance},
+      {{"/ax", "/u0"}, badMeshTolerance},
+      {{"/u0", "/gi"}, badVoxelSize},
+      {{"/gi", "/u"}, solidWithCopies},
+      {{"/u", "/gi", "/gz"}, solidWithCopies},
+      {{"/gz", "/u0.1"}, solidCompressed},
+      {{"/gz", "/u", "/v"}, solidInScene},
+      {{"/gz", "/u", "/kx"}, badSplineTolerance},
       // The spline tolerance: a decimal number as a whole, finite, above 0,
       // from /k's own argument only; checked after the resolution.
       {{"/k0"}, badSplineTolerance},

@@ -46,6 +46,7 @@ TEST(ConsoleTexts, HelpScreenIsBannerBoxAndLineFeed) {
       "\n: /3mf      : write a 3MF package for slicers (3D printing)                 :"
       "\n: /r#       : mesh Resolution: segments around a circle - default = 24      :"
       "\n: /a#       : mesh chord tolerance: segments follow each radius             :"
+      "\n: /u[size]  : one watertight solid per object, voxel size in file units     :"
       "\n: /so | co  : generate Spheres or Connectors Only                           :"
       "\n: /d        : do not include ZELK #declar-ations in output                  :"
       "\n: /b        : include bounding summary in output                            :"
@@ -58,7 +59,7 @@ TEST(ConsoleTexts, HelpScreenIsBannerBoxAndLineFeed) {
   EXPECT_EQ(helpScreenText(), expected);
 }
 
-// Independent of the transcription above: the box is 29 framed lines of 77
+// Independent of the transcription above: the box is 30 framed lines of 77
 // characters, the percent sign appears once, and there is no closing rule.
 TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
   const std::string screen = helpScreenText();
@@ -76,7 +77,7 @@ TEST(ConsoleTexts, EveryBoxLineIsFramedAnd77Wide) {
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  ASSERT_EQ(lines.size(), 30U);
+  ASSERT_EQ(lines.size(), 31U);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE("box line " + std::to_string(i + 1));
     EXPECT_EQ(lines[i].size(), 77U);

@@ -33,7 +33,7 @@ TEST(CommandLineRun, NoArgumentsShowTheHelpScreenAndSucceed) {
   EXPECT_TRUE(banner.ends_with("\n"));
   EXPECT_TRUE(text.ends_with("\n" + lastBoxLine + "\n")) << text;
 
-  // 29 lines of 77 characters; the fudge line shows its percent sign once.
+  // 30 lines of 77 characters; the fudge line shows its percent sign once.
   const std::string box = text.substr(boxStart, text.size() - boxStart - 1);
   std::size_t lines = 0;
   for (std::size_t begin = 0; begin <= box.size(); ++lines) {
@@ -44,7 +44,7 @@ TEST(CommandLineRun, NoArgumentsShowTheHelpScreenAndSucceed) {
     EXPECT_TRUE(line.starts_with(": ") && line.ends_with(" :")) << line;
     begin = end + 1;
   }
-  EXPECT_EQ(lines, 30u);
+  EXPECT_EQ(lines, 31u);
   EXPECT_NE(box.find("default = 0 % of primary bound value  :"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(folder.path)) << "no file may be opened";
 }

@@ -1,0 +1,634 @@
+#include "mesh/solid_builder.h"
+
+#include "core/run_error.h"
+#include "scene_text/scene_text.h"
+
+#if defined(ZELK_WITH_OPENVDB)
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <openvdb/openvdb.h>
+#include <openvdb/tools/VolumeToMesh.h>
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
+
+namespace zelk {
+
+void buildSolidHere(const SolidPieceStore& store, const SolidSettings& settings,
+                    const std::function<void(const SolidChunk&)>& take,
+                    const std::function<void(double)>& progress);
+
+namespace {
+
+// The field is kept to this many voxels on either side of the surface.
+constexpr int bandVoxels = 3;
+// Where the mesh is cut between slabs: no region merges within this many
+// voxels of a seam, so that each cell there has its own point, made from
+// its eight values alone, the same in both slabs.
+constexpr int seamGuard = 16;
+// Each slab's grid reaches this far beyond the part it hands on.
+constexpr int slabMargin = 32;
+// A triangle belongs to the slab whose range holds its largest coordinate
+// along the slab axis; ranges end this many voxels past each seam.
+constexpr int ownershipShift = 4;
+constexpr int leafSize = 8;
+
+double along(const Vector3& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+
+/// The point with the slab axis first, the others after it in turn.
+Vector3 toSlabAxes(const Vector3& p, int axis) {
+  return axis == 0 ? p : axis == 1 ? Vector3{p.y, p.z, p.x} : Vector3{p.z, p.x, p.y};
+}
+Vector3 fromSlabAxes(const Vector3& p, int axis) {
+  return axis == 0 ? p : axis == 1 ? Vector3{p.z, p.x, p.y} : Vector3{p.y, p.z, p.x};
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+/// A block of 8^3 voxels (by its index, the voxel origin over 8) touched by
+/// a piece's band.
+struct BlockRef {
+  std::int32_t x, y, z;
+  std::uint32_t piece;
+};
+bool sameBlock(const BlockRef& a, const BlockRef& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool blockBefore(const BlockRef& a, const BlockRef& b) {
+  if (a.x != b.x) return a.x < b.x;
+  if (a.y != b.y) return a.y < b.y;
+  if (a.z != b.z) return a.z < b.z;
+  return a.piece < b.piece;
+}
+
+/// A float32 position as a key, bit for bit.
+struct PointKey {
+  std::uint32_t bits[3];
+  bool operator==(const PointKey& other) const {
+    return bits[0] == other.bits[0] && bits[1] == other.bits[1] && bits[2] == other.bits[2];
+  }
+};
+struct PointKeyHash {
+  std::size_t operator()(const PointKey& key) const {
+    std::uint64_t h = key.bits[0];
+    h = h * 0x9E3779B97F4A7C15ULL ^ key.bits[1];
+    h = h * 0x9E3779B97F4A7C15ULL ^ key.bits[2];
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+};
+PointKey keyOf(const openvdb::Vec3s& p) {
+  PointKey key;
+  const float xyz[3] = {p[0], p[1], p[2]};
+  std::memcpy(key.bits, xyz, sizeof xyz);
+  return key;
+}
+
+/// The pieces of one slab, in the slab's axes, and which touch each block.
+struct SlabField {
+  std::vector<SolidPiece> pieces;
+  std::vector<BlockRef> band;      ///< sorted by block
+  std::vector<BlockRef> interior;  ///< blocks deep inside some piece, sorted, one each
+};
+
+bool isInterior(const SlabField& field, const BlockRef& block) {
+  return std::binary_search(field.interior.begin(), field.interior.end(), BlockRef{block.x, block.y, block.z, 0},
+                            [](const BlockRef& a, const BlockRef& b) {
+                              if (a.x != b.x) return a.x < b.x;
+                              if (a.y != b.y) return a.y < b.y;
+                              return a.z < b.z;
+                            });
+}
+
+/// Finds, for every piece, the blocks its band touches within the grid's
+/// range along the slab axis [gridLow, gridHigh) (voxels).
+void findBlocks(SlabField& field, double h, std::int64_t gridLow, std::int64_t gridHigh) {
+  const double band = bandVoxels * h;
+  const double reach = 3.5 * std::sqrt(3.0) * h;  // block centre to its farthest voxel
+  tbb::enumerable_thread_specific<std::vector<BlockRef>> bands, interiors;
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, field.pieces.size()), [&](const auto& range) {
+    std::vector<BlockRef>& myBand = bands.local();
+    std::vector<BlockRef>& myInterior = interiors.local();
+    for (std::size_t n = range.begin(); n != range.end(); ++n) {
+      const SolidPiece& piece = field.pieces[n];
+      const PieceBox box = pieceBox(piece);
+      std::int64_t low[3], high[3];
+      for (int a = 0; a < 3; ++a) {
+        low[a] = floorDiv(static_cast<std::int64_t>(std::floor(along(box.low, a) / h)) - bandVoxels - 1, leafSize);
+        high[a] = floorDiv(static_cast<std::int64_t>(std::ceil(along(box.high, a) / h)) + bandVoxels + 1, leafSize);
+      }
+      low[0] = std::max(low[0], gridLow / leafSize);
+      high[0] = std::min(high[0], gridHigh / leafSize - 1);
+      for (std::int64_t bx = low[0]; bx <= high[0]; ++bx)
+        for (std::int64_t by = low[1]; by <= high[1]; ++by)
+          for (std::int64_t bz = low[2]; bz <= high[2]; ++bz) {
+            const Vector3 centre{(static_cast<double>(bx * leafSize) + 3.5) * h,
+                                 (static_cast<double>(by * leafSize) + 3.5) * h,
+                                 (static_cast<double>(bz * leafSize) + 3.5) * h};
+            const double d = pieceDistance(piece, centre);
+            const BlockRef ref{static_cast<std::int32_t>(bx), static_cast<std::int32_t>(by),
+                               static_cast<std::int32_t>(bz), static_cast<std::uint32_t>(n)};
+            if (d - reach >= band) continue;
+            if (d + reach <= -band) {
+              myInterior.push_back(ref);
+            } else {
+              myBand.push_back(ref);
+            }
+          }
+    }
+  });
+  field.band.clear();
+  field.interior.clear();
+  for (auto& part : bands) field.band.insert(field.band.end(), part.begin(), part.end());
+  for (auto& part : interiors) field.interior.insert(field.interior.end(), part.begin(), part.end());
+  tbb::parallel_sort(field.band.begin(), field.band.end(), blockBefore);
+  tbb::parallel_sort(field.interior.begin(), field.interior.end(), blockBefore);
+  field.interior.erase(std::unique(field.interior.begin(), field.interior.end(), sameBlock),
+                       field.interior.end());
+  for (BlockRef& ref : field.interior) ref.piece = 0;
+}
+
+/// The distance field of the slab: a leaf for each block in a piece's band,
+/// a tile inside for each block deep inside one, the background outside.
+openvdb::FloatGrid::Ptr makeGrid(const SlabField& field, double h) {
+  const float background = static_cast<float>(bandVoxels * h);
+  openvdb::FloatGrid::Ptr grid = openvdb::FloatGrid::create(background);
+  grid->setTransform(openvdb::math::Transform::createLinearTransform(h));
+  grid->setGridClass(openvdb::GRID_LEVEL_SET);
+  using Leaf = openvdb::FloatTree::LeafNodeType;
+
+  std::vector<std::size_t> starts;  // where each block's run of refs starts
+  for (std::size_t n = 0; n < field.band.size(); ++n)
+    if (n == 0 || !sameBlock(field.band[n - 1], field.band[n])) starts.push_back(n);
+  starts.push_back(field.band.size());
+  std::vector<Leaf*> leaves(starts.size() - 1, nullptr);
+  const double nearZero = 0.01 * h;
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, leaves.size()), [&](const auto& range) {
+    for (std::size_t b = range.begin(); b != range.end(); ++b) {
+      const BlockRef& block = field.band[starts[b]];
+      if (isInterior(field, block)) continue;
+      const openvdb::Coord origin(block.x * leafSize, block.y * leafSize, block.z * leafSize);
+      auto leaf = std::make_unique<Leaf>(origin, background, true);
+      for (openvdb::Index offset = 0; offset < Leaf::NUM_VALUES; ++offset) {
+        const openvdb::Coord ijk = leaf->offsetToGlobalCoord(offset);
+        const Vector3 p{ijk.x() * h, ijk.y() * h, ijk.z() * h};
+        double d = bandVoxels * h;
+        for (std::size_t r = starts[b]; r < starts[b + 1]; ++r)
+          d = std::min(d, pieceDistance(field.pieces[field.band[r].piece], p));
+        // No value within a hundredth of a voxel of 0: where the surface
+        // passes through a voxel centre, the cells around it would put
+        // their points on one spot, which makes triangles of no area.
+        if (std::fabs(d) < nearZero) d = d < 0 ? -nearZero : nearZero;
+        leaf->setValueOnly(offset, static_cast<float>(std::max(d, -bandVoxels * h)));
+      }
+      leaves[b] = leaf.release();
+    }
+  });
+  openvdb::FloatTree& tree = grid->tree();
+  for (Leaf* leaf : leaves)
+    if (leaf != nullptr) tree.addLeaf(leaf);
+  for (const BlockRef& block : field.interior)
+    tree.addTile(1, openvdb::Coord(block.x * leafSize, block.y * leafSize, block.z * leafSize),
+                 -background, false);
+  return grid;
+}
+
+/// The outward unit normal of the piece at `p`: its distance's gradient,
+/// by central differences.
+Vector3 gradientAt(const SolidPiece& piece, const Vector3& p, double h) {
+  const double e = h * 1e-3;
+  Vector3 g{pieceDistance(piece, {p.x + e, p.y, p.z}) - pieceDistance(piece, {p.x - e, p.y, p.z}),
+            pieceDistance(piece, {p.x, p.y + e, p.z}) - pieceDistance(piece, {p.x, p.y - e, p.z}),
+            pieceDistance(piece, {p.x, p.y, p.z + e}) - pieceDistance(piece, {p.x, p.y, p.z - e})};
+  const double length = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
+  if (!(length > 0)) return {0, 0, 1};
+  return g * (1.0 / length);
+}
+
+/// The least and the next least distance from `p` among the pieces whose
+/// band touches its block (all pieces where none does), and the nearest.
+struct NearPieces {
+  const SolidPiece* nearest = nullptr;
+  const SolidPiece* next = nullptr;
+  double first = std::numeric_limits<double>::infinity();
+  double second = std::numeric_limits<double>::infinity();
+};
+
+NearPieces nearPieces(const SlabField& field, const Vector3& p, double h) {
+  const BlockRef key{static_cast<std::int32_t>(floorDiv(std::llround(p.x / h), leafSize)),
+                     static_cast<std::int32_t>(floorDiv(std::llround(p.y / h), leafSize)),
+                     static_cast<std::int32_t>(floorDiv(std::llround(p.z / h), leafSize)), 0};
+  NearPieces near;
+  auto consider = [&](const SolidPiece& piece) {
+    const double d = pieceDistance(piece, p);
+    if (d < near.first) {
+      near.second = near.first;
+      near.next = near.nearest;
+      near.first = d;
+      near.nearest = &piece;
+    } else if (d < near.second) {
+      near.second = d;
+      near.next = &piece;
+    }
+  };
+  auto at = std::lower_bound(field.band.begin(), field.band.end(), key, blockBefore);
+  for (; at != field.band.end() && sameBlock(*at, key); ++at) consider(field.pieces[at->piece]);
+  if (near.nearest == nullptr)
+    for (const SolidPiece& piece : field.pieces) consider(piece);
+  return near;
+}
+
+/// a · b.
+double dotOf(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+/// The outward unit normal of the piece at `p`: its distance's gradient,
+/// by central differences.
+Vector3 gradientAt(const SolidPiece& piece, const Vector3& p, double h);
+
+/// The mesher's point moved onto the exact surface of the union: two steps
+/// along the nearest piece's gradient by its distance, each at most a
+/// voxel, so that the mesh loses no volume to its cells (placePoints keeps
+/// it from turning a triangle over). The nearest piece there is kept for
+/// the normal and the colour.
+Vector3 surfacePoint(const SlabField& field, const Vector3& raw, double h, const SolidPiece*& nearest) {
+  Vector3 at = raw;
+  for (int step = 0; step < 2; ++step) {
+    nearest = nearPieces(field, at, h).nearest;
+    at = at - gradientAt(*nearest, at, h) * std::clamp(pieceDistance(*nearest, at), -h, h);
+  }
+  nearest = nearPieces(field, at, h).nearest;
+  return at;
+}
+
+/// Reads every stored piece, in turn, into `visit`.
+template <typename Visit>
+void readPieces(std::FILE* file, std::uint64_t count, Visit visit) {
+  std::rewind(file);
+  std::vector<SolidPiece> block(4096);
+  for (std::uint64_t done = 0; done < count;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), count - done));
+    if (std::fread(block.data(), sizeof(SolidPiece), want, file) != want)
+      throw RunError{"\nZELK ERR: unable to read the solid's pieces back from the temporary folder (TMPDIR)\n"};
+    for (std::size_t n = 0; n < want; ++n) visit(block[n]);
+    done += want;
+  }
+}
+
+/// The slabs of one object along its longest axis, and the bounds of each.
+struct SlabPlan {
+  int axis = 0;
+  std::vector<std::int64_t> seams;  ///< voxel planes: slab k is [seams[k], seams[k+1])
+};
+
+SlabPlan planSlabs(const SolidPieceStore& store, const SolidSettings& settings) {
+  const double h = settings.voxelSize;
+  SlabPlan plan;
+  double longest = -1;
+  for (int a = 0; a < 3; ++a) {
+    const double extent = along(store.bounds.high, a) - along(store.bounds.low, a);
+    if (extent > longest) {
+      longest = extent;
+      plan.axis = a;
+    }
+  }
+  const std::int64_t low =
+      floorDiv(static_cast<std::int64_t>(std::floor(along(store.bounds.low, plan.axis) / h)) - 2 * leafSize, leafSize) *
+      leafSize;
+  const std::int64_t high =
+      (floorDiv(static_cast<std::int64_t>(std::ceil(along(store.bounds.high, plan.axis) / h)) + 2 * leafSize, leafSize) +
+       1) * leafSize;
+  const double blocks = 3 * store.area / (h * h * leafSize * leafSize) + 1;
+  std::int64_t count = static_cast<std::int64_t>(std::ceil(blocks / static_cast<double>(settings.slabBlocks)));
+  const std::int64_t narrowest = 16 * leafSize;
+  count = std::clamp<std::int64_t>(count, 1, std::max<std::int64_t>(1, (high - low) / narrowest));
+  count = std::min<std::int64_t>(count, 400);  // files open at once while the pieces are sorted
+  const std::int64_t width = ((high - low + count - 1) / count + leafSize - 1) / leafSize * leafSize;
+  for (std::int64_t k = 0; k < count; ++k) plan.seams.push_back(low + k * width);
+  plan.seams.push_back(std::max(high, low + count * width));
+  return plan;
+}
+
+/// The voxel range along the slab axis that a piece's band can reach.
+void pieceReach(const SolidPiece& piece, int axis, double h, std::int64_t& low, std::int64_t& high) {
+  const PieceBox box = pieceBox(piece);
+  low = static_cast<std::int64_t>(std::floor(along(box.low, axis) / h)) - bandVoxels - 2 * leafSize;
+  high = static_cast<std::int64_t>(std::ceil(along(box.high, axis) / h)) + bandVoxels + 2 * leafSize;
+}
+
+SolidPiece inSlabAxes(SolidPiece piece, int axis) {
+  piece.a = toSlabAxes(piece.a, axis);
+  piece.b = toSlabAxes(piece.b, axis);
+  return piece;
+}
+
+/// Where each point of the triangles goes: onto the exact surface
+/// (surfacePoint), except where that would turn a triangle around it over
+/// by more than about 25 degrees against the same triangle as the mesher
+/// made it;
+/// such triangles' corners stay where the mesher put them, in rounds until
+/// none turns. Each point's place depends on the triangles near it only,
+/// the same in the slabs on either side of a seam.
+std::vector<Vector3> placePoints(const SlabField& field, const std::vector<std::array<std::uint32_t, 3>>& triangles,
+                                 const openvdb::Vec3s* points, std::size_t pointCount, double h) {
+  std::vector<Vector3> raw(pointCount), placed(pointCount);
+  std::vector<char> used(pointCount, 0);
+  for (const auto& t : triangles)
+    for (std::uint32_t p : t) used[p] = 1;
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, pointCount), [&](const auto& range) {
+    for (std::size_t p = range.begin(); p != range.end(); ++p) {
+      if (!used[p]) continue;
+      raw[p] = {points[p][0], points[p][1], points[p][2]};
+      const SolidPiece* nearest = nullptr;
+      placed[p] = surfacePoint(field, raw[p], h, nearest);
+    }
+  });
+  auto normalOf = [](const std::vector<Vector3>& at, const std::array<std::uint32_t, 3>& t) {
+    return cross(at[t[1]] - at[t[0]], at[t[2]] - at[t[0]]);
+  };
+  for (int round = 0; round < 8; ++round) {
+    bool moved = false;
+    for (const auto& t : triangles) {
+      const Vector3 before = normalOf(raw, t), after = normalOf(placed, t);
+      const double lengths = std::sqrt(dotOf(before, before) * dotOf(after, after));
+      if (dotOf(before, after) > 0.9 * lengths) continue;
+      for (std::uint32_t p : t)
+        if (!(placed[p] == raw[p])) {
+          placed[p] = raw[p];
+          moved = true;
+        }
+    }
+    if (!moved) break;
+  }
+  return placed;
+}
+
+/// Drops the small closed parts that face inward: pockets that only the
+/// sampling closes, where pieces nearly touch, no bigger than a voxel (by
+/// volume, or within two voxels every way). A part that reaches a seam's
+/// reach is kept whole, as the slab beside it cannot tell.
+void dropSamplingPockets(std::vector<std::array<std::uint32_t, 3>>& triangles, const openvdb::Vec3s* points,
+                         std::size_t pointCount, double h, float seamLow, float seamHigh) {
+  std::vector<std::uint32_t> parent(pointCount);
+  for (std::uint32_t p = 0; p < pointCount; ++p) parent[p] = p;
+  auto find = [&](std::uint32_t v) {
+    while (parent[v] != v) v = parent[v] = parent[parent[v]];
+    return v;
+  };
+  for (const auto& t : triangles) {
+    parent[find(t[1])] = find(t[0]);
+    parent[find(t[2])] = find(t[0]);
+  }
+  struct Part {
+    double volume = 0;
+    float low[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                    std::numeric_limits<float>::max()};
+    float high[3] = {-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                     -std::numeric_limits<float>::max()};
+  };
+  std::unordered_map<std::uint32_t, Part> parts;
+  for (const auto& t : triangles) {
+    Part& part = parts[find(t[0])];
+    const openvdb::Vec3d a(points[t[0]]), b(points[t[1]]), c(points[t[2]]);
+    part.volume += a.dot(b.cross(c)) / 6;
+    for (std::uint32_t corner : t)
+      for (int axis = 0; axis < 3; ++axis) {
+        part.low[axis] = std::min(part.low[axis], points[corner][axis]);
+        part.high[axis] = std::max(part.high[axis], points[corner][axis]);
+      }
+  }
+  const double voxel = h * h * h;
+  auto isPocket = [&](const Part& part) {
+    if (!(part.volume < 0) || part.low[0] <= seamLow || part.high[0] >= seamHigh) return false;
+    bool small = true;
+    for (int axis = 0; axis < 3; ++axis) small = small && part.high[axis] - part.low[axis] <= 2 * h;
+    return small || -part.volume <= voxel;
+  };
+  triangles.erase(std::remove_if(triangles.begin(), triangles.end(),
+                                 [&](const auto& t) { return isPocket(parts[find(t[0])]); }),
+                  triangles.end());
+}
+
+/// Builds each slab and hands its part on, numbering vertices over the
+/// object and joining each seam's vertices to the slab before's.
+struct SlabMesher {
+  const SolidSettings& settings;
+  const SlabPlan& plan;
+  const std::function<void(const SolidChunk&)>& take;
+  std::uint64_t verticesSoFar = 0;
+  std::unordered_map<PointKey, std::uint64_t, PointKeyHash> seamIn, seamOut;
+  SolidChunk chunk;
+
+  void meshSlab(std::size_t k, SlabField& field) {
+    const double h = settings.voxelSize;
+    const std::size_t slabs = plan.seams.size() - 1;
+    const std::int64_t gridLow = plan.seams[k] - slabMargin, gridHigh = plan.seams[k + 1] + slabMargin;
+    findBlocks(field, h, gridLow, gridHigh);
+    openvdb::FloatGrid::Ptr grid = makeGrid(field, h);
+
+    openvdb::tools::VolumeToMesh mesher(0.0, settings.adaptivity, true);
+    if (slabs > 1) {
+      auto mask = std::make_shared<openvdb::BoolTree>(false);
+      const openvdb::CoordBBox box = grid->evalActiveVoxelBoundingBox();
+      for (std::size_t s : {k, k + 1}) {
+        if (s == 0 || s == slabs || box.empty()) continue;
+        const auto seam = static_cast<openvdb::Int32>(plan.seams[s]);
+        mask->fill(openvdb::CoordBBox(openvdb::Coord(seam - seamGuard, box.min().y() - 1, box.min().z() - 1),
+                                      openvdb::Coord(seam + seamGuard - 1, box.max().y() + 1, box.max().z() + 1)),
+                   true, true);
+      }
+      mesher.setAdaptivityMask(mask);
+    }
+    mesher(*grid);
+    grid.reset();
+
+    const openvdb::Vec3s* points = mesher.pointList().get();
+    const auto plane = [&](std::int64_t voxel) { return static_cast<float>(static_cast<double>(voxel) * h); };
+    const bool first = k == 0, last = k + 1 == slabs;
+    const float lowOwned = first ? -std::numeric_limits<float>::infinity() : plane(plan.seams[k] + ownershipShift);
+    const float highOwned = last ? std::numeric_limits<float>::infinity() : plane(plan.seams[k + 1] + ownershipShift);
+    const float seamReach = first ? lowOwned : plane(plan.seams[k] + ownershipShift + 2);
+    const float keepFrom = last ? highOwned : plane(plan.seams[k + 1] - 2);
+
+    std::vector<std::int64_t> local(mesher.pointListSize(), -1);
+    std::vector<std::uint32_t> freshPoint;                // per fresh vertex: its point
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> old;  // seam vertices: point, number
+    std::vector<std::array<std::int64_t, 3>> corners;
+    std::vector<std::array<std::uint32_t, 3>> kept;  // the slab's triangles by the mesher's points
+    std::vector<std::array<std::uint32_t, 3>> every;  // and those it hands to the slabs beside it
+    std::vector<bool> owned;
+    auto localOf = [&](std::uint32_t p) -> std::int64_t {
+      if (local[p] != -1) return local[p];
+      if (points[p][0] <= seamReach) {
+        const auto found = seamIn.find(keyOf(points[p]));
+        if (found != seamIn.end()) {
+          old.emplace_back(p, found->second);
+          return local[p] = -static_cast<std::int64_t>(old.size());
+        }
+      }
+      freshPoint.push_back(p);
+      return local[p] = static_cast<std::int64_t>(freshPoint.size() - 1);
+    };
+    auto addTriangle = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+      if (a == b || b == c || a == c) return;
+      if (keyOf(points[a]) == keyOf(points[b]) || keyOf(points[b]) == keyOf(points[c]) ||
+          keyOf(points[a]) == keyOf(points[c]))
+        return;
+      // The mesher winds its faces clockwise seen from outside.
+      every.push_back({a, c, b});
+      const float top = std::max({points[a][0], points[b][0], points[c][0]});
+      owned.push_back(top > lowOwned && top <= highOwned);
+    };
+    auto squared = [&](std::uint32_t a, std::uint32_t b) {
+      const openvdb::Vec3d d = openvdb::Vec3d(points[a]) - openvdb::Vec3d(points[b]);
+      return d.lengthSqr();
+    };
+    for (std::size_t n = 0; n < mesher.polygonPoolListSize(); ++n) {
+      const openvdb::tools::PolygonPool& pool = mesher.polygonPoolList()[n];
+      for (std::size_t q = 0; q < pool.numQuads(); ++q) {
+        const openvdb::Vec4I& v = pool.quad(q);
+        if (squared(v[0], v[2]) <= squared(v[1], v[3])) {
+          addTriangle(v[0], v[1], v[2]);
+          addTriangle(v[0], v[2], v[3]);
+        } else {
+          addTriangle(v[0], v[1], v[3]);
+          addTriangle(v[1], v[2], v[3]);
+        }
+      }
+      for (std::size_t t = 0; t < pool.numTriangles(); ++t) {
+        const openvdb::Vec3I& v = pool.triangle(t);
+        addTriangle(v[0], v[1], v[2]);
+      }
+    }
+
+    const std::vector<Vector3> placed = placePoints(field, every, points, mesher.pointListSize(), h);
+    for (std::size_t t = 0; t < every.size(); ++t)
+      if (owned[t]) kept.push_back(every[t]);
+    dropSamplingPockets(kept, points, mesher.pointListSize(), h, seamReach, keepFrom);
+    for (const auto& t : kept) corners.push_back({localOf(t[0]), localOf(t[1]), localOf(t[2])});
+
+    // The chunk: fresh vertices first, then the seam's old ones.
+    const std::size_t fresh = freshPoint.size();
+    chunk.fresh = fresh;
+    chunk.positions.assign(fresh + old.size(), {});
+    chunk.number.assign(fresh + old.size(), 0);
+    chunk.normals.assign(fresh, {});
+    chunk.colours.assign(settings.coloured ? fresh + old.size() : 0, {});
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, fresh), [&](const auto& range) {
+      for (std::size_t i = range.begin(); i != range.end(); ++i) {
+        const Vector3& at = placed[freshPoint[i]];
+        const SolidPiece& piece = *nearPieces(field, at, h).nearest;
+        chunk.positions[i] = fromSlabAxes(at, plan.axis);
+        chunk.number[i] = verticesSoFar + i;
+        chunk.normals[i] = fromSlabAxes(gradientAt(piece, at, h), plan.axis);
+        if (settings.coloured) chunk.colours[i] = pieceColourAt(piece, at);
+      }
+    });
+    for (std::size_t j = 0; j < old.size(); ++j) {
+      chunk.positions[fresh + j] = fromSlabAxes(placed[old[j].first], plan.axis);
+      if (settings.coloured)
+        chunk.colours[fresh + j] = pieceColourAt(*nearPieces(field, placed[old[j].first], h).nearest,
+                                                 placed[old[j].first]);
+      chunk.number[fresh + j] = old[j].second;
+    }
+    chunk.triangles.resize(corners.size());
+    for (std::size_t t = 0; t < corners.size(); ++t)
+      for (int c = 0; c < 3; ++c) {
+        const std::int64_t l = corners[t][c];
+        chunk.triangles[t][c] = static_cast<std::uint32_t>(l >= 0 ? l : static_cast<std::int64_t>(fresh) - l - 1);
+      }
+
+    // The vertices the next slab may share.
+    seamOut.clear();
+    if (!last)
+      for (std::size_t i = 0; i < fresh; ++i)
+        if (points[freshPoint[i]][0] >= keepFrom) seamOut.emplace(keyOf(points[freshPoint[i]]), verticesSoFar + i);
+    for (const auto& [p, number] : old)
+      if (!last && points[p][0] >= keepFrom) seamOut.emplace(keyOf(points[p]), number);
+    std::swap(seamIn, seamOut);
+    verticesSoFar += fresh;
+    take(chunk);
+  }
+};
+
+}  // namespace
+
+}  // namespace zelk
+
+/// The module's one entry, which the program finds by name.
+extern "C" __attribute__((visibility("default"))) void zelkBuildSolidInModule(
+    const zelk::SolidPieceStore& store, const zelk::SolidSettings& settings,
+    const std::function<void(const zelk::SolidChunk&)>& take,
+    const std::function<void(double)>& progress) {
+  zelk::buildSolidHere(store, settings, take, progress);
+}
+
+namespace zelk {
+
+void buildSolidHere(const SolidPieceStore& store, const SolidSettings& settings,
+                    const std::function<void(const SolidChunk&)>& take,
+                    const std::function<void(double)>& progress) {
+  if (store.count == 0) return;
+  static const bool ready = [] {
+    openvdb::initialize();
+    return true;
+  }();
+  (void)ready;
+  const double h = settings.voxelSize;
+  // Every voxel index must fit OpenVDB's 32-bit coordinates.
+  for (int a = 0; a < 3; ++a)
+    if (!(std::fabs(along(store.bounds.low, a) / h) < 1e9 && std::fabs(along(store.bounds.high, a) / h) < 1e9))
+      throw NumberOutOfRange{};
+  const SlabPlan plan = planSlabs(store, settings);
+  const std::size_t slabs = plan.seams.size() - 1;
+  SlabMesher mesher{settings, plan, take, 0, {}, {}, {}};
+  SlabField field;
+  if (slabs == 1) {
+    field.pieces.reserve(static_cast<std::size_t>(store.count));
+    readPieces(store.file, store.count, [&](const SolidPiece& piece) { field.pieces.push_back(inSlabAxes(piece, plan.axis)); });
+    progress(0.1);
+    mesher.meshSlab(0, field);
+    progress(1.0);
+    return;
+  }
+  // Sorted once into a file per slab, each piece into every slab it reaches.
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::vector<std::unique_ptr<std::FILE, FileCloser>> files;
+  std::vector<std::uint64_t> counts(slabs, 0);
+  for (std::size_t k = 0; k < slabs; ++k) {
+    files.emplace_back(std::tmpfile());
+    if (!files.back())
+      throw RunError{"\nZELK ERR: unable to open a temporary file for the solid's pieces (TMPDIR)\n"};
+  }
+  readPieces(store.file, store.count, [&](const SolidPiece& piece) {
+    std::int64_t low = 0, high = 0;
+    pieceReach(piece, plan.axis, h, low, high);
+    const SolidPiece moved = inSlabAxes(piece, plan.axis);
+    for (std::size_t k = 0; k < slabs; ++k) {
+      if (high < plan.seams[k] - slabMargin || low >= plan.seams[k + 1] + slabMargin) continue;
+      if (std::fwrite(&moved, sizeof moved, 1, files[k].get()) != 1)
+        throw RunError{"\nZELK ERR: unable to write the solid's pieces into the temporary folder (TMPDIR)\n"};
+      ++counts[k];
+    }
+  });
+  for (std::size_t k = 0; k < slabs; ++k) {
+    field.pieces.clear();
+    readPieces(files[k].get(), counts[k], [&](const SolidPiece& piece) { field.pieces.push_back(piece); });
+    files[k].reset();
+    if (!field.pieces.empty()) mesher.meshSlab(k, field);
+    else mesher.seamIn.clear();
+    progress(static_cast<double>(k + 1) / static_cast<double>(slabs));
+  }
+}
+
+}  // namespace zelk
+
+#endif
