@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/run_error.h"
@@ -15,6 +16,14 @@ namespace {
 using BuildSolidEntry = void (*)(const SolidPieceStore&, const SolidSettings&,
                                  const std::function<void(const SolidChunk&)>&,
                                  const std::function<void(double)>&);
+
+/// Where the build made the mesher's module; none in a build without it
+/// (the fuzzers compile the sources alone).
+#if defined(ZELK_SOLID_MODULE)
+constexpr std::string_view builtModulePath = ZELK_SOLID_MODULE;
+#else
+constexpr std::string_view builtModulePath;
+#endif
 
 /// The folder of the running program.
 std::string programFolder() {
@@ -34,7 +43,8 @@ BuildSolidEntry loadMesher() {
   static BuildSolidEntry entry = [] () -> BuildSolidEntry {
     const std::string folder = programFolder();
     for (const std::string& path : {folder + "/libzelk_solid.so", folder + "/../lib/zelk/libzelk_solid.so",
-                                    std::string(ZELK_SOLID_MODULE)}) {
+                                    std::string(builtModulePath)}) {
+      if (path.empty()) continue;
       void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
       if (module == nullptr) continue;
       if (void* symbol = dlsym(module, "zelkBuildSolidInModule"))
