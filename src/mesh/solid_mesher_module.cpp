@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -319,21 +320,37 @@ SlabPlan planSlabs(const SolidPieceStore& store, const SolidSettings& settings) 
     high[a] = (floorDiv(static_cast<std::int64_t>(std::ceil(along(highCorner, a) / h)) + 2 * leafSize, leafSize) + 1) *
               leafSize;
   }
-  const double blocks = 3 * store.area / (h * h * leafSize * leafSize) + 1;
-  const double perTile = static_cast<double>(settings.slabBlocks);
+  // The blocks are counted as if the whole box were as crowded as its most
+  // crowded cube of the narrowest tile's side, so that no tile where the
+  // pieces crowd together needs many times what the others do.
   const std::int64_t narrowest = 16 * leafSize;
-  auto most = [&](int a) { return std::max<std::int64_t>(1, (high[a] - low[a]) / narrowest); };
+  std::map<std::array<std::int64_t, 3>, double> crowd;
+  double cells = 1;
+  for (int a = 0; a < 3; ++a) cells *= static_cast<double>((high[a] - low[a] + narrowest - 1) / narrowest);
+  readPieces(store.file, store.count, [&](const SolidPiece& piece) {
+    const Vector3 centre = toSlabAxes((piece.a + piece.b) * 0.5, plan.axis);
+    std::array<std::int64_t, 3> cell;
+    for (int a = 0; a < 3; ++a)
+      cell[a] = floorDiv(static_cast<std::int64_t>(std::floor(along(centre, a) / h)) - low[a], narrowest);
+    crowd[cell] += pieceArea(piece);
+  });
+  double most = 0;
+  for (const auto& [cell, area] : crowd) most = std::max(most, area);
+  const double area = std::max(store.area, most * cells);
+  const double blocks = 3 * area / (h * h * leafSize * leafSize) + 1;
+  const double perTile = static_cast<double>(settings.slabBlocks);
+  auto widest = [&](int a) { return std::max<std::int64_t>(1, (high[a] - low[a]) / narrowest); };
   std::int64_t slabs = static_cast<std::int64_t>(std::ceil(blocks / perTile));
-  slabs = std::clamp<std::int64_t>(slabs, 1, most(0));
+  slabs = std::clamp<std::int64_t>(slabs, 1, widest(0));
   slabs = std::min<std::int64_t>(slabs, 400);  // files open at once while the pieces are sorted
   // Each slab is cut into about as many tiles as its blocks need, in the
   // proportion of its two other sides.
   const double need = std::ceil(blocks / static_cast<double>(slabs) / perTile);
   const double side1 = static_cast<double>(high[1] - low[1]), side2 = static_cast<double>(high[2] - low[2]);
   std::int64_t across1 = static_cast<std::int64_t>(std::ceil(std::sqrt(need * side1 / side2)));
-  across1 = std::clamp<std::int64_t>(across1, 1, most(1));
+  across1 = std::clamp<std::int64_t>(across1, 1, widest(1));
   std::int64_t across2 = static_cast<std::int64_t>(std::ceil(need / static_cast<double>(across1)));
-  across2 = std::clamp<std::int64_t>(across2, 1, most(2));
+  across2 = std::clamp<std::int64_t>(across2, 1, widest(2));
   plan.seams[0] = cutsOf(low[0], high[0], slabs);
   plan.seams[1] = cutsOf(low[1], high[1], across1);
   plan.seams[2] = cutsOf(low[2], high[2], across2);
