@@ -58,12 +58,14 @@ void printUsage() {
       "  --3mf sizes the 3MF package of the helix example and of the first size of dots\n"
       "  (default 100000, in strands of 100) at /r12 against the binary STL (target: at\n"
       "  most half), and times it against the STL, rounds alternating the two (median\n"
-      "  ratio, target: at most 5); the work folder defaults to /dev/shm as for --dd-ratios.\n",
+      "  ratio, target: at most 5); the work folder defaults to /dev/shm as for --dd-ratios.\n"
+      "  --shell-memory measures the peak memory of two dots at 1000 segments in each\n"
+      "  mesh language (one shell is then a million triangles, made whole) and at 24.\n",
       stderr);
 }
 
 /// Which figures the benchmark makes.
-enum class BenchKind { Speed, Mesh, DiskFlush, DdRatios, Zelk2, Swc, ThreeMf };
+enum class BenchKind { Speed, Mesh, DiskFlush, DdRatios, Zelk2, Swc, ThreeMf, ShellMemory };
 
 /// The languages of --languages, split at commas.
 std::vector<std::string> splitList(const std::string& list) {
@@ -109,6 +111,8 @@ bool parseOptions(int argc, char** argv, BenchOptions& bench, BenchKind& kind,
       kind = BenchKind::Swc;
     } else if (arg == "--3mf") {
       kind = BenchKind::ThreeMf;
+    } else if (arg == "--shell-memory") {
+      kind = BenchKind::ShellMemory;
     } else if (arg == "--sizes" && hasValue) {
       sizesGiven = true;
       bench.sizes.clear();
@@ -344,6 +348,31 @@ int runSwcBenchmark(const BenchOptions& bench) {
   return 0;
 }
 
+/// The one exception to memory that stays the same: a shell is made whole,
+/// so at /r1000 (a million triangles in a sphere) a mesh run takes what
+/// one shell takes. Two dots, a sphere, a connector and a sphere.
+int runShellMemoryBenchmark(const BenchOptions& bench) {
+  std::filesystem::create_directories(bench.work);
+  const std::filesystem::path dots = bench.work / "two-dots.zlk";
+  if (std::FILE* file = std::fopen(dots.c_str(), "w")) {
+    std::fputs("0 0 0 1\n3 0 0 1\n", file);
+    std::fclose(file);
+  }
+  std::vector<Job> jobs;
+  for (const char* language : {"/w", "/l", "/g", "/y"})
+    for (const char* resolution : {"/r1000", "/r24"})
+      jobs.push_back({dots, {language, resolution}, ConsoleSink::File, {}});
+  runRounds(bench, jobs);
+  std::printf("## Peak memory of one large shell (two dots, %d rounds)\n\n", bench.repeat);
+  std::printf("| options | peak RSS KB | output bytes | time s |\n|---|---:|---:|---:|\n");
+  for (const Job& job : jobs) {
+    const JobSummary t = summarize(job);
+    std::printf("| %s | %ld | %lld | %.3f |\n", joined(job.options).c_str(), t.maxRssKb,
+                t.outputBytes, t.bestSeconds);
+  }
+  return 0;
+}
+
 int runBenchmark(const BenchOptions& bench) {
   std::filesystem::create_directories(bench.work);
   const std::vector<std::vector<std::string>> optionSets{{}, {"/s"}, {"/bs"}, {"/b"}};
@@ -497,6 +526,7 @@ int main(int argc, char** argv) {
                : kind == zelk::BenchKind::Zelk2     ? zelk::runZelk2Benchmark(bench)
                : kind == zelk::BenchKind::Swc       ? zelk::runSwcBenchmark(bench)
                : kind == zelk::BenchKind::ThreeMf   ? zelk::runThreeMfBenchmark(bench)
+               : kind == zelk::BenchKind::ShellMemory ? zelk::runShellMemoryBenchmark(bench)
                                                     : zelk::runBenchmark(bench);
   if (!bench.keep) zelk::removeWorkFiles(bench);
   return status;

@@ -1,18 +1,18 @@
 #include "app/command_line.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "app/console_texts.h"
+#include "app/option_checks.h"
 #include "app/output_extension.h"
+#include "app/positive_decimal.h"
 #include "core/output_languages.h"
 #include "core/run_error.h"
-#include "mesh/solid_builder.h"
-#include "mesh_formats/meshopt_codec.h"
+#include "core/shown_text.h"
 
 namespace zelk {
 
@@ -74,36 +74,6 @@ long long readMeshResolution(std::string_view text) {
   if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
     return std::numeric_limits<long long>::min();
   return -static_cast<long long>(magnitude);
-}
-
-/// True for a decimal number as a whole: an optional sign, digits with an
-/// optional point (or a point and digits), an optional exponent; finite and
-/// above 0. Read the same in every locale.
-bool readPositiveNumber(std::string_view text, double& value) {
-  std::size_t at = 0;
-  auto digits = [&] {
-    const std::size_t start = at;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
-    return at - start;
-  };
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  const std::size_t numberStart = at;
-  std::size_t mantissaDigits = digits();
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    mantissaDigits += digits();
-  }
-  if (mantissaDigits == 0) return false;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    if (digits() == 0) return false;
-  }
-  if (at != text.size() || text[0] == '-') return false;
-  const std::string_view number = text.substr(numberStart);
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  return error == std::errc{} && end == number.data() + number.size() && std::isfinite(value) &&
-         value > 0;
 }
 
 /// True when the option (without its '/' or '-') is this spelling of a
@@ -209,12 +179,12 @@ bool applyFlagOption(RunOptions& options, std::string_view option, char first, b
   return false;
 }
 
-/// The help screen, then the argument exactly as typed, prefix and case
-/// included.
+/// The help screen, then the argument as typed, prefix and case included,
+/// shown safely.
 [[noreturn]] void rejectInvalidOption(std::string_view argument) {
   std::string message = helpScreenText();
   message += "ZELK ERR: Invalid option: ";
-  message += argument;
+  message += showName(argument);
   message += "\n";
   throw RunError{message};
 }
@@ -230,9 +200,7 @@ bool applyFlagOption(RunOptions& options, std::string_view option, char first, b
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine commandLine;
   RunOptions& options = commandLine.options;
-  bool badSplineTolerance = false;
-  bool badVoxelSize = false;  ///< the last /u had a size that is not a positive number
-  bool badMeshTolerance = false;
+  ValueFaults faults;
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     // An argument ends at its first NUL, as it does when it comes from the
     // process's argument vector.
@@ -288,7 +256,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       } else if (resolution) {
         options.meshResolution = readMeshResolution(value);
       } else if (tolerance) {
-        badMeshTolerance = !readPositiveNumber(value, options.meshTolerance);
+        const std::optional<double> read = readPositiveDecimal(value);
+        faults.meshTolerance = !read;
+        if (read) options.meshTolerance = *read;
       } else {
         options.fudgePercent = readFudgeValue(value);
       }
@@ -299,8 +269,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (first == 'U') {
       options.solid = true;
       options.voxelSize = 0.0;
-      if (hasSecond && !readPositiveNumber(option.substr(1), options.voxelSize)) {
-        badVoxelSize = true;
+      if (hasSecond) {
+        const std::optional<double> size = readPositiveDecimal(option.substr(1));
+        if (size) {
+          options.voxelSize = *size;
+        } else {
+          faults.voxelSize = true;
+        }
       }
       continue;
     }
@@ -309,8 +284,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (first == 'K') {
       options.smoothTubes = true;
       options.splineTolerance = 0.0;
-      if (hasSecond && !readPositiveNumber(option.substr(1), options.splineTolerance)) {
-        badSplineTolerance = true;
+      if (hasSecond) {
+        const std::optional<double> tolerance = readPositiveDecimal(option.substr(1));
+        if (tolerance) {
+          options.splineTolerance = *tolerance;
+        } else {
+          faults.splineTolerance = true;
+        }
       }
       continue;
     }
@@ -321,45 +301,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   }
 
   chooseLanguageByOutputName(options);
-  if (options.closeLoop && options.multipleComposites) {
-    throw RunError{"\nZELK ERR: /m and /c parameters cannot be combined\n"};
-  }
-  if (options.connectorsOnly && options.spheresOnly) {
-    throw RunError{"\nZELK ERR: /so and /co parameters cannot be combined\n"};
-  }
-  if (options.meshResolution < 3 || options.meshResolution > 1000) {
-    throw RunError{"\nZELK ERR: mesh resolution must be 3 to 1000\n"};
-  }
-  if (badMeshTolerance) {
-    throw RunError{"\nZELK ERR: the mesh tolerance of /a must be a positive number\n"};
-  }
-  if (badVoxelSize) {
-    throw RunError{"\nZELK ERR: the voxel size of /u must be a positive number\n"};
-  }
-  if (options.gltfCompressed && options.dialect == OutputDialect::BinaryGltf &&
-      !meshoptAvailable()) {
-    throw RunError{
-        "\nZELK ERR: /gz needs meshoptimizer, which this build lacks (libmeshoptimizer-dev)\n"};
-  }
-  if (badSplineTolerance) {
-    throw RunError{"\nZELK ERR: the spline tolerance of /k must be a positive number\n"};
-  }
-  if (options.solid && !isMeshDialect(options.dialect)) {
-    throw RunError{"\nZELK ERR: solid meshes (/u) need a mesh language: /w, /l, /g or /y\n"};
-  }
-  // A solid has no spheres or connectors to share as copies, and its indices
-  // reach back over the whole solid, so that compressing it would hold it
-  // whole in memory.
-  if (options.solid && options.dialect == OutputDialect::BinaryGltf && options.gltfInstances) {
-    throw RunError{"\nZELK ERR: /u and /gi cannot be combined: a solid has no spheres to share\n"};
-  }
-  if (options.solid && options.dialect == OutputDialect::BinaryGltf && options.gltfCompressed) {
-    throw RunError{
-        "\nZELK ERR: /u and /gz cannot be combined: solids are written uncompressed (/g)\n"};
-  }
-  if (options.solid && !solidMeshesBuilt) {
-    throw RunError{std::string(solidMeshesMissingText)};
-  }
+  checkRunOptions(options, faults);
   return commandLine;
 }
 

@@ -25,7 +25,8 @@ struct CommandLine {
 /// "--version" for the version line, where they stand: the arguments before
 /// them have been checked, those after them are not looked at.
 /// Throws RunError, whose message is the whole console text, for an invalid
-/// option, a value option without its value, /c with /m, and /co with /so.
+/// option, a value option without its value, and the settings that
+/// checkRunOptions refuses.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace zelk

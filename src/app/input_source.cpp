@@ -1,6 +1,7 @@
 #include "app/input_source.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 
 #include "app/interrupt_cleanup.h"
 #include "app/write_all.h"
+#include "core/progress_ticker.h"
 
 namespace zelk {
 
@@ -26,11 +28,15 @@ int openUnnamedFile(const std::string& folder) {
   return descriptor;
 }
 
-/// Copies everything readable from `from` into `to`; a failure says which
-/// side failed.
-PrepareResult copyToEnd(int from, int to) {
+/// Copies everything readable from `from` into `to`, a tick of `ticker`
+/// per piece and per tenth of a second spent waiting for one (a slow pipe,
+/// a terminal); a failure says which side failed.
+PrepareResult copyToEnd(int from, int to, ProgressTicker& ticker) {
   static char chunk[1 << 16];
   for (;;) {
+    tickProgress(ticker);
+    pollfd waiting{from, POLLIN, 0};
+    if (poll(&waiting, 1, 100) == 0) continue;  // nothing yet: the spinner turns
     const ssize_t got = read(from, chunk, sizeof chunk);
     if (got == 0) return {};
     if (got < 0) {
@@ -63,13 +69,23 @@ std::string temporaryFolder() {
   return (folder && *folder) ? folder : "/tmp";
 }
 
-PrepareResult prepareForRereading(InputSource& source) {
+bool isEndlessDevice(const InputSource& source) {
+  if (!S_ISCHR(source.opened.st_mode) || isatty(source.descriptor)) return false;
+  // The null device ends at once: it is an empty dot file.
+  struct stat null {};
+  return !(stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           null.st_rdev == source.opened.st_rdev);
+}
+
+PrepareResult prepareForRereading(InputSource& source, Console* progress) {
   source.readInPlace =
       S_ISREG(source.opened.st_mode) && lseek(source.descriptor, 0, SEEK_CUR) == 0;
   if (!source.readInPlace) {
     const int copy = openUnnamedFile(temporaryFolder());
     if (copy < 0) return {PrepareFailure::TemporaryFolder, errno};
-    PrepareResult copied = copyToEnd(source.descriptor, copy);
+    // Each piece is a tick: a slow pipe turns the spinner while it is copied.
+    ProgressTicker ticker{progress, 1};
+    PrepareResult copied = copyToEnd(source.descriptor, copy, ticker);
     if (copied.failure == PrepareFailure::None && lseek(copy, 0, SEEK_SET) != 0)
       copied = {PrepareFailure::TemporaryFolder, errno};
     close(source.descriptor);

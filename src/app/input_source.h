@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/console.h"
+
 namespace zelk {
 
 /// The dot file of a run, open for reading. The conversion reads it more
@@ -27,6 +29,11 @@ struct InputSource {
 /// errno of the failure.
 int openInputSource(const std::string& name, InputSource& source);
 
+/// True for an input that is a character device but no terminal, such as
+/// /dev/zero or /dev/urandom: it would be copied without end (the null
+/// device, which ends at once, is an empty file and not one of them).
+bool isEndlessDevice(const InputSource& source);
+
 /// The folder for unnamed files: $TMPDIR when set and not empty, else /tmp.
 std::string temporaryFolder();
 
@@ -48,8 +55,9 @@ struct PrepareResult {
 /// regular file at its start is used as it is, anything else is copied to
 /// its end into an unnamed file in temporaryFolder(), which is read instead.
 /// A failure says whether the input or the folder failed (a missing or full
-/// folder), and why.
-PrepareResult prepareForRereading(InputSource& source);
+/// folder), and why. While a copy is made, the spinner turns on `progress`
+/// (where given) whenever the console has been still a while.
+PrepareResult prepareForRereading(InputSource& source, Console* progress = nullptr);
 
 /// True when the file read in place now has another size or modification
 /// time than when it was opened. A copy never changes.

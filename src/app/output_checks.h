@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "core/run_options.h"
 
@@ -13,5 +14,11 @@ namespace zelk {
 /// terminal) and that is not opened for appending, where every write lands
 /// at the end whatever the position. Throws RunError.
 void checkOutputSuitsLanguage(const RunOptions& options, std::FILE* output);
+
+/// The same refusal, before the output is opened, for a name that leads to
+/// a FIFO (links followed): opening a FIFO waits for a reader, which might
+/// never come, and a FIFO can never take a language that patches counts.
+/// Standard output, already open, is left to checkOutputSuitsLanguage.
+void checkOutputNameSuitsLanguage(const RunOptions& options, const std::string& name);
 
 }  // namespace zelk

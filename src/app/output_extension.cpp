@@ -37,7 +37,7 @@ std::optional<std::string> outputNameMismatchWarning(const RunOptions& options) 
   const auto marked = languageOfOutputName(options.outputName);
   if (!marked || *marked == options.dialect) return std::nullopt;
   std::string text = "\nZELK WARN: the output name \"";
-  text += showInputText(options.outputName);
+  text += showName(options.outputName);
   text += "\" has the extension of ";
   text += outputLanguages[static_cast<std::size_t>(*marked)].name;
   text += ", but ";

@@ -16,14 +16,16 @@
 #include "assembly/read_error.h"
 #include "assembly/write_error.h"
 #include "core/run_error.h"
+#include "core/shown_text.h"
 
 namespace zelk {
 
 namespace {
 
-/// The line after an open error: the name as given and the system's reason.
+/// The line after an open error: the name as given, shown safely, and the
+/// system's reason.
 std::string reasonLine(const std::string& name, int failure) {
-  return name + ": " + std::strerror(failure) + "\n";
+  return showName(name) + ": " + std::strerror(failure) + "\n";
 }
 
 /// True when the output name leads to the open input file, links followed.
@@ -37,6 +39,7 @@ int convert(const RunOptions& options, Console& console) {
   // A scene on standard output shares its stream with nothing else.
   if (console.file == stdout && namesStandardOutput(options.outputName)) console.file = stderr;
   if (!options.quiet) say(console, bannerText());
+  flushConsole(console);
 
   // /q leaves the option summary to a bad option: only the error shows.
   const std::string summary = options.hidesProgress ? std::string() : helpScreenText();
@@ -44,8 +47,14 @@ int convert(const RunOptions& options, Console& console) {
   if (int failure = openInputSource(options.inputName, input))
     throw RunError{summary + "ZELK ERR: unable to open input file\n" +
                    reasonLine(options.inputName, failure)};
+  if (isEndlessDevice(input))
+    throw RunError{"\nZELK ERR: the input is a device that does not end: " +
+                   showName(options.inputName) + "\n"};
   if (sameFile(input, options.outputName))
     throw RunError{"ZELK ERR: input and output are the same file\n"};
+  // A FIFO is refused before its open waits for a reader.
+  if (!namesStandardOutput(options.outputName))
+    checkOutputNameSuitsLanguage(options, options.outputName);
   // From here on a failure leaves an existing scene file as it was.
   SceneDestination destination;
   if (int failure = openSceneDestination(options.outputName, destination)) {
@@ -57,8 +66,12 @@ int convert(const RunOptions& options, Console& console) {
   checkOutputSuitsLanguage(options, destination.file);
   if (const auto warning = outputNameMismatchWarning(options)) say(console, *warning);
 
-  if (!options.quiet) say(console, "\n  Generating output file: " + options.outputName + "\n");
-  const PrepareResult prepared = prepareForRereading(input);
+  if (!options.quiet) say(console, "\n  Generating output file: " + showName(options.outputName) + "\n");
+  // All of it is on the console before the reading starts, however long
+  // that takes.
+  flushConsole(console);
+  const bool showsProgress = console.file && !options.hidesProgress;
+  const PrepareResult prepared = prepareForRereading(input, showsProgress ? &console : nullptr);
   switch (prepared.failure) {
     case PrepareFailure::None:
       break;

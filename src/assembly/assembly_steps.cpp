@@ -12,12 +12,19 @@ namespace zelk {
 
 namespace {
 
-/// The next line of a ZELK 2 file, as its loops make it. Kept out of line so
-/// that the 1.0 files' path through readNextLine stays as short as it was.
+/// The next line of a ZELK 2 file, as its loops make it, one step at a
+/// time, each a tick of the progress spinner. Kept out of line so that the
+/// 1.0 files' path through readNextLine stays as short as it was.
 [[gnu::noinline]] bool readNextZelk2Line(RunState& run, AssemblyState& state) {
   bool more = false;
   try {
-    more = readZelk2Line(run.zelk2, run.input, state.line);
+    for (;;) {
+      tickProgress(run.ticker);
+      const Zelk2Step step = stepZelk2Reading(run.zelk2, run.input, state.line);
+      if (step == Zelk2Step::LoopLine) continue;
+      more = step == Zelk2Step::Line;
+      break;
+    }
   } catch (RunError& error) {
     state.lineNumber = run.zelk2.lineNumber;
     error.message += describeLineLocation(run.options.inputName, currentLine(state));

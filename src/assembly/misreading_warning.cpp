@@ -6,15 +6,8 @@ namespace zelk {
 
 namespace {
 
-/// A piece of the line in quotes, made safe as the location line is, and
-/// cut after `maxQuotedBytes`.
-std::string quoted(std::string_view text) {
-  std::string shown(1, '"');
-  shown += showInputText(text.substr(0, maxQuotedBytes));
-  if (text.size() > maxQuotedBytes) shown += "...";
-  shown += '"';
-  return shown;
-}
+/// A piece of the line in quotes, made safe as the location line is.
+std::string quoted(std::string_view text) { return showQuoted(text); }
 
 /// "field 2", or "the assignment" for a line that is one assignment.
 std::string placeOf(const MisreadingFound& found) {

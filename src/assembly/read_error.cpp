@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "core/shown_text.h"
+
 namespace zelk {
 
 std::string describeReadError(std::string_view inputName, int reason) {
   std::string text = "\nError reading input file\n";
-  text += inputName;
+  text += showName(inputName);
   text += ": ";
   text += std::strerror(reason);
   text += "\nProgram aborting\n";

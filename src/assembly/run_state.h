@@ -2,6 +2,7 @@
 
 #include "core/console.h"
 #include "core/dot_point.h"
+#include "core/progress_ticker.h"
 #include "core/run_options.h"
 #include "core/warnings.h"
 #include "input/dot_language.h"
@@ -28,6 +29,9 @@ struct RunState {
   DotPoint firstDot;    ///< the file's first dot, for closing the chain
   DotLanguage language = DotLanguage::Classic;  ///< told by the file's first line
   Zelk2Reading zelk2{};  ///< names, loops and colour of a ZELK 2 file
+  /// Turns the spinner while a ZELK 2 file's loops work without making a
+  /// line that turns it (an empty loop, one of assignments).
+  ProgressTicker ticker{};
 };
 
 }  // namespace zelk

@@ -287,6 +287,9 @@ struct Assembly {
       line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
       throw RunError{"\nZELK ERR: Ooops, number out of range: [" + showInputText(line) + "]\n" +
                      describeLineLocation(run.options.inputName, located)};
+    } catch (const FileTooLarge& tooLarge) {
+      run.output.buffer.resize(mark);
+      throw RunError{"\nZELK ERR: " + tooLarge.message + "\n"};
     }
     if (rehearsal) {
       run.output.buffer.clear();
@@ -461,6 +464,7 @@ void rehearseIfAsked(RunState& run, const AssemblyState& state, Language& langua
   Warnings unseen;
   unseen.silent = true;  // the real pass warns
   RunState quiet{run.options, silent, {}, nothing, unseen, {}, {}, {}, {}};
+  quiet.ticker.console = run.ticker.console;  // a long rehearsal still shows it works
   quiet.input.file = run.input.file;
   quiet.input.readLimit = run.input.readLimit;
   quiet.input.sharesFile = run.input.sharesFile;
@@ -533,6 +537,8 @@ void convertDots(const RunOptions& options, Console& console, std::FILE* input,
   Warnings warnings;
   console.hidesProgress = options.hidesProgress;
   RunState run{options, console, {}, output, warnings, {}, {}, {}, {}};
+  // Only a console that passes its text on needs to show that the run lives.
+  if (console.file) run.ticker.console = &console;
   run.input.file = input;
   run.input.readLimit = inputBytes;
   run.input.sharesFile = options.smoothTubes;  // the spline's reading runs ahead on it

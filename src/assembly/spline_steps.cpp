@@ -85,6 +85,7 @@ SplineReading::SplineReading(const RunState& writing)
   run.input.readLimit = writing.input.readLimit;
   run.input.sharesFile = true;
   run.language = writing.language;
+  run.ticker.console = writing.ticker.console;  // a long run ahead still shows it works
   state.keepsDotLines = false;
 }
 

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/run_error.h"
+#include "core/shown_text.h"
 #include "input/blanks.h"
 
 namespace zelk {
@@ -52,12 +53,9 @@ bool isKeyword(std::string_view name) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string quoted(std::string_view text) {
-  std::string shown(1, '"');
-  shown += text;
-  shown += '"';
-  return shown;
-}
+/// Text of the line in quotes, as every message quotes it: safe, and cut
+/// after 60 bytes.
+std::string quoted(std::string_view text) { return showQuoted(text); }
 
 /// The value of a function of one or two arguments.
 double apply(Function f, double a, double b) {
@@ -302,6 +300,16 @@ std::string showZelk2Number(double value) {
   return std::string(digits.data(), result.ptr);
 }
 
+namespace {
+
+/// "byte 0x1B".
+std::string byteValue(unsigned char byte) {
+  static const char hex[] = "0123456789ABCDEF";
+  return std::string("byte 0x") + hex[byte >> 4] + hex[byte & 15];
+}
+
+}  // namespace
+
 std::size_t zelk2NameEnd(std::string_view text, std::size_t pos) {
   while (pos < text.size() && isZelk2NameCharacter(text[pos])) ++pos;
   return pos;
@@ -318,8 +326,14 @@ std::string describeZelk2Text(std::string_view text, std::size_t pos) {
   }
   const auto byte = static_cast<unsigned char>(c);
   if (byte > 0x20 && byte < 0x7F) return quoted(text.substr(pos, 1));
-  static const char hex[] = "0123456789ABCDEF";
-  return std::string("the byte 0x") + hex[byte >> 4] + hex[byte & 15];
+  return "the " + byteValue(byte);
+}
+
+std::string describeUnexpectedZelk2Text(std::string_view text, std::size_t pos) {
+  const std::string what = describeZelk2Text(text, pos);
+  if (pos < text.size() && what.front() != '"')
+    return "unexpected " + byteValue(static_cast<unsigned char>(text[pos]));
+  return "unexpected " + what;
 }
 
 double evaluateZelk2Expression(std::string_view text, std::size_t& pos, const Zelk2Names& names) {
@@ -335,7 +349,7 @@ double evaluateZelk2Field(std::string_view text, const Zelk2Names& names) {
   pos = skipBlanks(text, pos);
   if (pos < text.size()) {
     if (text[pos] == ')') failZelk2("\")\" without \"(\"");
-    failZelk2("unexpected " + describeZelk2Text(text, pos) + " after a complete expression");
+    failZelk2(describeUnexpectedZelk2Text(text, pos) + " after a complete expression");
   }
   return value;
 }

@@ -45,6 +45,10 @@ std::size_t zelk2NameEnd(std::string_view text, std::size_t pos);
 /// byte of the file reaches the terminal raw.
 std::string describeZelk2Text(std::string_view text, std::size_t pos);
 
+/// "unexpected " and the thing at `pos` (not the end of the line): a word or
+/// a character in quotes, or "byte 0x1B".
+std::string describeUnexpectedZelk2Text(std::string_view text, std::size_t pos);
+
 /// Throws RunError{"\nZELK ERR: " + message + "\n"}.
 [[noreturn]] void failZelk2(const std::string& message);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/shown_text.h"
 #include "input/blanks.h"
 #include "input/zelk2_expression.h"
 
@@ -204,7 +205,7 @@ LineKind parseBranchStatement(const Fields& fields, Zelk2Reading& reading) {
     return LineKind::Assignment;
   }
   const long found = findZelk2Mark(reading.marks, name);
-  if (found < 0) failZelk2("no dot is marked \"" + std::string(name) + "\"");
+  if (found < 0) failZelk2("no dot is marked " + showQuoted(name));
   reading.pendingFrom = found;
   reading.pendingFromLine = reading.lineNumber;
   const DotPoint& marked = reading.marks.dots[static_cast<std::size_t>(found)];
@@ -226,7 +227,7 @@ Zelk2LineForm classifyZelk2Line(std::string_view line) {
   if (word == "for" && !assigned) return Zelk2LineForm::LoopStart;
   if (word == "end" && !assigned) {
     if (next < statement.size())
-      failZelk2("unexpected " + describeZelk2Text(statement, next) + " after \"end\"");
+      failZelk2(describeUnexpectedZelk2Text(statement, next) + " after \"end\"");
     return Zelk2LineForm::LoopEnd;
   }
   return Zelk2LineForm::Statement;
@@ -266,16 +267,19 @@ Zelk2LoopHeader parseZelk2LoopHeader(std::string_view line, const Zelk2Names& na
   pos = skipBlanks(text, pos);
   if (pos < text.size()) {
     if (text[pos] == ')') failZelk2("\")\" without \"(\"");
-    failZelk2("unexpected " + describeZelk2Text(text, pos) + " after a complete expression");
+    failZelk2(describeUnexpectedZelk2Text(text, pos) + " after a complete expression");
   }
   return header;
 }
 
 double zelk2LoopCount(const Zelk2LoopHeader& header) {
-  if (header.step == 0) failZelk2("the step of the loop of \"" + std::string(header.name) + "\" is 0");
+  if (header.step == 0) failZelk2("the step of the loop of " + showQuoted(header.name) + " is 0");
   const double count = std::floor((header.last - header.first) / header.step + 1e-9) + 1;
   if (!std::isfinite(count))
-    failZelk2("the loop of \"" + std::string(header.name) + "\" would run without end");
+    failZelk2("the loop of " + showQuoted(header.name) + " would run without end");
+  // Past 2^53 runs the index can no longer count each run exactly.
+  if (count > maxZelk2LoopRuns)
+    failZelk2("the loop of " + showQuoted(header.name) + " would run more than 2^53 times");
   return count;
 }
 

@@ -28,10 +28,15 @@ struct Zelk2LoopHeader {
 };
 Zelk2LoopHeader parseZelk2LoopHeader(std::string_view line, const Zelk2Names& names);
 
+/// The most runs a loop may make: 2^53, beyond which its index (a double,
+/// as the loop's name takes it) could no longer be exact.
+inline constexpr double maxZelk2LoopRuns = 9007199254740992.0;
+
 /// How many runs a loop makes: floor((last - first) / step + 1e-9) + 1, the
 /// small allowance keeping a fractional step's last run ("0 to 0.3 step
-/// 0.1" runs 4 times). Below 1 it makes none. Throws RunError for step 0 and
-/// for a count that is not a finite number.
+/// 0.1" runs 4 times). Below 1 it makes none. Throws RunError for step 0,
+/// for a count that is not a finite number and for one past
+/// `maxZelk2LoopRuns`.
 double zelk2LoopCount(const Zelk2LoopHeader& header);
 
 /// Parses a line that is not a loop's start or end: a dot of four fields

@@ -16,11 +16,12 @@ std::size_t assignZelk2Name(Zelk2Names& names, std::string_view name, double val
     names.values[static_cast<std::size_t>(found)] = value;
     return static_cast<std::size_t>(found);
   }
-  if (names.names.size() >= maxZelk2Names ||
-      names.characters + name.size() > maxZelk2NameCharacters)
-    throw RunError{"\nZELK ERR: too many names: a file may assign at most " +
-                   std::to_string(maxZelk2Names) + " names of " +
-                   std::to_string(maxZelk2NameCharacters) + " characters together\n"};
+  if (name.size() > maxZelk2NameCharacters)
+    throw RunError{"\nZELK ERR: a name is longer than 1 MiB\n"};
+  if (names.names.size() >= maxZelk2Names)
+    throw RunError{"\nZELK ERR: too many names: a file may assign at most 10,000 names\n"};
+  if (names.characters + name.size() > maxZelk2NameCharacters)
+    throw RunError{"\nZELK ERR: too many names: the names together are longer than 1 MiB\n"};
   names.names.emplace_back(name);
   names.values.push_back(value);
   names.characters += name.size();

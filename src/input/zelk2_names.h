@@ -8,7 +8,7 @@
 namespace zelk {
 
 /// The names a ZELK 2 file has assigned so far, with their values. Names are
-/// case-sensitive and of any length; a file holds few, so they are looked up
+/// case-sensitive and up to 1 MiB long; a file holds few, so they are looked up
 /// one by one. Every reading of the file starts with none.
 struct Zelk2Names {
   std::vector<std::string> names;
@@ -16,8 +16,10 @@ struct Zelk2Names {
   std::size_t characters = 0;  ///< of all names together, for the limit
 };
 
-/// At most this many names, and this many characters of names together, so
-/// that a file of endless new names cannot take the machine's memory.
+/// At most this many names, and this many bytes of names together (so no
+/// name is longer), so that a file of endless new names can neither take the
+/// machine's memory nor make each look-up long. The messages spell the
+/// limits out.
 inline constexpr std::size_t maxZelk2Names = 10000;
 inline constexpr std::size_t maxZelk2NameCharacters = 1u << 20;
 

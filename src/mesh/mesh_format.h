@@ -73,7 +73,8 @@ using ShellColours = std::span<const DotColour>;
 /// What a mesh file format must provide (see the top of this file). A
 /// number the format cannot write throws NumberOutOfRange before the format
 /// counts the shell as written, so that the scene assembly can drop the
-/// line's text and stop with the dot line concerned.
+/// line's text and stop with the dot line concerned; a file that would pass
+/// a limit of the format throws FileTooLarge, which names no line.
 template <typename F>
 concept MeshFormat = requires(F& format, const F& constFormat, SceneText& out,
                               const RunOptions& options, const SceneFacts& facts,

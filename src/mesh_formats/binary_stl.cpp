@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "mesh/mesh_too_large.h"
 #include "scene_text/file_header.h"
 #include "mesh/little_endian.h"
 
@@ -25,7 +26,10 @@ void startMesh(BinaryStlFormat& format, SceneText& out, const RunOptions& option
 bool writeMeshShell(BinaryStlFormat& format, SceneText& out, const RunOptions&,
                     const MeshShell& shell, ShellColours) {
   if (shell.triangles.size() > std::numeric_limits<std::uint32_t>::max() - format.triangles)
-    throw NumberOutOfRange{};  // more triangles than the count can hold
+    throw FileTooLarge{describeMeshTooLarge(
+        "the STL file would have more than 4,294,967,295 triangles, the most its 32-bit count "
+        "can hold",
+        {toleranceWay, lowerResolutionWay, objWay})};
   // Every position as a float32 first: a value out of range stops the
   // shell before any of it is written.
   makeStlCorners(format.corners, shell.positions);

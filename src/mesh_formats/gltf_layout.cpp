@@ -4,7 +4,6 @@
 #include <cstring>
 #include <limits>
 
-#include "core/run_error.h"
 #include "mesh_formats/gltf_groups.h"
 #include "mesh_formats/meshopt_codec.h"
 #include "scene_text/file_header.h"
@@ -189,6 +188,18 @@ void appendMeshEntry(std::string& out, const GltfTotals& totals, const GltfLayou
 
 namespace {
 
+/// The position accessor's "min" and "max": the record's bounds as float32.
+void appendPositionBounds(std::string& out, const GltfStrandRecord& strand) {
+  for (const float* values : {strand.low, strand.high}) {
+    out += values == strand.low ? ",\"min\":[" : ",\"max\":[";
+    for (int axis = 0; axis < 3; ++axis) {
+      if (axis > 0) out += ',';
+      appendFloat(out, values[axis]);
+    }
+    out += ']';
+  }
+}
+
 /// A record's accessors under /gz: in its own views, the normal as int8 and
 /// the colour as uint8, both normalised.
 void appendCompressedAccessors(std::string& out, const GltfTotals& totals,
@@ -206,16 +217,7 @@ void appendCompressedAccessors(std::string& out, const GltfTotals& totals,
     out += ",\"count\":";
     appendInteger(out, strand.vertexCount);
     out += ",\"type\":\"VEC3\"";
-    if (bounds) {
-      for (const float* values : {strand.low, strand.high}) {
-        out += values == strand.low ? ",\"min\":[" : ",\"max\":[";
-        for (int axis = 0; axis < 3; ++axis) {
-          if (axis > 0) out += ',';
-          appendFloat(out, values[axis]);
-        }
-        out += ']';
-      }
-    }
+    if (bounds) appendPositionBounds(out, strand);
     out += "},";
   };
   appendSeparator(out, k);
@@ -298,16 +300,7 @@ void appendAccessorEntries(std::string& out, const GltfTotals& totals, const Glt
     out += ",\"componentType\":5126,\"count\":";
     appendInteger(out, strand.vertexCount);
     out += ",\"type\":\"VEC3\"";
-    if (bounds) {
-      for (const float* values : {strand.low, strand.high}) {
-        out += values == strand.low ? ",\"min\":[" : ",\"max\":[";
-        for (int axis = 0; axis < 3; ++axis) {
-          if (axis > 0) out += ',';
-          appendFloat(out, values[axis]);
-        }
-        out += ']';
-      }
-    }
+    if (bounds) appendPositionBounds(out, strand);
     out += "},";
   };
   appendSeparator(out, k);
@@ -469,7 +462,7 @@ GltfLayout layOutGltf(const GltfTotals& totals, std::string_view objectName,
   layout.fileLength = layout.unitsAt + layout.binLength;
   layout.compressedAt = layout.unitsAt + prefix;
   if (layout.fileLength > std::numeric_limits<std::uint32_t>::max())
-    throw RunError{"\nZELK ERR: " + std::string(gltfTooLargeMessage) + "\n"};
+    throw FileTooLarge{std::string(gltfTooLargeMessage)};
   return layout;
 }
 

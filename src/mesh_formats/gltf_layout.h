@@ -125,7 +125,7 @@ inline constexpr std::string_view gltfTooLargeMessage =
     "tolerance (/a), a lower mesh resolution (/r) or OBJ (/w)";
 
 /// The layout of a file of `totals`, the nodes named `objectName`_n, the
-/// material `materialName`. Throws a RunError of gltfTooLargeMessage when
+/// material `materialName`. Throws FileTooLarge of gltfTooLargeMessage when
 /// the file would be too large for the 32-bit lengths of its header (under
 /// /gz, at the encoder's bound of the compressed lengths).
 GltfLayout layOutGltf(const GltfTotals& totals, std::string_view objectName,

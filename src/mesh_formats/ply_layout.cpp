@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "mesh/little_endian.h"
+#include "mesh/mesh_too_large.h"
 #include "mesh_formats/ply_faces_paths.h"
 #include "scene_text/scene_text.h"
 
@@ -15,7 +16,11 @@
 namespace zelk {
 
 std::string plyHeaderText(const PlyTotals& totals, std::string_view comment) {
-  if (totals.vertices > std::numeric_limits<std::uint32_t>::max()) throw NumberOutOfRange{};
+  if (totals.vertices > std::numeric_limits<std::uint32_t>::max())
+    throw FileTooLarge{describeMeshTooLarge(
+        "the PLY file would have more than 4,294,967,295 vertices, the most its 32-bit indices "
+        "can number",
+        {toleranceWay, lowerResolutionWay, objWay})};
   std::string text = "ply\nformat binary_little_endian 1.0\n";
   std::size_t start = 0;
   while (start <= comment.size()) {

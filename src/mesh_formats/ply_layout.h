@@ -38,7 +38,7 @@ void putPlyFaces(char* at, const std::uint32_t* corners, std::size_t faces, std:
 /// The header, `end_header` and its line feed included. `comment` lines
 /// follow the format line; line feeds and other control characters in them
 /// become blanks, so that they cannot end a header line. Throws
-/// NumberOutOfRange where a vertex index would not fit 32 bits.
+/// FileTooLarge where a vertex index would not fit 32 bits.
 std::string plyHeaderText(const PlyTotals& totals, std::string_view comment);
 
 }  // namespace zelk

@@ -26,6 +26,14 @@ void markSceneTextFailed(SceneText& out);
 /// may hold "nan" or "inf". The scene assembly turns it into a run error.
 struct NumberOutOfRange {};
 
+/// Thrown by a format whose file would pass a limit of the format itself (a
+/// size, a count of fixed width) however the numbers are written: `message`
+/// says what is too large and which options make it fit. The scene assembly
+/// turns it into a run error without a line, since no dot line is at fault.
+struct FileTooLarge {
+  std::string message;
+};
+
 /// Appends `text` unchanged.
 void writeText(SceneText& out, std::string_view text);
 

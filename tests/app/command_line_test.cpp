@@ -285,6 +285,10 @@ std::string missing(const std::string& what) {
 const std::string closeWithMultiple = "\nZELK ERR: /m and /c parameters cannot be combined\n";
 const std::string connectorsWithSpheres = "\nZELK ERR: /so and /co parameters cannot be combined\n";
 const std::string badResolution = "\nZELK ERR: mesh resolution must be 3 to 1000\n";
+const std::string objectControl =
+    "\nZELK ERR: the object name (/n) cannot hold control characters\n";
+const std::string textureControl =
+    "\nZELK ERR: the texture name (/t) cannot hold control characters\n";
 const std::string badVoxelSize = "\nZELK ERR: the voxel size of /u must be a positive number\n";
 const std::string solidInScene =
     "\nZELK ERR: solid meshes (/u) need a mesh language: /w, /l, /g or /y\n";
@@ -370,6 +374,9 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/j", "/t"}, invalid("/j")},
       {{"/c", "/m", "/j"}, invalid("/j")},
       {{"/t", "/j", "/dx"}, invalid("/dx")},
+      // An argument is shown whole and safe, a long one too.
+      {{"/j\x1B]2;X\x07\xC2\x9B"}, invalid("/j?]2;X???")},
+      {{"/j" + std::string(300, 'x')}, invalid("/j" + std::string(300, 'x'))},
       // A value option at the end: its message on a line of its own.
       {{"/i"}, missing("input filename")},
       {{"-O"}, missing("output filename")},
@@ -467,6 +474,20 @@ TEST(CommandLine, RefusedArgumentsGiveTheWholeConsoleText) {
       {{"/kx", "/r2"}, badResolution},
       {{"/kx", "/c", "/m"}, closeWithMultiple},
       {{"/so", "/kx", "/co"}, connectorsWithSpheres},
+      // The names written into the scene come last, the object's first: a
+      // byte below 0x20 (a tab too) or 0x7F would break the scene's lines.
+      {{"/tm\nv 9 9 9", "/w"}, textureControl},
+      {{"/nA\tB"}, objectControl},
+      {{"/n", "\x7F"}, objectControl},
+      {{"/t\x1B[31m"}, textureControl},
+      {{"/t\x01", "/n\x1F"}, objectControl},
+      {{"/n\r", "/r2"}, badResolution},
+      {{"/n\n", "/c", "/m"}, closeWithMultiple},
+      {{"/t\n", "/so", "/co"}, connectorsWithSpheres},
+      // The spline tolerance before the names.
+      {{"/n\n", "/kx"}, badSplineTolerance},
+      // The mesh tolerance before the spline's, both before the names.
+      {{"/t\n", "/kx", "/a0"}, badMeshTolerance},
       // A help or version request after a bad argument comes too late.
       {{"/j", "/h"}, invalid("/j")},
       {{"--bs", "--help"}, invalid("--bs")},

@@ -142,6 +142,28 @@ TEST(Zelk2File, FaultsNameWhatIsWrongAndWhere) {
        dotsRun(), err + "unknown name \"oops\"\ndots.zlk:6: 0 0 0 oops\n"},
       {"Unicode minus", ";zelk 2\n1 0 0 \xE2\x88\x92" "1\n", dotsRun(),
        err + "a value is missing before the byte 0xE2\ndots.zlk:2: 1 0 0 \xE2\x88\x92" "1\n"},
+      {"a loop past 2^53 runs, where its index is no longer exact",
+       ";zelk 2\nfor i = 0 to 1 step 1e-300\nend\n", dotsRun(),
+       err + "the loop of \"i\" would run more than 2^53 times\n"
+             "dots.zlk:2: for i = 0 to 1 step 1e-300\n"},
+      // Quoted text is cut after 60 bytes and shown safely; a byte that is no
+      // character is "byte 0x1B" after "unexpected".
+      {"a long unknown name", ";zelk 2\n" + std::string(100, 'x') + ", 0, 0, 1\n", dotsRun(),
+       err + "unknown name \"" + std::string(60, 'x') + "...\"\ndots.zlk:2: " +
+           std::string(100, 'x') + ", 0, 0, 1\n"},
+      {"a long loop name", ";zelk 2\nfor " + std::string(70, 'a') + " = 0 to 1 step 0\nend\n",
+       dotsRun(),
+       err + "the step of the loop of \"" + std::string(60, 'a') + "...\" is 0\ndots.zlk:2: for " +
+           std::string(70, 'a') + " = 0 to 1 step 0\n"},
+      {"a long mark name", ";zelk 2\n0 0 0 1\nfrom " + std::string(70, 'q') + "\n", dotsRun(),
+       err + "no dot is marked \"" + std::string(60, 'q') + "...\"\ndots.zlk:3: from " +
+           std::string(70, 'q') + "\n"},
+      {"an escape after an expression", ";zelk 2\n1 2 3 4\x1B\n", dotsRun(),
+       err + "unexpected byte 0x1B after a complete expression\ndots.zlk:2: 1 2 3 4?\n"},
+      {"an escape after end", ";zelk 2\nfor i = 0 to 1\nend \x1B\n", dotsRun(),
+       err + "unexpected byte 0x1B after \"end\"\ndots.zlk:3: end ?\n"},
+      {"an escape in a loop header", ";zelk 2\nfor i = 0 to 1 \x9B\nend\n", dotsRun(),
+       err + "unexpected byte 0x9B after a complete expression\ndots.zlk:2: for i = 0 to 1 ?\n"},
       {"loops nested too deeply",
        [] {
          std::string text = ";zelk 2\n";
@@ -201,6 +223,39 @@ TEST(Zelk2File, FaultsNameWhatIsWrongAndWhere) {
        err + "the loop has no \"end\", nor have the 2 loops around it, the outermost that of i "
              "(line 2): the file ends before them\ndots.zlk:6: for m = 0 to 1\n"},
   });
+}
+
+TEST(Zelk2File, NameLimitsSayWhichWasPassed) {
+  const std::string err = "\nZELK ERR: ";
+  expectEachEnding({
+      {"a name longer than 1 MiB", ";zelk 2\n" + std::string((1 << 20) + 1, 'n') + " = 1\n",
+       dotsRun(),
+       err + "a name is longer than 1 MiB\ndots.zlk:2: " + std::string(200, 'n') + "...\n"},
+      {"a 10,001st name",
+       [] {
+         std::string text = ";zelk 2\n";
+         for (int i = 0; i <= 10000; ++i) {
+           text += 'n';
+           text += std::to_string(i);
+           text += " = 1\n";
+         }
+         return text;
+       }(),
+       dotsRun(),
+       err + "too many names: a file may assign at most 10,000 names\ndots.zlk:10002: n10000 = 1\n"},
+      {"names longer than 1 MiB together",
+       ";zelk 2\n" + std::string(600000, 'a') + " = 1\n" + std::string(600000, 'b') + " = 1\n",
+       dotsRun(),
+       err + "too many names: the names together are longer than 1 MiB\ndots.zlk:3: " +
+           std::string(200, 'b') + "...\n"},
+  });
+}
+
+TEST(Zelk2File, ALoopMayRunUpTo2To53Times) {
+  const double twoTo53 = 9007199254740992.0;
+  EXPECT_EQ(zelk2LoopCount({"i", 1, twoTo53, 1}), twoTo53);
+  EXPECT_THROW(zelk2LoopCount({"i", 0, twoTo53 + 2, 1}), RunError);
+  EXPECT_THROW(zelk2LoopCount({"i", 0, -1e300, -1e-300}), RunError);
 }
 
 /// The dots a ZELK 2 text makes, in order, each as "x r" or "x r:red".

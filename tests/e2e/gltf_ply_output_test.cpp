@@ -78,25 +78,13 @@ TEST(GltfPlyOutput, ZelkTwoColoursReachEveryVertex) {
   }
 }
 
-TEST(GltfPlyOutput, AFifoOrAPipeIsRefused) {
+TEST(GltfPlyOutput, APipeIsRefused) {
+  // (A FIFO is refused before it is opened: see fifo_output_test.cpp.)
   TempFolder folder;
   writeFile(folder / "ZELK.ZLK", std::string(twoDotFile));
-  const std::filesystem::path fifo = folder / "scene.fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   for (const auto& [option, format] : {std::pair{"/g", "glTF"}, std::pair{"/y", "PLY"}}) {
     SCOPED_TRACE(option);
     const std::string message = std::string("\nZELK ERR: ") + format + " output must be a file\n";
-    std::string received;
-    std::thread reader([&] {
-      std::ifstream in(fifo, std::ios::binary);
-      received.assign(std::istreambuf_iterator<char>(in), {});
-    });
-    const ProgramRun run = runZelk(folder.path, {option, "/o", "scene.fifo"});
-    reader.join();
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.console.ends_with(message)) << run.console;
-    EXPECT_EQ(run.console.find("Generating"), std::string::npos) << "refused before it began";
-    EXPECT_TRUE(received.empty());
     const ProgramRun piped = runProgram(
         "/bin/sh", folder.path,
         {"-c", "{ \"$0\" \"$1\" /o /dev/stdout 2>&1; echo \"status $?\"; } | cat", zelkBinary, option});

@@ -50,24 +50,13 @@ TEST(MeshOutput, ObjFromTheProgramIsTheObjOfTheConversion) {
   EXPECT_EQ(obj.objects[1].name, "YourThing_2");
 }
 
-TEST(MeshOutput, StlIntoAFifoOrAPipeIsRefused) {
+TEST(MeshOutput, StlIntoAPipeIsRefusedAndObjStreamsIntoAFifo) {
   TempFolder folder;
   writeFile(folder / "ZELK.ZLK", std::string(twoDotFile));
   const std::filesystem::path fifo = folder / "scene.fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  // Someone reads the FIFO, so that the program can open it.
   std::string received;
-  std::thread reader([&] {
-    std::ifstream in(fifo, std::ios::binary);
-    received.assign(std::istreambuf_iterator<char>(in), {});
-  });
-  const ProgramRun run = runZelk(folder.path, {"/l", "/o", "scene.fifo"});
-  reader.join();
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(run.console.ends_with("\nZELK ERR: STL output must be a file\n")) << run.console;
-  EXPECT_EQ(run.console.find("Generating"), std::string::npos) << "refused before it began";
-  EXPECT_TRUE(received.empty());
-
+  // (STL into a FIFO is refused before it is opened: see fifo_output_test.cpp.)
   // Through a pipe, the console joined to the scene stream so the message is seen.
   const ProgramRun piped = runProgram(
       "/bin/sh", folder.path,

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace zelk::testing {
@@ -187,6 +188,24 @@ ChildRun awaitChild(pid_t child) {
   ChildRun run = statusOf(status);
   run.peakMemoryKb = usage.ru_maxrss;
   return run;
+}
+
+ChildRun awaitChildWithin(pid_t child, std::chrono::milliseconds limit, bool& timedOut) {
+  timedOut = false;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  for (;;) {
+    const pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == child) return statusOf(status);
+    if (ended < 0 && errno != EINTR) return ChildRun{};
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  timedOut = true;
+  kill(child, SIGKILL);
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return statusOf(status);
 }
 
 ChildRun runChild(const std::string& binary, const std::filesystem::path& folder,

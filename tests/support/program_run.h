@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ pid_t startChild(const std::string& binary, const std::filesystem::path& folder,
 
 /// Waits for a child of startChild; `output` and `errors` stay empty.
 ChildRun awaitChild(pid_t child);
+
+/// Waits for a child of startChild at most `limit`; past it the child is
+/// killed and `timedOut` set, so that a run that would hang fails instead.
+ChildRun awaitChildWithin(pid_t child, std::chrono::milliseconds limit, bool& timedOut);
 
 /// The entries of `folder` whose names start with `prefix`.
 std::vector<std::string> entriesStartingWith(const std::filesystem::path& folder,
