@@ -202,21 +202,21 @@ double wholeVolume(const Strands& strands, double g) {
 
 /// Runs /l /u with /m (each strand an object, against `reference`) and
 /// without it (the whole file one object, against `whole`), and /l /r24.
+/// Every run comes before any output is read back: a child's peak counts
+/// the pages it shares with the bench until it starts the program.
 void measure(const char* name, const std::filesystem::path& dots, const std::filesystem::path& work,
              double reference, double whole) {
-  const auto solid = work / "solid.stl", shells = work / "shells.stl";
-  zelk::ChildRun r{};
-  StlFigures fr;
+  const auto split = work / "split.stl", joined = work / "joined.stl", shells = work / "shells.stl";
+  const zelk::ChildRun um = zelk::runChild({ZELK_BINARY, "/i" + dots.string(), "/o" + split.string(), "/l", "/u", "/m", "/^"},
+                                          zelk::ConsoleSink::DevNull, {});
+  const zelk::ChildRun uw = zelk::runChild({ZELK_BINARY, "/i" + dots.string(), "/o" + joined.string(), "/l", "/u", "/^"},
+                                          zelk::ConsoleSink::DevNull, {});
+  const zelk::ChildRun r = zelk::runChild({ZELK_BINARY, "/i" + dots.string(), "/o" + shells.string(), "/l", "/r24", "/m", "/^"},
+                                         zelk::ConsoleSink::DevNull, {});
+  const StlFigures fr = readStl(shells);
   for (const bool strands : {true, false}) {
-    std::vector<std::string> args{ZELK_BINARY, "/i" + dots.string(), "/o" + solid.string(), "/l", "/u", "/^"};
-    if (strands) args.insert(args.end() - 1, "/m");
-    const zelk::ChildRun u = zelk::runChild(args, zelk::ConsoleSink::DevNull, {});
-    if (strands) {
-      r = zelk::runChild({ZELK_BINARY, "/i" + dots.string(), "/o" + shells.string(), "/l", "/r24", "/m", "/^"},
-                         zelk::ConsoleSink::DevNull, {});
-      fr = readStl(shells);
-    }
-    const StlFigures fu = readStl(solid);
+    const zelk::ChildRun& u = strands ? um : uw;
+    const StlFigures fu = readStl(strands ? split : joined);
     const double against = strands ? reference : whole;
     std::printf("%-10s /l /u%s: %6.2f s  %7.1f MB  %10llu triangles (%.2fx /r24)  %5zu parts  volume %.4f, reference %.4f, error %+.3f %% (status %d)\n",
                 name, strands ? " /m" : "   ", u.seconds, u.maxRssKb / 1024.0, static_cast<unsigned long long>(fu.triangles),
