@@ -145,9 +145,6 @@ TEST_P(SolidClients, AdmeshFindsOnePartPerObjectAndNothingToRepair) {
 TEST_P(SolidClients, CgalFindsEveryObjectClosedManifoldAndFreeOfSelfIntersections) {
 #if defined(ZELK_MESH_SOUNDNESS)
   const SolidCase& c = GetParam();
-  if (c.name == "tree")
-    GTEST_SKIP() << "a known fault, not yet mended: CGAL finds the tree's solid open, with 60 "
-                    "intersecting pairs at its junctions, though admesh finds nothing to repair";
   testing::TempFolder folder;
   convert(folder.path, dotsOf(c, folder.path), "solid.obj", [&] { auto o = c.options; o.push_back("/w"); return o; }());
   const testing::ProgramRun check = testing::runProgram(ZELK_MESH_SOUNDNESS, folder.path, {"solid.obj"});
