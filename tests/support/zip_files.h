@@ -34,8 +34,9 @@ std::string zipOfEntries(const std::vector<std::pair<std::string, std::string>>&
 
 namespace zelk::testing {
 
-/// The content types and the relationships of every 3MF package, as the
-/// 3MF core specification gives them.
+/// The content types and the relationships every 3MF package declares:
+/// the types of the model and of the relationships, and the one relationship
+/// that points a slicer at 3D/3dmodel.model.
 inline const std::string threeMfContentTypesText =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">\n"
