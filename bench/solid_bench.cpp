@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "child_run.h"
+#include "solid/reference_volume.h"
 
 namespace {
 
@@ -72,34 +73,10 @@ void writeDots(const Strands& strands, const std::filesystem::path& path) {
   std::fclose(out);
 }
 
-/// A piece of the union: a ball swept along a segment with its radius
-/// going linearly from ra to rb (the hull of two spheres; a sphere where the
-/// ends coincide), or a flat-ended cylinder.
-struct Piece { double ax, ay, az, bx, by, bz, ra, rb; bool cylinder; };
-
-bool inside(const Piece& p, double x, double y, double z) {
-  const double dx = p.bx - p.ax, dy = p.by - p.ay, dz = p.bz - p.az;
-  const double length2 = dx * dx + dy * dy + dz * dz;
-  const double px = x - p.ax, py = y - p.ay, pz = z - p.az;
-  if (length2 == 0) return px * px + py * py + pz * pz <= p.ra * p.ra;
-  const double along = (px * dx + py * dy + pz * dz) / length2;
-  if (p.cylinder) {
-    if (along < 0 || along > 1) return false;
-    const double qx = px - along * dx, qy = py - along * dy, qz = pz - along * dz;
-    return qx * qx + qy * qy + qz * qz <= p.ra * p.ra;
-  }
-  // The swept ball holds the point where some t in [0, 1] has
-  // |p - c(t)| <= r(t). Along the axis at s from a and h off it, the gap
-  // sqrt(h^2 + (tL - s)^2) - r(t) is least where (tL - s) / sqrt(h^2 +
-  // (tL - s)^2) = (rb - ra) / L, clamped to the segment.
-  const double length = std::sqrt(length2), s = along * length;
-  const double h2 = std::max(0.0, px * px + py * py + pz * pz - s * s);
-  const double k = (p.rb - p.ra) / length;
-  if (std::fabs(k) >= 1) return false;  // one ball holds the other: its own piece covers it
-  const double t = std::clamp((s + k * std::sqrt(h2) / std::sqrt(1 - k * k)) / length, 0.0, 1.0);
-  const double u = t * length - s;
-  return std::sqrt(h2 + u * u) <= p.ra + t * (p.rb - p.ra);
-}
+/// A piece of the union and the test of a point against it, shared with
+/// the tests' own reference so that both integrate the same pieces.
+using Piece = zelk::testing::ReferencePiece;
+using zelk::testing::insidePiece;
 
 /// ZELK's pieces of one strand, an object of its own under /m.
 std::vector<Piece> piecesOf(const std::vector<Dot>& strand) {
@@ -118,7 +95,7 @@ std::vector<Piece> piecesOf(const std::vector<Dot>& strand) {
 
 /// The union's volume by the midpoint rule on a lattice of spacing g, the
 /// lattice points found by buckets of one unit.
-double referenceVolume(const std::vector<Piece>& pieces, double g) {
+double latticeVolume(const std::vector<Piece>& pieces, double g) {
   std::map<std::array<long, 3>, std::vector<std::uint32_t>> buckets;
   for (std::uint32_t n = 0; n < pieces.size(); ++n) {
     const Piece& p = pieces[n];
@@ -142,7 +119,7 @@ double referenceVolume(const std::vector<Piece>& pieces, double g) {
             for (long k = 0; k < per; ++k) {
               const double x = cell[0] + (i + 0.5) * g, y = cell[1] + (j + 0.5) * g, z = cell[2] + (k + 0.5) * g;
               for (std::uint32_t n : members)
-                if (inside(pieces[n], x, y, z)) { counts[w] += 1; break; }
+                if (insidePiece(pieces[n], x, y, z)) { counts[w] += 1; break; }
             }
       }
     });
@@ -186,7 +163,7 @@ StlFigures readStl(const std::filesystem::path& path) {
 /// The sum of the strands' volumes, each strand's union apart.
 double referenceVolume(const Strands& strands, double g) {
   double sum = 0;
-  for (const auto& strand : strands) sum += referenceVolume(piecesOf(strand), g);
+  for (const auto& strand : strands) sum += latticeVolume(piecesOf(strand), g);
   return sum;
 }
 
