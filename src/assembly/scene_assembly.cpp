@@ -524,7 +524,7 @@ void assembleScene(RunState& run) {
   }
   scanForBlankLines(run, state);
   withLanguage(run.options, [&](auto& language) {
-    if constexpr (requires { attachConsole(language, run.console); }) attachConsole(language, run.console);
+    attachConsole(language, run.console);
     rehearseIfAsked(run, state, language);
     rereadToFirstDot(run, state);
     Assembly<std::remove_reference_t<decltype(language)>> assembly{run, state, language};

@@ -165,6 +165,10 @@ ConnectorRules connectorRules(const MeshScene<F>&) {
 }
 
 /// Whether a shell written since the last call has a triangle of zero area.
+/// Shells are made at once: no progress of their own to show.
+template <MeshFormat F>
+void attachConsole(MeshScene<F>&, Console&) {}
+
 template <MeshFormat F>
 WriterNotes takeWriterNotes(MeshScene<F>& scene) {
   WriterNotes notes{scene.zeroArea};

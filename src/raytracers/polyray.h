@@ -44,6 +44,7 @@ inline void endRehearsal(PolyRayScene&) {}
 /// Written straight through: nothing is patched.
 inline std::string_view countsPatchedFormat(const PolyRayScene&) { return {}; }
 /// Spheres and cones of the tracer have nothing to note.
+inline void attachConsole(PolyRayScene&, Console&) {}
 inline WriterNotes takeWriterNotes(PolyRayScene&) { return {}; }
 
 static_assert(SceneWriter<PolyRayScene>);

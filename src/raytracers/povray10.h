@@ -51,6 +51,7 @@ inline void endRehearsal(PovRay10Scene&) {}
 /// Written straight through: nothing is patched.
 inline std::string_view countsPatchedFormat(const PovRay10Scene&) { return {}; }
 /// Spheres and cones of the tracer have nothing to note.
+inline void attachConsole(PovRay10Scene&, Console&) {}
 inline WriterNotes takeWriterNotes(PovRay10Scene&) { return {}; }
 
 static_assert(SceneWriter<PovRay10Scene>);

@@ -64,6 +64,7 @@ inline ConnectorRules connectorRules(const PovRay37Scene&) {
 /// Written straight through: nothing is patched.
 inline std::string_view countsPatchedFormat(const PovRay37Scene&) { return {}; }
 /// Spheres and cones of the tracer have nothing to note.
+inline void attachConsole(PovRay37Scene&, Console&) {}
 inline WriterNotes takeWriterNotes(PovRay37Scene&) { return {}; }
 
 /// Only a file with blank lines may hold several strands, so only then must

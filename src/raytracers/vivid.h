@@ -46,6 +46,7 @@ inline void endRehearsal(VividScene&) {}
 /// Written straight through: nothing is patched.
 inline std::string_view countsPatchedFormat(const VividScene&) { return {}; }
 /// Spheres and cones of the tracer have nothing to note.
+inline void attachConsole(VividScene&, Console&) {}
 inline WriterNotes takeWriterNotes(VividScene&) { return {}; }
 
 static_assert(SceneWriter<VividScene>);

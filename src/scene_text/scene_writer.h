@@ -19,6 +19,9 @@
 //       written as it stands: never none, never changed or dropped
 //   connectorRules(const L&) -> ConnectorRules
 //       the language's own limits, which the assembly applies to each connector
+//   attachConsole(L&, Console&)
+//       the console for a writer's own progress (a solid being built); most
+//       languages have none and ignore it
 //   takeWriterNotes(L&) -> WriterNotes
 //       what the writer found in what it wrote since it was last asked (a
 //       mesh triangle of zero area in the numbers written); the assembly
@@ -48,6 +51,7 @@
 #include <concepts>
 #include <string_view>
 
+#include "core/console.h"
 #include "core/dot_point.h"
 #include "core/run_options.h"
 #include "geometry/bounds.h"
@@ -66,7 +70,7 @@ struct WriterNotes {
 
 template <typename L>
 concept SceneWriter = requires(L& writer, const L& constWriter, SceneText& out,
-                               const RunOptions& options, const SceneFacts& facts,
+                               const RunOptions& options, const SceneFacts& facts, Console& console,
                                const BoundsBox& bounds, bool lastStrand, const DotPoint& dot,
                                DotRole role, const ConnectorShape& connector) {
   { writeSceneStart(writer, out, options, facts) } -> std::same_as<void>;
@@ -76,6 +80,7 @@ concept SceneWriter = requires(L& writer, const L& constWriter, SceneText& out,
   { writeDot(writer, out, options, dot, role) } -> std::same_as<void>;
   { writeConnector(writer, out, options, dot, dot, connector) } -> std::same_as<void>;
   { connectorRules(constWriter) } -> std::same_as<ConnectorRules>;
+  { attachConsole(writer, console) } -> std::same_as<void>;
   { takeWriterNotes(writer) } -> std::same_as<WriterNotes>;
   { drawsReadAheadFrames(constWriter) } -> std::same_as<bool>;
   { writesColours(constWriter) } -> std::same_as<bool>;
