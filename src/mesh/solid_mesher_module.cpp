@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -34,10 +35,10 @@ constexpr int bandVoxels = 3;
 // voxels of a seam, so that each cell there has its own point, made from
 // its eight values alone, the same in both slabs.
 constexpr int seamGuard = 16;
-// Each slab's grid reaches this far beyond the part it hands on.
+// Each tile's grid reaches this far beyond the part it hands on.
 constexpr int slabMargin = 32;
-// A triangle belongs to the slab whose range holds its largest coordinate
-// along the slab axis; ranges end this many voxels past each seam.
+// A triangle belongs to the tile whose ranges hold its largest coordinate
+// along each cut axis; ranges end this many voxels past each seam.
 constexpr int ownershipShift = 4;
 constexpr int leafSize = 8;
 
@@ -108,8 +109,8 @@ bool isInterior(const SlabField& field, const BlockRef& block) {
 }
 
 /// Finds, for every piece, the blocks its band touches within the grid's
-/// range along the slab axis [gridLow, gridHigh) (voxels).
-void findBlocks(SlabField& field, double h, std::int64_t gridLow, std::int64_t gridHigh) {
+/// range [gridLow, gridHigh) (voxels, along each axis).
+void findBlocks(SlabField& field, double h, const std::int64_t (&gridLow)[3], const std::int64_t (&gridHigh)[3]) {
   const double band = bandVoxels * h;
   const double reach = 3.5 * std::sqrt(3.0) * h;  // block centre to its farthest voxel
   tbb::enumerable_thread_specific<std::vector<BlockRef>> bands, interiors;
@@ -124,8 +125,10 @@ void findBlocks(SlabField& field, double h, std::int64_t gridLow, std::int64_t g
         low[a] = floorDiv(static_cast<std::int64_t>(std::floor(along(box.low, a) / h)) - bandVoxels - 1, leafSize);
         high[a] = floorDiv(static_cast<std::int64_t>(std::ceil(along(box.high, a) / h)) + bandVoxels + 1, leafSize);
       }
-      low[0] = std::max(low[0], gridLow / leafSize);
-      high[0] = std::min(high[0], gridHigh / leafSize - 1);
+      for (int a = 0; a < 3; ++a) {
+        low[a] = std::max(low[a], floorDiv(gridLow[a], leafSize));
+        high[a] = std::min(high[a], floorDiv(gridHigh[a], leafSize) - 1);
+      }
       for (std::int64_t bx = low[0]; bx <= high[0]; ++bx)
         for (std::int64_t by = low[1]; by <= high[1]; ++by)
           for (std::int64_t bz = low[2]; bz <= high[2]; ++bz) {
@@ -281,11 +284,23 @@ void readPieces(std::FILE* file, std::uint64_t count, Visit visit) {
   }
 }
 
-/// The slabs of one object along its longest axis, and the bounds of each.
+/// The tiles of one object: slabs along its longest axis, each cut along
+/// the other two where one slab alone would need too many blocks.
 struct SlabPlan {
   int axis = 0;
-  std::vector<std::int64_t> seams;  ///< voxel planes: slab k is [seams[k], seams[k+1])
+  /// Voxel planes in the slab's axes: tile (k, j, i) is [seams[0][k],
+  /// seams[0][k+1]) x [seams[1][j], seams[1][j+1]) x [seams[2][i], seams[2][i+1]).
+  std::array<std::vector<std::int64_t>, 3> seams;
 };
+
+/// `count` cuts of equal width, a multiple of a block, over [low, high).
+std::vector<std::int64_t> cutsOf(std::int64_t low, std::int64_t high, std::int64_t count) {
+  const std::int64_t width = ((high - low + count - 1) / count + leafSize - 1) / leafSize * leafSize;
+  std::vector<std::int64_t> seams;
+  for (std::int64_t k = 0; k < count; ++k) seams.push_back(low + k * width);
+  seams.push_back(std::max(high, low + count * width));
+  return seams;
+}
 
 SlabPlan planSlabs(const SolidPieceStore& store, const SolidSettings& settings) {
   const double h = settings.voxelSize;
@@ -298,28 +313,63 @@ SlabPlan planSlabs(const SolidPieceStore& store, const SolidSettings& settings) 
       plan.axis = a;
     }
   }
-  const std::int64_t low =
-      floorDiv(static_cast<std::int64_t>(std::floor(along(store.bounds.low, plan.axis) / h)) - 2 * leafSize, leafSize) *
-      leafSize;
-  const std::int64_t high =
-      (floorDiv(static_cast<std::int64_t>(std::ceil(along(store.bounds.high, plan.axis) / h)) + 2 * leafSize, leafSize) +
-       1) * leafSize;
-  const double blocks = 3 * store.area / (h * h * leafSize * leafSize) + 1;
-  std::int64_t count = static_cast<std::int64_t>(std::ceil(blocks / static_cast<double>(settings.slabBlocks)));
+  const Vector3 lowCorner = toSlabAxes(store.bounds.low, plan.axis), highCorner = toSlabAxes(store.bounds.high, plan.axis);
+  std::int64_t low[3], high[3];
+  for (int a = 0; a < 3; ++a) {
+    low[a] = floorDiv(static_cast<std::int64_t>(std::floor(along(lowCorner, a) / h)) - 2 * leafSize, leafSize) * leafSize;
+    high[a] = (floorDiv(static_cast<std::int64_t>(std::ceil(along(highCorner, a) / h)) + 2 * leafSize, leafSize) + 1) *
+              leafSize;
+  }
+  // The blocks are counted as if the whole box were as crowded as its most
+  // crowded cube of the narrowest tile's side, so that no tile where the
+  // pieces crowd together needs many times what the others do.
   const std::int64_t narrowest = 16 * leafSize;
-  count = std::clamp<std::int64_t>(count, 1, std::max<std::int64_t>(1, (high - low) / narrowest));
-  count = std::min<std::int64_t>(count, 400);  // files open at once while the pieces are sorted
-  const std::int64_t width = ((high - low + count - 1) / count + leafSize - 1) / leafSize * leafSize;
-  for (std::int64_t k = 0; k < count; ++k) plan.seams.push_back(low + k * width);
-  plan.seams.push_back(std::max(high, low + count * width));
+  std::map<std::array<std::int64_t, 3>, double> crowd;
+  double cells = 1;
+  for (int a = 0; a < 3; ++a) cells *= static_cast<double>((high[a] - low[a] + narrowest - 1) / narrowest);
+  readPieces(store.file, store.count, [&](const SolidPiece& piece) {
+    const Vector3 centre = toSlabAxes((piece.a + piece.b) * 0.5, plan.axis);
+    std::array<std::int64_t, 3> cell;
+    for (int a = 0; a < 3; ++a)
+      cell[a] = floorDiv(static_cast<std::int64_t>(std::floor(along(centre, a) / h)) - low[a], narrowest);
+    crowd[cell] += pieceArea(piece);
+  });
+  double most = 0;
+  for (const auto& [cell, area] : crowd) most = std::max(most, area);
+  const double area = std::max(store.area, most * cells);
+  const double blocks = 3 * area / (h * h * leafSize * leafSize) + 1;
+  const double perTile = static_cast<double>(settings.slabBlocks);
+  auto widest = [&](int a) { return std::max<std::int64_t>(1, (high[a] - low[a]) / narrowest); };
+  std::int64_t slabs = static_cast<std::int64_t>(std::ceil(blocks / perTile));
+  slabs = std::clamp<std::int64_t>(slabs, 1, widest(0));
+  slabs = std::min<std::int64_t>(slabs, 400);  // files open at once while the pieces are sorted
+  // Each slab is cut into about as many tiles as its blocks need, in the
+  // proportion of its two other sides.
+  const double need = std::ceil(blocks / static_cast<double>(slabs) / perTile);
+  const double side1 = static_cast<double>(high[1] - low[1]), side2 = static_cast<double>(high[2] - low[2]);
+  std::int64_t across1 = static_cast<std::int64_t>(std::ceil(std::sqrt(need * side1 / side2)));
+  across1 = std::clamp<std::int64_t>(across1, 1, widest(1));
+  std::int64_t across2 = static_cast<std::int64_t>(std::ceil(need / static_cast<double>(across1)));
+  across2 = std::clamp<std::int64_t>(across2, 1, widest(2));
+  plan.seams[0] = cutsOf(low[0], high[0], slabs);
+  plan.seams[1] = cutsOf(low[1], high[1], across1);
+  plan.seams[2] = cutsOf(low[2], high[2], across2);
   return plan;
 }
 
-/// The voxel range along the slab axis that a piece's band can reach.
+/// The voxel range along `axis` that a piece's band can reach.
 void pieceReach(const SolidPiece& piece, int axis, double h, std::int64_t& low, std::int64_t& high) {
   const PieceBox box = pieceBox(piece);
   low = static_cast<std::int64_t>(std::floor(along(box.low, axis) / h)) - bandVoxels - 2 * leafSize;
   high = static_cast<std::int64_t>(std::ceil(along(box.high, axis) / h)) + bandVoxels + 2 * leafSize;
+}
+
+/// Whether a piece (in the slab's axes) reaches the grid of cut `k` along
+/// `axis`, which reaches slabMargin past the cut's seams.
+bool reachesCut(const SolidPiece& piece, int axis, double h, const std::vector<std::int64_t>& seams, std::size_t k) {
+  std::int64_t low = 0, high = 0;
+  pieceReach(piece, axis, h, low, high);
+  return !(high < seams[k] - slabMargin || low >= seams[k + 1] + slabMargin);
 }
 
 SolidPiece inSlabAxes(SolidPiece piece, int axis) {
@@ -372,9 +422,9 @@ std::vector<Vector3> placePoints(const SlabField& field, const std::vector<std::
 /// Drops the small closed parts that face inward: pockets that only the
 /// sampling closes, where pieces nearly touch, no bigger than a voxel (by
 /// volume, or within two voxels every way). A part that reaches a seam's
-/// reach is kept whole, as the slab beside it cannot tell.
+/// reach on any axis is kept whole, as the tile beside it cannot tell.
 void dropSamplingPockets(std::vector<std::array<std::uint32_t, 3>>& triangles, const openvdb::Vec3s* points,
-                         std::size_t pointCount, double h, float seamLow, float seamHigh) {
+                         std::size_t pointCount, double h, const float (&seamLow)[3], const float (&seamHigh)[3]) {
   std::vector<std::uint32_t> parent(pointCount);
   for (std::uint32_t p = 0; p < pointCount; ++p) parent[p] = p;
   auto find = [&](std::uint32_t v) {
@@ -405,7 +455,9 @@ void dropSamplingPockets(std::vector<std::array<std::uint32_t, 3>>& triangles, c
   }
   const double voxel = h * h * h;
   auto isPocket = [&](const Part& part) {
-    if (!(part.volume < 0) || part.low[0] <= seamLow || part.high[0] >= seamHigh) return false;
+    if (!(part.volume < 0)) return false;
+    for (int axis = 0; axis < 3; ++axis)
+      if (part.low[axis] <= seamLow[axis] || part.high[axis] >= seamHigh[axis]) return false;
     bool small = true;
     for (int axis = 0; axis < 3; ++axis) small = small && part.high[axis] - part.low[axis] <= 2 * h;
     return small || -part.volume <= voxel;
@@ -415,46 +467,85 @@ void dropSamplingPockets(std::vector<std::array<std::uint32_t, 3>>& triangles, c
                   triangles.end());
 }
 
-/// Builds each slab and hands its part on, numbering vertices over the
-/// object and joining each seam's vertices to the slab before's.
+/// Builds each tile and hands its part on, numbering vertices over the
+/// object and joining each seam's vertices to those of the tiles before.
+/// Tiles go in order of (slab, second cut, third cut), so every tile
+/// beside one that comes later lies on its high side along some axis.
 struct SlabMesher {
   const SolidSettings& settings;
   const SlabPlan& plan;
   const std::function<void(const SolidChunk&)>& take;
   std::uint64_t verticesSoFar = 0;
-  std::unordered_map<PointKey, std::uint64_t, PointKeyHash> seamIn, seamOut;
+  /// Vertices near a seam on the high side of a tile already built: a
+  /// vertex by a corner is shared by up to eight tiles and keeps the one
+  /// number it was first given.
+  std::unordered_map<PointKey, std::uint64_t, PointKeyHash> seamVertices;
   SolidChunk chunk;
 
-  void meshSlab(std::size_t k, SlabField& field) {
+  /// Forgets the seam vertices that no tile of slab `k` or later can share.
+  void startSlab(std::size_t k) {
+    if (k == 0) return;
+    const float before = static_cast<float>(static_cast<double>(plan.seams[0][k] - 2) * settings.voxelSize);
+    for (auto at = seamVertices.begin(); at != seamVertices.end();) {
+      float x = 0;
+      std::memcpy(&x, &at->first.bits[0], sizeof x);
+      at = x < before ? seamVertices.erase(at) : std::next(at);
+    }
+  }
+
+  void meshTile(const std::array<std::size_t, 3>& tile, SlabField& field) {
     const double h = settings.voxelSize;
-    const std::size_t slabs = plan.seams.size() - 1;
-    const std::int64_t gridLow = plan.seams[k] - slabMargin, gridHigh = plan.seams[k + 1] + slabMargin;
+    std::int64_t gridLow[3], gridHigh[3];
+    for (int a = 0; a < 3; ++a) {
+      gridLow[a] = plan.seams[a][tile[a]] - slabMargin;
+      gridHigh[a] = plan.seams[a][tile[a] + 1] + slabMargin;
+    }
     findBlocks(field, h, gridLow, gridHigh);
     openvdb::FloatGrid::Ptr grid = makeGrid(field, h);
 
     openvdb::tools::VolumeToMesh mesher(0.0, settings.adaptivity, true);
-    if (slabs > 1) {
+    {
       auto mask = std::make_shared<openvdb::BoolTree>(false);
       const openvdb::CoordBBox box = grid->evalActiveVoxelBoundingBox();
-      for (std::size_t s : {k, k + 1}) {
-        if (s == 0 || s == slabs || box.empty()) continue;
-        const auto seam = static_cast<openvdb::Int32>(plan.seams[s]);
-        mask->fill(openvdb::CoordBBox(openvdb::Coord(seam - seamGuard, box.min().y() - 1, box.min().z() - 1),
-                                      openvdb::Coord(seam + seamGuard - 1, box.max().y() + 1, box.max().z() + 1)),
-                   true, true);
+      bool masked = false;
+      for (int a = 0; a < 3; ++a) {
+        const std::size_t cuts = plan.seams[a].size() - 1;
+        for (std::size_t s : {tile[a], tile[a] + 1}) {
+          if (s == 0 || s == cuts || box.empty()) continue;
+          const auto seam = static_cast<openvdb::Int32>(plan.seams[a][s]);
+          openvdb::Coord low = box.min().offsetBy(-1), high = box.max().offsetBy(1);
+          low[a] = seam - seamGuard;
+          high[a] = seam + seamGuard - 1;
+          mask->fill(openvdb::CoordBBox(low, high), true, true);
+          masked = true;
+        }
       }
-      mesher.setAdaptivityMask(mask);
+      if (masked) mesher.setAdaptivityMask(mask);
     }
     mesher(*grid);
     grid.reset();
 
     const openvdb::Vec3s* points = mesher.pointList().get();
     const auto plane = [&](std::int64_t voxel) { return static_cast<float>(static_cast<double>(voxel) * h); };
-    const bool first = k == 0, last = k + 1 == slabs;
-    const float lowOwned = first ? -std::numeric_limits<float>::infinity() : plane(plan.seams[k] + ownershipShift);
-    const float highOwned = last ? std::numeric_limits<float>::infinity() : plane(plan.seams[k + 1] + ownershipShift);
-    const float seamReach = first ? lowOwned : plane(plan.seams[k] + ownershipShift + 2);
-    const float keepFrom = last ? highOwned : plane(plan.seams[k + 1] - 2);
+    bool first[3], last[3];
+    float lowOwned[3], highOwned[3], seamReach[3], keepFrom[3];
+    for (int a = 0; a < 3; ++a) {
+      const std::size_t k = tile[a];
+      const std::vector<std::int64_t>& seams = plan.seams[a];
+      first[a] = k == 0;
+      last[a] = k + 2 == seams.size();
+      lowOwned[a] = first[a] ? -std::numeric_limits<float>::infinity() : plane(seams[k] + ownershipShift);
+      highOwned[a] = last[a] ? std::numeric_limits<float>::infinity() : plane(seams[k + 1] + ownershipShift);
+      seamReach[a] = first[a] ? lowOwned[a] : plane(seams[k] + ownershipShift + 2);
+      keepFrom[a] = last[a] ? highOwned[a] : plane(seams[k + 1] - 2);
+    }
+    const auto nearLowSeam = [&](const openvdb::Vec3s& p) {
+      return p[0] <= seamReach[0] || p[1] <= seamReach[1] || p[2] <= seamReach[2];
+    };
+    const auto nearHighSeam = [&](const openvdb::Vec3s& p) {
+      return (!last[0] && p[0] >= keepFrom[0]) || (!last[1] && p[1] >= keepFrom[1]) ||
+             (!last[2] && p[2] >= keepFrom[2]);
+    };
 
     std::vector<std::int64_t> local(mesher.pointListSize(), -1);
     std::vector<std::uint32_t> freshPoint;                // per fresh vertex: its point
@@ -465,9 +556,9 @@ struct SlabMesher {
     std::vector<bool> owned;
     auto localOf = [&](std::uint32_t p) -> std::int64_t {
       if (local[p] != -1) return local[p];
-      if (points[p][0] <= seamReach) {
-        const auto found = seamIn.find(keyOf(points[p]));
-        if (found != seamIn.end()) {
+      if (nearLowSeam(points[p])) {
+        const auto found = seamVertices.find(keyOf(points[p]));
+        if (found != seamVertices.end()) {
           old.emplace_back(p, found->second);
           return local[p] = -static_cast<std::int64_t>(old.size());
         }
@@ -482,8 +573,12 @@ struct SlabMesher {
         return;
       // The mesher winds its faces clockwise seen from outside.
       every.push_back({a, c, b});
-      const float top = std::max({points[a][0], points[b][0], points[c][0]});
-      owned.push_back(top > lowOwned && top <= highOwned);
+      bool mine = true;
+      for (int axis = 0; axis < 3; ++axis) {
+        const float top = std::max({points[a][axis], points[b][axis], points[c][axis]});
+        mine = mine && top > lowOwned[axis] && top <= highOwned[axis];
+      }
+      owned.push_back(mine);
     };
     auto squared = [&](std::uint32_t a, std::uint32_t b) {
       const openvdb::Vec3d d = openvdb::Vec3d(points[a]) - openvdb::Vec3d(points[b]);
@@ -544,14 +639,9 @@ struct SlabMesher {
         chunk.triangles[t][c] = static_cast<std::uint32_t>(l >= 0 ? l : static_cast<std::int64_t>(fresh) - l - 1);
       }
 
-    // The vertices the next slab may share.
-    seamOut.clear();
-    if (!last)
-      for (std::size_t i = 0; i < fresh; ++i)
-        if (points[freshPoint[i]][0] >= keepFrom) seamOut.emplace(keyOf(points[freshPoint[i]]), verticesSoFar + i);
-    for (const auto& [p, number] : old)
-      if (!last && points[p][0] >= keepFrom) seamOut.emplace(keyOf(points[p]), number);
-    std::swap(seamIn, seamOut);
+    // The vertices the tiles after this one may share.
+    for (std::size_t i = 0; i < fresh; ++i)
+      if (nearHighSeam(points[freshPoint[i]])) seamVertices.emplace(keyOf(points[freshPoint[i]]), verticesSoFar + i);
     verticesSoFar += fresh;
     take(chunk);
   }
@@ -586,15 +676,35 @@ void buildSolidHere(const SolidPieceStore& store, const SolidSettings& settings,
     if (!(std::fabs(along(store.bounds.low, a) / h) < 1e9 && std::fabs(along(store.bounds.high, a) / h) < 1e9))
       throw NumberOutOfRange{};
   const SlabPlan plan = planSlabs(store, settings);
-  const std::size_t slabs = plan.seams.size() - 1;
-  SlabMesher mesher{settings, plan, take, 0, {}, {}, {}};
+  const std::size_t slabs = plan.seams[0].size() - 1;
+  const std::size_t across1 = plan.seams[1].size() - 1, across2 = plan.seams[2].size() - 1;
+  const double tiles = static_cast<double>(slabs * across1 * across2);
+  SlabMesher mesher{settings, plan, take, 0, {}, {}};
   SlabField field;
+  std::vector<SolidPiece> slabPieces;
+  // The tiles of slab `k` from its pieces, each tile's grid from the
+  // pieces that reach it.
+  auto meshSlab = [&](std::size_t k) {
+    mesher.startSlab(k);
+    for (std::size_t j = 0; j < across1; ++j)
+      for (std::size_t i = 0; i < across2; ++i) {
+        if (across1 * across2 == 1) {
+          std::swap(field.pieces, slabPieces);
+        } else {
+          field.pieces.clear();
+          for (const SolidPiece& piece : slabPieces)
+            if (reachesCut(piece, 1, h, plan.seams[1], j) && reachesCut(piece, 2, h, plan.seams[2], i))
+              field.pieces.push_back(piece);
+        }
+        if (!field.pieces.empty()) mesher.meshTile({k, j, i}, field);
+        progress(static_cast<double>((k * across1 + j) * across2 + i + 1) / tiles);
+      }
+  };
   if (slabs == 1) {
-    field.pieces.reserve(static_cast<std::size_t>(store.count));
-    readPieces(store.file, store.count, [&](const SolidPiece& piece) { field.pieces.push_back(inSlabAxes(piece, plan.axis)); });
-    progress(0.1);
-    mesher.meshSlab(0, field);
-    progress(1.0);
+    slabPieces.reserve(static_cast<std::size_t>(store.count));
+    readPieces(store.file, store.count, [&](const SolidPiece& piece) { slabPieces.push_back(inSlabAxes(piece, plan.axis)); });
+    progress(0.1 / tiles);
+    meshSlab(0);
     return;
   }
   // Sorted once into a file per slab, each piece into every slab it reaches.
@@ -609,23 +719,19 @@ void buildSolidHere(const SolidPieceStore& store, const SolidSettings& settings,
       throw RunError{"\nZELK ERR: unable to open a temporary file for the solid's pieces (TMPDIR)\n"};
   }
   readPieces(store.file, store.count, [&](const SolidPiece& piece) {
-    std::int64_t low = 0, high = 0;
-    pieceReach(piece, plan.axis, h, low, high);
     const SolidPiece moved = inSlabAxes(piece, plan.axis);
     for (std::size_t k = 0; k < slabs; ++k) {
-      if (high < plan.seams[k] - slabMargin || low >= plan.seams[k + 1] + slabMargin) continue;
+      if (!reachesCut(moved, 0, h, plan.seams[0], k)) continue;
       if (std::fwrite(&moved, sizeof moved, 1, files[k].get()) != 1)
         throw RunError{"\nZELK ERR: unable to write the solid's pieces into the temporary folder (TMPDIR)\n"};
       ++counts[k];
     }
   });
   for (std::size_t k = 0; k < slabs; ++k) {
-    field.pieces.clear();
-    readPieces(files[k].get(), counts[k], [&](const SolidPiece& piece) { field.pieces.push_back(piece); });
+    slabPieces.clear();
+    readPieces(files[k].get(), counts[k], [&](const SolidPiece& piece) { slabPieces.push_back(piece); });
     files[k].reset();
-    if (!field.pieces.empty()) mesher.meshSlab(k, field);
-    else mesher.seamIn.clear();
-    progress(static_cast<double>(k + 1) / static_cast<double>(slabs));
+    meshSlab(k);
   }
 }
 

@@ -117,6 +117,39 @@ TEST(SolidBuilder, SlabsMeetInOneClosedSurfaceOfTheSameVolume) {
   EXPECT_NEAR(signedVolume(slabbed), signedVolume(whole), 1e-4 * signedVolume(whole));
 }
 
+/// A cubic lattice of rods with a ball at its centre: wide every way, so
+/// that its tiles are cut along all three axes, and the ball's surface
+/// crosses the lines and the corner where four and eight tiles meet.
+std::vector<SolidPiece> latticeWithBall() {
+  std::vector<SolidPiece> pieces;
+  for (int u = 0; u < 4; ++u)
+    for (int v = 0; v < 4; ++v)
+      for (int axis = 0; axis < 3; ++axis) {
+        const double p = 4.0 * u, q = 4.0 * v;
+        SolidPiece rod;
+        rod.kind = SolidPiece::Kind::RoundCone;
+        rod.a = axis == 0 ? Vector3{0, p, q} : axis == 1 ? Vector3{p, 0, q} : Vector3{p, q, 0};
+        rod.b = axis == 0 ? Vector3{12, p, q} : axis == 1 ? Vector3{p, 12, q} : Vector3{p, q, 12};
+        rod.ra = rod.rb = 0.3;
+        pieces.push_back(rod);
+      }
+  pieces.push_back(sphere(6.1, 5.9, 6.05, 2.3));
+  return pieces;
+}
+
+TEST(SolidBuilder, TilesCutAlongEveryAxisMeetInOneClosedSurfaceOfTheSameVolume) {
+  if (!solidMeshesBuilt) GTEST_SKIP() << "built without OpenVDB";
+  const std::vector<SolidPiece> pieces = latticeWithBall();
+  const GatheredSolid whole = build(pieces, 0.05, 1u << 30);
+  const GatheredSolid tiled = build(pieces, 0.05, 100);
+  EXPECT_EQ(whole.chunks, 1);
+  EXPECT_EQ(tiled.chunks, 8);  // two cuts along each axis
+  expectClosedAndOriented(whole);
+  expectClosedAndOriented(tiled);
+  EXPECT_GT(signedVolume(whole), 0);
+  EXPECT_NEAR(signedVolume(tiled), signedVolume(whole), 1e-4 * signedVolume(whole));
+}
+
 TEST(SolidBuilder, SeparatePartsAndAnEnclosedCavityStayApart) {
   if (!solidMeshesBuilt) GTEST_SKIP() << "built without OpenVDB";
   // Two spheres far apart: two closed parts; the volume of both.
