@@ -1,6 +1,7 @@
 #include "mesh/solid_builder.h"
 
 #include "core/run_error.h"
+#include "mesh/solid_mesher_pockets.h"
 #include "scene_text/scene_text.h"
 
 #if defined(ZELK_WITH_OPENVDB)
@@ -9,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <memory>
@@ -419,73 +421,37 @@ std::vector<Vector3> placePoints(const SlabField& field, const std::vector<std::
   return placed;
 }
 
-/// Drops the small closed parts that face inward: pockets that only the
-/// sampling closes, where pieces nearly touch, no bigger than a voxel (by
-/// volume, or within two voxels every way). A part that reaches a seam's
-/// reach on any axis is kept whole, as the tile beside it cannot tell.
-void dropSamplingPockets(std::vector<std::array<std::uint32_t, 3>>& triangles, const openvdb::Vec3s* points,
-                         std::size_t pointCount, double h, const float (&seamLow)[3], const float (&seamHigh)[3]) {
-  std::vector<std::uint32_t> parent(pointCount);
-  for (std::uint32_t p = 0; p < pointCount; ++p) parent[p] = p;
-  auto find = [&](std::uint32_t v) {
-    while (parent[v] != v) v = parent[v] = parent[parent[v]];
-    return v;
-  };
-  for (const auto& t : triangles) {
-    parent[find(t[1])] = find(t[0]);
-    parent[find(t[2])] = find(t[0]);
-  }
-  struct Part {
-    double volume = 0;
-    float low[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                    std::numeric_limits<float>::max()};
-    float high[3] = {-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                     -std::numeric_limits<float>::max()};
-  };
-  std::unordered_map<std::uint32_t, Part> parts;
-  for (const auto& t : triangles) {
-    Part& part = parts[find(t[0])];
-    const openvdb::Vec3d a(points[t[0]]), b(points[t[1]]), c(points[t[2]]);
-    part.volume += a.dot(b.cross(c)) / 6;
-    for (std::uint32_t corner : t)
-      for (int axis = 0; axis < 3; ++axis) {
-        part.low[axis] = std::min(part.low[axis], points[corner][axis]);
-        part.high[axis] = std::max(part.high[axis], points[corner][axis]);
-      }
-  }
-  const double voxel = h * h * h;
-  auto isPocket = [&](const Part& part) {
-    if (!(part.volume < 0)) return false;
-    for (int axis = 0; axis < 3; ++axis)
-      if (part.low[axis] <= seamLow[axis] || part.high[axis] >= seamHigh[axis]) return false;
-    bool small = true;
-    for (int axis = 0; axis < 3; ++axis) small = small && part.high[axis] - part.low[axis] <= 2 * h;
-    return small || -part.volume <= voxel;
-  };
-  triangles.erase(std::remove_if(triangles.begin(), triangles.end(),
-                                 [&](const auto& t) { return isPocket(parts[find(t[0])]); }),
-                  triangles.end());
-}
+/// A vertex that tiles share: its number in the object and what the
+/// first tile to make it wrote, so that every tile gives it alike.
+struct SeamVertex {
+  std::uint64_t number;
+  Vector3 position;
+  DotColour colour;
+};
 
 /// Builds each tile and hands its part on, numbering vertices over the
-/// object and joining each seam's vertices to those of the tiles before.
-/// Tiles go in order of (slab, second cut, third cut), so every tile
-/// beside one that comes later lies on its high side along some axis.
+/// object. A triangle belongs to one tile, the one whose range holds its
+/// largest coordinate on every axis; each tile meshes a margin around its
+/// range from the same field, so the tiles beside it make the same
+/// triangles there, and a vertex of a triangle another tile owns is
+/// looked up in, or given to, the seam table by its position.
 struct SlabMesher {
   const SolidSettings& settings;
   const SlabPlan& plan;
   const std::function<void(const SolidChunk&)>& take;
   std::uint64_t verticesSoFar = 0;
-  /// Vertices near a seam on the high side of a tile already built: a
-  /// vertex by a corner is shared by up to eight tiles and keeps the one
-  /// number it was first given.
-  std::unordered_map<PointKey, std::uint64_t, PointKeyHash> seamVertices;
+  /// Vertices on a seam, by the mesher's position, bit for bit: a vertex
+  /// by a corner is shared by up to eight tiles and keeps the number it
+  /// was first given.
+  std::unordered_map<PointKey, SeamVertex, PointKeyHash> seamVertices;
   SolidChunk chunk;
 
-  /// Forgets the seam vertices that no tile of slab `k` or later can share.
+  /// Forgets the seam vertices that no tile of slab `k` or later can
+  /// share: those a margin below the slab's range.
   void startSlab(std::size_t k) {
     if (k == 0) return;
-    const float before = static_cast<float>(static_cast<double>(plan.seams[0][k] - 2) * settings.voxelSize);
+    const float before =
+        static_cast<float>(static_cast<double>(plan.seams[0][k] + ownershipShift - slabMargin) * settings.voxelSize);
     for (auto at = seamVertices.begin(); at != seamVertices.end();) {
       float x = 0;
       std::memcpy(&x, &at->first.bits[0], sizeof x);
@@ -504,62 +470,33 @@ struct SlabMesher {
     openvdb::FloatGrid::Ptr grid = makeGrid(field, h);
 
     openvdb::tools::VolumeToMesh mesher(0.0, settings.adaptivity, true);
-    {
-      auto mask = std::make_shared<openvdb::BoolTree>(false);
-      const openvdb::CoordBBox box = grid->evalActiveVoxelBoundingBox();
-      bool masked = false;
-      for (int a = 0; a < 3; ++a) {
-        const std::size_t cuts = plan.seams[a].size() - 1;
-        for (std::size_t s : {tile[a], tile[a] + 1}) {
-          if (s == 0 || s == cuts || box.empty()) continue;
-          const auto seam = static_cast<openvdb::Int32>(plan.seams[a][s]);
-          openvdb::Coord low = box.min().offsetBy(-1), high = box.max().offsetBy(1);
-          low[a] = seam - seamGuard;
-          high[a] = seam + seamGuard - 1;
-          mask->fill(openvdb::CoordBBox(low, high), true, true);
-          masked = true;
-        }
-      }
-      if (masked) mesher.setAdaptivityMask(mask);
-    }
     mesher(*grid);
     grid.reset();
 
     const openvdb::Vec3s* points = mesher.pointList().get();
     const auto plane = [&](std::int64_t voxel) { return static_cast<float>(static_cast<double>(voxel) * h); };
-    bool first[3], last[3];
-    float lowOwned[3], highOwned[3], seamReach[3], keepFrom[3];
+    float lowOwned[3], highOwned[3];
     for (int a = 0; a < 3; ++a) {
       const std::size_t k = tile[a];
       const std::vector<std::int64_t>& seams = plan.seams[a];
-      first[a] = k == 0;
-      last[a] = k + 2 == seams.size();
-      lowOwned[a] = first[a] ? -std::numeric_limits<float>::infinity() : plane(seams[k] + ownershipShift);
-      highOwned[a] = last[a] ? std::numeric_limits<float>::infinity() : plane(seams[k + 1] + ownershipShift);
-      seamReach[a] = first[a] ? lowOwned[a] : plane(seams[k] + ownershipShift + 2);
-      keepFrom[a] = last[a] ? highOwned[a] : plane(seams[k + 1] - 2);
+      lowOwned[a] = k == 0 ? -std::numeric_limits<float>::infinity() : plane(seams[k] + ownershipShift);
+      highOwned[a] = k + 2 == seams.size() ? std::numeric_limits<float>::infinity() : plane(seams[k + 1] + ownershipShift);
     }
-    const auto nearLowSeam = [&](const openvdb::Vec3s& p) {
-      return p[0] <= seamReach[0] || p[1] <= seamReach[1] || p[2] <= seamReach[2];
-    };
-    const auto nearHighSeam = [&](const openvdb::Vec3s& p) {
-      return (!last[0] && p[0] >= keepFrom[0]) || (!last[1] && p[1] >= keepFrom[1]) ||
-             (!last[2] && p[2] >= keepFrom[2]);
-    };
 
     std::vector<std::int64_t> local(mesher.pointListSize(), -1);
     std::vector<std::uint32_t> freshPoint;                // per fresh vertex: its point
-    std::vector<std::pair<std::uint32_t, std::uint64_t>> old;  // seam vertices: point, number
+    std::vector<std::pair<std::uint32_t, const SeamVertex*>> old;  // seam vertices given before
+    std::vector<char> onSeam;  // per point: a corner of a triangle another tile owns
     std::vector<std::array<std::int64_t, 3>> corners;
     std::vector<std::array<std::uint32_t, 3>> kept;  // the slab's triangles by the mesher's points
     std::vector<std::array<std::uint32_t, 3>> every;  // and those it hands to the slabs beside it
     std::vector<bool> owned;
     auto localOf = [&](std::uint32_t p) -> std::int64_t {
       if (local[p] != -1) return local[p];
-      if (nearLowSeam(points[p])) {
+      if (onSeam[p]) {
         const auto found = seamVertices.find(keyOf(points[p]));
         if (found != seamVertices.end()) {
-          old.emplace_back(p, found->second);
+          old.emplace_back(p, &found->second);
           return local[p] = -static_cast<std::int64_t>(old.size());
         }
       }
@@ -602,10 +539,16 @@ struct SlabMesher {
       }
     }
 
+    dropSamplingPockets(every, owned, points, mesher.pointListSize(), h, field.pieces);
     const std::vector<Vector3> placed = placePoints(field, every, points, mesher.pointListSize(), h);
-    for (std::size_t t = 0; t < every.size(); ++t)
-      if (owned[t]) kept.push_back(every[t]);
-    dropSamplingPockets(kept, points, mesher.pointListSize(), h, seamReach, keepFrom);
+    onSeam.assign(mesher.pointListSize(), 0);
+    for (std::size_t t = 0; t < every.size(); ++t) {
+      if (owned[t]) {
+        kept.push_back(every[t]);
+      } else {
+        for (std::uint32_t p : every[t]) onSeam[p] = 1;
+      }
+    }
     for (const auto& t : kept) corners.push_back({localOf(t[0]), localOf(t[1]), localOf(t[2])});
 
     // The chunk: fresh vertices first, then the seam's old ones.
@@ -626,11 +569,9 @@ struct SlabMesher {
       }
     });
     for (std::size_t j = 0; j < old.size(); ++j) {
-      chunk.positions[fresh + j] = fromSlabAxes(placed[old[j].first], plan.axis);
-      if (settings.coloured)
-        chunk.colours[fresh + j] = pieceColourAt(*nearPieces(field, placed[old[j].first], h).nearest,
-                                                 placed[old[j].first]);
-      chunk.number[fresh + j] = old[j].second;
+      chunk.positions[fresh + j] = old[j].second->position;
+      if (settings.coloured) chunk.colours[fresh + j] = old[j].second->colour;
+      chunk.number[fresh + j] = old[j].second->number;
     }
     chunk.triangles.resize(corners.size());
     for (std::size_t t = 0; t < corners.size(); ++t)
@@ -639,9 +580,12 @@ struct SlabMesher {
         chunk.triangles[t][c] = static_cast<std::uint32_t>(l >= 0 ? l : static_cast<std::int64_t>(fresh) - l - 1);
       }
 
-    // The vertices the tiles after this one may share.
+    // The vertices the tiles after this one share.
     for (std::size_t i = 0; i < fresh; ++i)
-      if (nearHighSeam(points[freshPoint[i]])) seamVertices.emplace(keyOf(points[freshPoint[i]]), verticesSoFar + i);
+      if (onSeam[freshPoint[i]])
+        seamVertices.emplace(keyOf(points[freshPoint[i]]),
+                             SeamVertex{verticesSoFar + i, chunk.positions[i],
+                                        settings.coloured ? chunk.colours[i] : DotColour{}});
     verticesSoFar += fresh;
     take(chunk);
   }

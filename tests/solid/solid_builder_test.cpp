@@ -2,6 +2,7 @@
 // by its vertex numbers, of the union's volume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -111,8 +112,8 @@ TEST(SolidBuilder, SlabsMeetInOneClosedSurfaceOfTheSameVolume) {
   EXPECT_GT(slabbed.chunks, 3);
   expectClosedAndOriented(whole);
   expectClosedAndOriented(slabbed);
-  // The slabs' cuts hold no merged cells, so the meshes differ there
-  // only: the same volume to a few parts in a hundred thousand.
+  // The slabs mesh their margins from the same field as one grid does:
+  // the same volume to a few parts in a hundred thousand.
   EXPECT_GT(signedVolume(whole), 0);
   EXPECT_NEAR(signedVolume(slabbed), signedVolume(whole), 1e-4 * signedVolume(whole));
 }
@@ -150,6 +151,41 @@ TEST(SolidBuilder, TilesCutAlongEveryAxisMeetInOneClosedSurfaceOfTheSameVolume) 
   EXPECT_NEAR(signedVolume(tiled), signedVolume(whole), 1e-4 * signedVolume(whole));
 }
 
+/// The signed volume of each closed part, by shared vertex numbers.
+std::vector<double> partVolumes(const GatheredSolid& solid) {
+  std::map<std::uint64_t, std::uint64_t> parent;
+  auto find = [&](std::uint64_t v) {
+    if (!parent.count(v)) parent[v] = v;
+    while (parent[v] != v) v = parent[v] = parent[parent[v]];
+    return v;
+  };
+  for (const auto& t : solid.triangles) {
+    parent[find(t[1])] = find(t[0]);
+    parent[find(t[2])] = find(t[0]);
+  }
+  std::map<std::uint64_t, GatheredSolid> parts;
+  for (const auto& t : solid.triangles) parts[find(t[0])].triangles.push_back(t);
+  std::vector<double> volumes;
+  for (auto& [root, part] : parts) {
+    part.positions = solid.positions;
+    volumes.push_back(signedVolume(part));
+  }
+  std::sort(volumes.begin(), volumes.end());
+  return volumes;
+}
+
+/// A hollow ball: spheres spread evenly over a sphere, overlapping all
+/// round, so that they enclose a space at its centre.
+std::vector<SolidPiece> hollowBall(double x, double shell, double r, int count) {
+  std::vector<SolidPiece> pieces;
+  const double pi = std::acos(-1.0), golden = pi * (3 - std::sqrt(5.0));
+  for (int i = 0; i < count; ++i) {
+    const double y = 1 - 2 * (i + 0.5) / count, ring = std::sqrt(1 - y * y);
+    pieces.push_back(sphere(x + shell * ring * std::cos(golden * i), shell * y, shell * ring * std::sin(golden * i), r));
+  }
+  return pieces;
+}
+
 TEST(SolidBuilder, SeparatePartsAndAnEnclosedCavityStayApart) {
   if (!solidMeshesBuilt) GTEST_SKIP() << "built without OpenVDB";
   // Two spheres far apart: two closed parts; the volume of both.
@@ -158,6 +194,18 @@ TEST(SolidBuilder, SeparatePartsAndAnEnclosedCavityStayApart) {
   const double pi = std::acos(-1.0);
   const double expected = 4.0 / 3.0 * pi * (1 + 0.125);
   EXPECT_NEAR(signedVolume(two), expected, 0.005 * expected);
+  EXPECT_EQ(partVolumes(two).size(), 2U);
+
+  // A space the pieces close all round is a part facing inward, whole or
+  // cut into tiles, however small the tiles: its outer shell and it.
+  for (std::uint64_t slabBlocks : {std::uint64_t{1} << 30, std::uint64_t{20}}) {
+    const GatheredSolid hollow = build(hollowBall(0, 0.5, 0.25, 60), 0.05, slabBlocks);
+    expectClosedAndOriented(hollow);
+    const std::vector<double> volumes = partVolumes(hollow);
+    ASSERT_EQ(volumes.size(), 2U) << slabBlocks;
+    EXPECT_LT(volumes[0], -0.05) << "the cavity faces inward";
+    EXPECT_GT(volumes[1], 0.5);
+  }
 }
 
 }  // namespace
