@@ -1,6 +1,7 @@
 #include "mesh/solid_builder.h"
 
 #include "core/run_error.h"
+#include "mesh/solid_mesher_plan.h"
 #include "mesh/solid_mesher_pockets.h"
 #include "scene_text/scene_text.h"
 
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <cstdio>
 #include <limits>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -30,33 +30,6 @@ void buildSolidHere(const SolidPieceStore& store, const SolidSettings& settings,
                     const std::function<void(double)>& progress);
 
 namespace {
-
-// The field is kept to this many voxels on either side of the surface.
-constexpr int bandVoxels = 3;
-// Where the mesh is cut between slabs: no region merges within this many
-// voxels of a seam, so that each cell there has its own point, made from
-// its eight values alone, the same in both slabs.
-constexpr int seamGuard = 16;
-// Each tile's grid reaches this far beyond the part it hands on.
-constexpr int slabMargin = 32;
-// A triangle belongs to the tile whose ranges hold its largest coordinate
-// along each cut axis; ranges end this many voxels past each seam.
-constexpr int ownershipShift = 4;
-constexpr int leafSize = 8;
-
-double along(const Vector3& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
-
-/// The point with the slab axis first, the others after it in turn.
-Vector3 toSlabAxes(const Vector3& p, int axis) {
-  return axis == 0 ? p : axis == 1 ? Vector3{p.y, p.z, p.x} : Vector3{p.z, p.x, p.y};
-}
-Vector3 fromSlabAxes(const Vector3& p, int axis) {
-  return axis == 0 ? p : axis == 1 ? Vector3{p.z, p.x, p.y} : Vector3{p.y, p.z, p.x};
-}
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-  return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
 
 /// A block of 8^3 voxels (by its index, the voxel origin over 8) touched by
 /// a piece's band.
@@ -272,6 +245,12 @@ Vector3 surfacePoint(const SlabField& field, const Vector3& raw, double h, const
   return at;
 }
 
+SolidPiece inSlabAxes(SolidPiece piece, int axis) {
+  piece.a = toSlabAxes(piece.a, axis);
+  piece.b = toSlabAxes(piece.b, axis);
+  return piece;
+}
+
 /// Reads every stored piece, in turn, into `visit`.
 template <typename Visit>
 void readPieces(std::FILE* file, std::uint64_t count, Visit visit) {
@@ -286,23 +265,13 @@ void readPieces(std::FILE* file, std::uint64_t count, Visit visit) {
   }
 }
 
-/// The tiles of one object: slabs along its longest axis, each cut along
-/// the other two where one slab alone would need too many blocks.
+/// The slabs of one object along its longest axis, cut where the
+/// pieces' surfaces make each hold about as many blocks as a tile may;
+/// a slab with more is cut into tiles when it is meshed (planTiles).
 struct SlabPlan {
   int axis = 0;
-  /// Voxel planes in the slab's axes: tile (k, j, i) is [seams[0][k],
-  /// seams[0][k+1]) x [seams[1][j], seams[1][j+1]) x [seams[2][i], seams[2][i+1]).
-  std::array<std::vector<std::int64_t>, 3> seams;
+  std::vector<std::int64_t> seams;  ///< voxel planes: slab k is [seams[k], seams[k+1])
 };
-
-/// `count` cuts of equal width, a multiple of a block, over [low, high).
-std::vector<std::int64_t> cutsOf(std::int64_t low, std::int64_t high, std::int64_t count) {
-  const std::int64_t width = ((high - low + count - 1) / count + leafSize - 1) / leafSize * leafSize;
-  std::vector<std::int64_t> seams;
-  for (std::int64_t k = 0; k < count; ++k) seams.push_back(low + k * width);
-  seams.push_back(std::max(high, low + count * width));
-  return seams;
-}
 
 SlabPlan planSlabs(const SolidPieceStore& store, const SolidSettings& settings) {
   const double h = settings.voxelSize;
@@ -315,70 +284,32 @@ SlabPlan planSlabs(const SolidPieceStore& store, const SolidSettings& settings) 
       plan.axis = a;
     }
   }
-  const Vector3 lowCorner = toSlabAxes(store.bounds.low, plan.axis), highCorner = toSlabAxes(store.bounds.high, plan.axis);
-  std::int64_t low[3], high[3];
-  for (int a = 0; a < 3; ++a) {
-    low[a] = floorDiv(static_cast<std::int64_t>(std::floor(along(lowCorner, a) / h)) - 2 * leafSize, leafSize) * leafSize;
-    high[a] = (floorDiv(static_cast<std::int64_t>(std::ceil(along(highCorner, a) / h)) + 2 * leafSize, leafSize) + 1) *
-              leafSize;
-  }
-  // The blocks are counted as if the whole box were as crowded as its most
-  // crowded cube of the narrowest tile's side, so that no tile where the
-  // pieces crowd together needs many times what the others do.
-  const std::int64_t narrowest = 16 * leafSize;
-  std::map<std::array<std::int64_t, 3>, double> crowd;
-  double cells = 1;
-  for (int a = 0; a < 3; ++a) cells *= static_cast<double>((high[a] - low[a] + narrowest - 1) / narrowest);
-  readPieces(store.file, store.count, [&](const SolidPiece& piece) {
-    const Vector3 centre = toSlabAxes((piece.a + piece.b) * 0.5, plan.axis);
-    std::array<std::int64_t, 3> cell;
-    for (int a = 0; a < 3; ++a)
-      cell[a] = floorDiv(static_cast<std::int64_t>(std::floor(along(centre, a) / h)) - low[a], narrowest);
-    crowd[cell] += pieceArea(piece);
+  const std::int64_t low =
+      floorDiv(static_cast<std::int64_t>(std::floor(along(store.bounds.low, plan.axis) / h)) - 2 * leafSize, leafSize) *
+      leafSize;
+  const std::int64_t high =
+      (floorDiv(static_cast<std::int64_t>(std::ceil(along(store.bounds.high, plan.axis) / h)) + 2 * leafSize, leafSize) +
+       1) * leafSize;
+  const std::int64_t bin = binWidth(low, high);
+  std::vector<double> load(static_cast<std::size_t>((high - low + bin - 1) / bin), 0.0);
+  double total = 0;
+  readPieces(store.file, store.count, [&](const SolidPiece& stored) {
+    const SolidPiece piece = inSlabAxes(stored, plan.axis);
+    std::int64_t from = 0, to = 0;
+    pieceReach(piece, 0, h, from, to);
+    const auto last = static_cast<std::int64_t>(load.size()) - 1;
+    const std::int64_t first = std::clamp<std::int64_t>((from - low) / bin, 0, last);
+    const std::int64_t end = std::clamp<std::int64_t>((to - low) / bin, 0, last);
+    const double blocks = pieceBlocks(piece, h);
+    total += blocks;
+    for (std::int64_t b = first; b <= end; ++b) load[static_cast<std::size_t>(b)] += blocks / static_cast<double>(end - first + 1);
   });
-  double most = 0;
-  for (const auto& [cell, area] : crowd) most = std::max(most, area);
-  const double area = std::max(store.area, most * cells);
-  const double blocks = 3 * area / (h * h * leafSize * leafSize) + 1;
-  const double perTile = static_cast<double>(settings.slabBlocks);
-  auto widest = [&](int a) { return std::max<std::int64_t>(1, (high[a] - low[a]) / narrowest); };
-  std::int64_t slabs = static_cast<std::int64_t>(std::ceil(blocks / perTile));
-  slabs = std::clamp<std::int64_t>(slabs, 1, widest(0));
-  slabs = std::min<std::int64_t>(slabs, 400);  // files open at once while the pieces are sorted
-  // Each slab is cut into about as many tiles as its blocks need, in the
-  // proportion of its two other sides.
-  const double need = std::ceil(blocks / static_cast<double>(slabs) / perTile);
-  const double side1 = static_cast<double>(high[1] - low[1]), side2 = static_cast<double>(high[2] - low[2]);
-  std::int64_t across1 = static_cast<std::int64_t>(std::ceil(std::sqrt(need * side1 / side2)));
-  across1 = std::clamp<std::int64_t>(across1, 1, widest(1));
-  std::int64_t across2 = static_cast<std::int64_t>(std::ceil(need / static_cast<double>(across1)));
-  across2 = std::clamp<std::int64_t>(across2, 1, widest(2));
-  plan.seams[0] = cutsOf(low[0], high[0], slabs);
-  plan.seams[1] = cutsOf(low[1], high[1], across1);
-  plan.seams[2] = cutsOf(low[2], high[2], across2);
+  // At most 400 slabs: the files open at once while the pieces are sorted.
+  const double budget = std::max(static_cast<double>(settings.slabBlocks), total / 400);
+  plan.seams = cutsByLoad(low, high, bin, load, budget);
   return plan;
 }
 
-/// The voxel range along `axis` that a piece's band can reach.
-void pieceReach(const SolidPiece& piece, int axis, double h, std::int64_t& low, std::int64_t& high) {
-  const PieceBox box = pieceBox(piece);
-  low = static_cast<std::int64_t>(std::floor(along(box.low, axis) / h)) - bandVoxels - 2 * leafSize;
-  high = static_cast<std::int64_t>(std::ceil(along(box.high, axis) / h)) + bandVoxels + 2 * leafSize;
-}
-
-/// Whether a piece (in the slab's axes) reaches the grid of cut `k` along
-/// `axis`, which reaches slabMargin past the cut's seams.
-bool reachesCut(const SolidPiece& piece, int axis, double h, const std::vector<std::int64_t>& seams, std::size_t k) {
-  std::int64_t low = 0, high = 0;
-  pieceReach(piece, axis, h, low, high);
-  return !(high < seams[k] - slabMargin || low >= seams[k + 1] + slabMargin);
-}
-
-SolidPiece inSlabAxes(SolidPiece piece, int axis) {
-  piece.a = toSlabAxes(piece.a, axis);
-  piece.b = toSlabAxes(piece.b, axis);
-  return piece;
-}
 
 /// Where each point of the triangles goes: onto the exact surface
 /// (surfacePoint), except where that would turn a triangle around it over
@@ -451,7 +382,7 @@ struct SlabMesher {
   void startSlab(std::size_t k) {
     if (k == 0) return;
     const float before =
-        static_cast<float>(static_cast<double>(plan.seams[0][k] + ownershipShift - slabMargin) * settings.voxelSize);
+        static_cast<float>(static_cast<double>(plan.seams[k] + ownershipShift - slabMargin) * settings.voxelSize);
     for (auto at = seamVertices.begin(); at != seamVertices.end();) {
       float x = 0;
       std::memcpy(&x, &at->first.bits[0], sizeof x);
@@ -459,12 +390,12 @@ struct SlabMesher {
     }
   }
 
-  void meshTile(const std::array<std::size_t, 3>& tile, SlabField& field) {
+  void meshTile(const TileBox& tile, SlabField& field) {
     const double h = settings.voxelSize;
     std::int64_t gridLow[3], gridHigh[3];
     for (int a = 0; a < 3; ++a) {
-      gridLow[a] = plan.seams[a][tile[a]] - slabMargin;
-      gridHigh[a] = plan.seams[a][tile[a] + 1] + slabMargin;
+      gridLow[a] = tile.openLow[a] && a > 0 ? std::numeric_limits<std::int32_t>::min() / 2 : tile.low[a] - slabMargin;
+      gridHigh[a] = tile.openHigh[a] && a > 0 ? std::numeric_limits<std::int32_t>::max() / 2 : tile.high[a] + slabMargin;
     }
     findBlocks(field, h, gridLow, gridHigh);
     openvdb::FloatGrid::Ptr grid = makeGrid(field, h);
@@ -477,10 +408,8 @@ struct SlabMesher {
     const auto plane = [&](std::int64_t voxel) { return static_cast<float>(static_cast<double>(voxel) * h); };
     float lowOwned[3], highOwned[3];
     for (int a = 0; a < 3; ++a) {
-      const std::size_t k = tile[a];
-      const std::vector<std::int64_t>& seams = plan.seams[a];
-      lowOwned[a] = k == 0 ? -std::numeric_limits<float>::infinity() : plane(seams[k] + ownershipShift);
-      highOwned[a] = k + 2 == seams.size() ? std::numeric_limits<float>::infinity() : plane(seams[k + 1] + ownershipShift);
+      lowOwned[a] = tile.openLow[a] ? -std::numeric_limits<float>::infinity() : plane(tile.low[a] + ownershipShift);
+      highOwned[a] = tile.openHigh[a] ? std::numeric_limits<float>::infinity() : plane(tile.high[a] + ownershipShift);
     }
 
     std::vector<std::int64_t> local(mesher.pointListSize(), -1);
@@ -620,9 +549,7 @@ void buildSolidHere(const SolidPieceStore& store, const SolidSettings& settings,
     if (!(std::fabs(along(store.bounds.low, a) / h) < 1e9 && std::fabs(along(store.bounds.high, a) / h) < 1e9))
       throw NumberOutOfRange{};
   const SlabPlan plan = planSlabs(store, settings);
-  const std::size_t slabs = plan.seams[0].size() - 1;
-  const std::size_t across1 = plan.seams[1].size() - 1, across2 = plan.seams[2].size() - 1;
-  const double tiles = static_cast<double>(slabs * across1 * across2);
+  const std::size_t slabs = plan.seams.size() - 1;
   SlabMesher mesher{settings, plan, take, 0, {}, {}};
   SlabField field;
   std::vector<SolidPiece> slabPieces;
@@ -630,24 +557,28 @@ void buildSolidHere(const SolidPieceStore& store, const SolidSettings& settings,
   // pieces that reach it.
   auto meshSlab = [&](std::size_t k) {
     mesher.startSlab(k);
-    for (std::size_t j = 0; j < across1; ++j)
-      for (std::size_t i = 0; i < across2; ++i) {
-        if (across1 * across2 == 1) {
-          std::swap(field.pieces, slabPieces);
-        } else {
-          field.pieces.clear();
-          for (const SolidPiece& piece : slabPieces)
-            if (reachesCut(piece, 1, h, plan.seams[1], j) && reachesCut(piece, 2, h, plan.seams[2], i))
-              field.pieces.push_back(piece);
-        }
-        if (!field.pieces.empty()) mesher.meshTile({k, j, i}, field);
-        progress(static_cast<double>((k * across1 + j) * across2 + i + 1) / tiles);
+    const std::vector<TileBox> tiles = planTiles(slabPieces, h, plan.seams[k], plan.seams[k + 1], k == 0,
+                                                 k + 1 == slabs, static_cast<double>(settings.slabBlocks));
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+      if (tiles.size() == 1) {
+        std::swap(field.pieces, slabPieces);
+      } else {
+        field.pieces.clear();
+        for (const SolidPiece& piece : slabPieces)
+          if ((tiles[t].openLow[1] && tiles[t].openHigh[1]) ||
+              (reachesRange(piece, 1, h, tiles[t].low[1], tiles[t].high[1]) &&
+               reachesRange(piece, 2, h, tiles[t].low[2], tiles[t].high[2])))
+            field.pieces.push_back(piece);
       }
+      if (!field.pieces.empty()) mesher.meshTile(tiles[t], field);
+      progress((static_cast<double>(k) + static_cast<double>(t + 1) / static_cast<double>(tiles.size())) /
+               static_cast<double>(slabs));
+    }
   };
   if (slabs == 1) {
     slabPieces.reserve(static_cast<std::size_t>(store.count));
     readPieces(store.file, store.count, [&](const SolidPiece& piece) { slabPieces.push_back(inSlabAxes(piece, plan.axis)); });
-    progress(0.1 / tiles);
+    progress(0.01);
     meshSlab(0);
     return;
   }
@@ -665,7 +596,7 @@ void buildSolidHere(const SolidPieceStore& store, const SolidSettings& settings,
   readPieces(store.file, store.count, [&](const SolidPiece& piece) {
     const SolidPiece moved = inSlabAxes(piece, plan.axis);
     for (std::size_t k = 0; k < slabs; ++k) {
-      if (!reachesCut(moved, 0, h, plan.seams[0], k)) continue;
+      if (!reachesRange(moved, 0, h, plan.seams[k], plan.seams[k + 1])) continue;
       if (std::fwrite(&moved, sizeof moved, 1, files[k].get()) != 1)
         throw RunError{"\nZELK ERR: unable to write the solid's pieces into the temporary folder (TMPDIR)\n"};
       ++counts[k];

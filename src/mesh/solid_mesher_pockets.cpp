@@ -26,10 +26,10 @@ constexpr double judgedVoxels = 16;
 /// How much finer than the voxels the pieces' space is looked at.
 constexpr int finer = 8;
 
-/// True where the pieces leave, inside the part's box, outside space that
-/// a walk through outside space, an eighth of a voxel at a step, cannot
-/// take out of the box grown by two voxels: space the pieces close all
-/// round.
+/// True where the pieces leave, inside the part's box, at least a voxel
+/// of outside space that a walk through outside space, an eighth of a
+/// voxel at a step, cannot take out of the box grown by two voxels: space
+/// the pieces close all round.
 bool piecesEnclose(const Part& part, double h, std::span<const SolidPiece> pieces) {
   const double step = h / finer, pad = 2 * h;
   double low[3];
@@ -88,15 +88,16 @@ bool piecesEnclose(const Part& part, double h, std::span<const SolidPiece> piece
         walk.push_back(next);
       }
   }
+  std::size_t enclosed = 0;
   for (int i = 0; i < size[0]; ++i)
     for (int j = 0; j < size[1]; ++j)
       for (int k = 0; k < size[2]; ++k) {
         const double p[3] = {low[0] + i * step, low[1] + j * step, low[2] + k * step};
         bool inBox = true;
         for (int a = 0; a < 3; ++a) inBox = inBox && p[a] >= part.low[a] && p[a] <= part.high[a];
-        if (inBox && state[index(i, j, k)] == Outside) return true;
+        if (inBox && state[index(i, j, k)] == Outside) ++enclosed;
       }
-  return false;
+  return static_cast<double>(enclosed) >= static_cast<double>(finer * finer * finer);
 }
 
 }  // namespace

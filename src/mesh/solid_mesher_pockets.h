@@ -13,9 +13,9 @@ namespace zelk {
 
 /// Drops the pockets of a tile's triangles that only the sampling closes,
 /// where pieces nearly touch: a closed part facing inward where the
-/// pieces leave no space that they close all round, looked at eight times
-/// finer than the voxels, or no bigger than a voxel. A cavity that the
-/// pieces really enclose is kept. Only parts within sixteen voxels every
+/// pieces close all round less than a voxel of space, looked at eight
+/// times finer than the voxels, or that is itself no bigger than a voxel.
+/// A cavity that the pieces really enclose is kept. Only parts within sixteen voxels every
 /// way are judged, so that every tile that owns a triangle of one sees
 /// the whole of it, and all of them judge it alike. `owned` goes along
 /// with `triangles`; `pieces` are the pieces of the tile, in its axes.

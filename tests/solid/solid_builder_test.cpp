@@ -118,10 +118,12 @@ TEST(SolidBuilder, SlabsMeetInOneClosedSurfaceOfTheSameVolume) {
   EXPECT_NEAR(signedVolume(slabbed), signedVolume(whole), 1e-4 * signedVolume(whole));
 }
 
-/// A cubic lattice of rods with a ball at its centre: wide every way, so
-/// that its tiles are cut along all three axes, and the ball's surface
-/// crosses the lines and the corner where four and eight tiles meet.
-std::vector<SolidPiece> latticeWithBall() {
+/// A cubic lattice of rods with balls between them: wide every way, so
+/// that its tiles are cut along all three axes, and with balls all
+/// through it, so that wherever the cuts fall, some ball's surface
+/// crosses the lines where four tiles meet and passes by the corners of
+/// eight.
+std::vector<SolidPiece> latticeWithBalls() {
   std::vector<SolidPiece> pieces;
   for (int u = 0; u < 4; ++u)
     for (int v = 0; v < 4; ++v)
@@ -134,17 +136,19 @@ std::vector<SolidPiece> latticeWithBall() {
         rod.ra = rod.rb = 0.3;
         pieces.push_back(rod);
       }
-  pieces.push_back(sphere(6.1, 5.9, 6.05, 2.3));
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j)
+      for (int k = 0; k < 5; ++k) pieces.push_back(sphere(1.2 + 2.4 * i, 1.3 + 2.4 * j, 1.1 + 2.4 * k, 0.75));
   return pieces;
 }
 
 TEST(SolidBuilder, TilesCutAlongEveryAxisMeetInOneClosedSurfaceOfTheSameVolume) {
   if (!solidMeshesBuilt) GTEST_SKIP() << "built without OpenVDB";
-  const std::vector<SolidPiece> pieces = latticeWithBall();
-  const GatheredSolid whole = build(pieces, 0.05, 1u << 30);
-  const GatheredSolid tiled = build(pieces, 0.05, 100);
+  const std::vector<SolidPiece> pieces = latticeWithBalls();
+  const GatheredSolid whole = build(pieces, 0.1, 1u << 30);
+  const GatheredSolid tiled = build(pieces, 0.1, 25);
   EXPECT_EQ(whole.chunks, 1);
-  EXPECT_EQ(tiled.chunks, 8);  // two cuts along each axis
+  EXPECT_GE(tiled.chunks, 8);  // cut along each axis
   expectClosedAndOriented(whole);
   expectClosedAndOriented(tiled);
   EXPECT_GT(signedVolume(whole), 0);
