@@ -223,6 +223,20 @@ NearPieces nearPieces(const SlabField& field, const Vector3& p, double h) {
   return near;
 }
 
+/// Whether `p` lies outside every piece: inside a block deep inside some
+/// piece it is not; elsewhere only the pieces whose band touches its
+/// nearest voxel's block can reach it.
+bool isOutside(const SlabField& field, const Vector3& p, double h) {
+  const BlockRef key{static_cast<std::int32_t>(floorDiv(std::llround(p.x / h), leafSize)),
+                     static_cast<std::int32_t>(floorDiv(std::llround(p.y / h), leafSize)),
+                     static_cast<std::int32_t>(floorDiv(std::llround(p.z / h), leafSize)), 0};
+  if (isInterior(field, key)) return false;
+  for (auto at = std::lower_bound(field.band.begin(), field.band.end(), key, blockBefore);
+       at != field.band.end() && sameBlock(*at, key); ++at)
+    if (pieceDistance(field.pieces[at->piece], p) <= 0) return false;
+  return true;
+}
+
 /// a · b.
 double dotOf(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
@@ -468,7 +482,8 @@ struct SlabMesher {
       }
     }
 
-    dropSamplingPockets(every, owned, points, mesher.pointListSize(), h, field.pieces);
+    dropSamplingPockets(every, owned, points, mesher.pointListSize(), h,
+                        [&](const Vector3& p) { return isOutside(field, p, h); });
     const std::vector<Vector3> placed = placePoints(field, every, points, mesher.pointListSize(), h);
     onSeam.assign(mesher.pointListSize(), 0);
     for (std::size_t t = 0; t < every.size(); ++t) {

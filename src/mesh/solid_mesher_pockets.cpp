@@ -30,21 +30,13 @@ constexpr int finer = 8;
 /// of outside space that a walk through outside space, an eighth of a
 /// voxel at a step, cannot take out of the box grown by two voxels: space
 /// the pieces close all round.
-bool piecesEnclose(const Part& part, double h, std::span<const SolidPiece> pieces) {
+bool piecesEnclose(const Part& part, double h, const OutsideTest& outside) {
   const double step = h / finer, pad = 2 * h;
   double low[3];
   int size[3];
   for (int a = 0; a < 3; ++a) {
     low[a] = part.low[a] - pad;
     size[a] = static_cast<int>(std::ceil((part.high[a] + pad - low[a]) / step)) + 1;
-  }
-  std::vector<const SolidPiece*> near;
-  for (const SolidPiece& piece : pieces) {
-    const PieceBox box = pieceBox(piece);
-    if (box.high.x < low[0] || box.low.x > low[0] + size[0] * step || box.high.y < low[1] ||
-        box.low.y > low[1] + size[1] * step || box.high.z < low[2] || box.low.z > low[2] + size[2] * step)
-      continue;
-    near.push_back(&piece);
   }
   const auto index = [&](int i, int j, int k) {
     return (static_cast<std::size_t>(i) * static_cast<std::size_t>(size[1]) + static_cast<std::size_t>(j)) *
@@ -58,10 +50,7 @@ bool piecesEnclose(const Part& part, double h, std::span<const SolidPiece> piece
   tbb::parallel_for(0, size[0], [&](int i) {
     for (int j = 0; j < size[1]; ++j)
       for (int k = 0; k < size[2]; ++k) {
-        const Vector3 p{low[0] + i * step, low[1] + j * step, low[2] + k * step};
-        bool outside = true;
-        for (std::size_t n = 0; n < near.size() && outside; ++n) outside = pieceDistance(*near[n], p) > 0;
-        state[index(i, j, k)] = outside ? Outside : Inside;
+        state[index(i, j, k)] = outside({low[0] + i * step, low[1] + j * step, low[2] + k * step}) ? Outside : Inside;
       }
   });
   for (int i = 0; i < size[0]; ++i)
@@ -104,7 +93,7 @@ bool piecesEnclose(const Part& part, double h, std::span<const SolidPiece> piece
 
 void dropSamplingPockets(std::vector<std::array<std::uint32_t, 3>>& triangles, std::vector<bool>& owned,
                          const openvdb::Vec3s* points, std::size_t pointCount, double h,
-                         std::span<const SolidPiece> pieces) {
+                         const OutsideTest& outside) {
   std::vector<std::uint32_t> parent(pointCount);
   for (std::uint32_t p = 0; p < pointCount; ++p) parent[p] = p;
   auto find = [&](std::uint32_t v) {
@@ -137,7 +126,7 @@ void dropSamplingPockets(std::vector<std::array<std::uint32_t, 3>>& triangles, s
       judged = judged && part.high[axis] - part.low[axis] <= judgedVoxels * h;
     }
     if (!judged || !part.owned) continue;
-    if (part.volume < 0 && (within2 || -part.volume <= voxel || !piecesEnclose(part, h, pieces)))
+    if (part.volume < 0 && (within2 || -part.volume <= voxel || !piecesEnclose(part, h, outside)))
       dropped[root] = true;
   }
   if (dropped.empty()) return;

@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
+#include <functional>
 #include <vector>
 
 #include <openvdb/openvdb.h>
 
-#include "geometry/solid_piece.h"
+#include "core/vector3.h"
 
 namespace zelk {
 
@@ -18,9 +18,11 @@ namespace zelk {
 /// A cavity that the pieces really enclose is kept. Only parts within sixteen voxels every
 /// way are judged, so that every tile that owns a triangle of one sees
 /// the whole of it, and all of them judge it alike. `owned` goes along
-/// with `triangles`; `pieces` are the pieces of the tile, in its axes.
+/// with `triangles`; `outside` tells whether a point (in the tile's
+/// axes) lies outside every piece.
+using OutsideTest = std::function<bool(const Vector3&)>;
 void dropSamplingPockets(std::vector<std::array<std::uint32_t, 3>>& triangles, std::vector<bool>& owned,
                          const openvdb::Vec3s* points, std::size_t pointCount, double h,
-                         std::span<const SolidPiece> pieces);
+                         const OutsideTest& outside);
 
 }  // namespace zelk
