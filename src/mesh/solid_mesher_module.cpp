@@ -1,6 +1,7 @@
 #include "mesh/solid_builder.h"
 
 #include "core/run_error.h"
+#include "mesh/solid_mesher_folds.h"
 #include "mesh/solid_mesher_plan.h"
 #include "mesh/solid_mesher_pockets.h"
 #include "scene_text/scene_text.h"
@@ -330,8 +331,9 @@ SlabPlan planSlabs(const SolidPieceStore& store, const SolidSettings& settings) 
 /// by more than about 25 degrees against the same triangle as the mesher
 /// made it;
 /// such triangles' corners stay where the mesher put them, in rounds until
-/// none turns. Each point's place depends on the triangles near it only,
-/// the same in the slabs on either side of a seam.
+/// none turns, and so do those of triangles that fold through each other
+/// (unfoldPoints). Each point's place depends on the triangles near it
+/// only, the same in the tiles on either side of a seam.
 std::vector<Vector3> placePoints(const SlabField& field, const std::vector<std::array<std::uint32_t, 3>>& triangles,
                                  const openvdb::Vec3s* points, std::size_t pointCount, double h) {
   std::vector<Vector3> raw(pointCount), placed(pointCount);
@@ -363,6 +365,7 @@ std::vector<Vector3> placePoints(const SlabField& field, const std::vector<std::
     }
     if (!moved) break;
   }
+  unfoldPoints(placed, raw, triangles);
   return placed;
 }
 
