@@ -167,20 +167,41 @@ double referenceVolume(const Strands& strands, double g) {
   return sum;
 }
 
+/// The union's volume of all the strands together, one object without /m.
+double wholeVolume(const Strands& strands, double g) {
+  std::vector<Piece> pieces;
+  for (const auto& strand : strands) {
+    const std::vector<Piece> more = piecesOf(strand);
+    pieces.insert(pieces.end(), more.begin(), more.end());
+  }
+  return referenceVolume(pieces, g);
+}
+
+/// Runs /l /u with /m (each strand an object, against `reference`) and
+/// without it (the whole file one object, against `whole`), and /l /r24.
+/// Every run comes before any output is read back: a child's peak counts
+/// the pages it shares with the bench until it starts the program.
 void measure(const char* name, const std::filesystem::path& dots, const std::filesystem::path& work,
-             double reference) {
-  const auto solid = work / "solid.stl", shells = work / "shells.stl";
-  const zelk::ChildRun u = zelk::runChild({ZELK_BINARY, "/i" + dots.string(), "/o" + solid.string(), "/l", "/u", "/m", "/^"},
-                                         zelk::ConsoleSink::DevNull, {});
+             double reference, double whole) {
+  const auto split = work / "split.stl", joined = work / "joined.stl", shells = work / "shells.stl";
+  const zelk::ChildRun um = zelk::runChild({ZELK_BINARY, "/i" + dots.string(), "/o" + split.string(), "/l", "/u", "/m", "/^"},
+                                          zelk::ConsoleSink::DevNull, {});
+  const zelk::ChildRun uw = zelk::runChild({ZELK_BINARY, "/i" + dots.string(), "/o" + joined.string(), "/l", "/u", "/^"},
+                                          zelk::ConsoleSink::DevNull, {});
   const zelk::ChildRun r = zelk::runChild({ZELK_BINARY, "/i" + dots.string(), "/o" + shells.string(), "/l", "/r24", "/m", "/^"},
                                          zelk::ConsoleSink::DevNull, {});
-  const StlFigures fu = readStl(solid), fr = readStl(shells);
-  std::printf("%-10s /l /u : %6.2f s  %7.1f MB  %10llu triangles (%.2fx /r24)  %5zu parts  volume %.4f, reference %.4f, error %+.3f %%\n",
-              name, u.seconds, u.maxRssKb / 1024.0, static_cast<unsigned long long>(fu.triangles),
-              static_cast<double>(fu.triangles) / static_cast<double>(fr.triangles), fu.parts, fu.volume, reference,
-              100 * (fu.volume - reference) / reference);
-  std::printf("%-10s /l /r24: %6.2f s  %7.1f MB  %10llu triangles (status %d, %d)\n", name, r.seconds,
-              r.maxRssKb / 1024.0, static_cast<unsigned long long>(fr.triangles), u.status, r.status);
+  const StlFigures fr = readStl(shells);
+  for (const bool strands : {true, false}) {
+    const zelk::ChildRun& u = strands ? um : uw;
+    const StlFigures fu = readStl(strands ? split : joined);
+    const double against = strands ? reference : whole;
+    std::printf("%-10s /l /u%s: %6.2f s  %7.1f MB  %10llu triangles (%.2fx /r24)  %5zu parts  volume %.4f, reference %.4f, error %+.3f %% (status %d)\n",
+                name, strands ? " /m" : "   ", u.seconds, u.maxRssKb / 1024.0, static_cast<unsigned long long>(fu.triangles),
+                static_cast<double>(fu.triangles) / static_cast<double>(fr.triangles), fu.parts, fu.volume, against,
+                100 * (fu.volume - against) / against, u.status);
+  }
+  std::printf("%-10s /l /r24 /m: %6.2f s  %7.1f MB  %10llu triangles (status %d)\n", name, r.seconds,
+              r.maxRssKb / 1024.0, static_cast<unsigned long long>(fr.triangles), r.status);
   std::fflush(stdout);
 }
 
@@ -190,12 +211,12 @@ int main() {
   const auto work = std::filesystem::temp_directory_path() / "zelk_solid_bench";
   std::filesystem::create_directories(work);
   const std::filesystem::path helix = std::filesystem::path(ZELK_SOURCE_DIR) / "examples" / "helix.zlk";
-  measure("helix", helix, work, referenceVolume(readDots(helix), 0.01));
+  measure("helix", helix, work, referenceVolume(readDots(helix), 0.01), wholeVolume(readDots(helix), 0.01));
   const Strands walk10k = makeWalk(10000, 7);
   writeDots(walk10k, work / "walk10k.zlk");
-  measure("walk 10k", work / "walk10k.zlk", work, referenceVolume(walk10k, 0.02));
+  measure("walk 10k", work / "walk10k.zlk", work, referenceVolume(walk10k, 0.02), wholeVolume(walk10k, 0.02));
   const Strands walk100k = makeWalk(100000, 11);
   writeDots(walk100k, work / "walk100k.zlk");
-  measure("walk 100k", work / "walk100k.zlk", work, referenceVolume(walk100k, 0.04));
+  measure("walk 100k", work / "walk100k.zlk", work, referenceVolume(walk100k, 0.04), wholeVolume(walk100k, 0.04));
   std::filesystem::remove_all(work);
 }

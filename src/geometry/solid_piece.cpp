@@ -51,6 +51,14 @@ double cylinderDistance(const SolidPiece& piece, const Vector3& p) {
 
 }  // namespace
 
+double pieceArea(const SolidPiece& piece) {
+  const double pi = 3.14159265358979323846;
+  const double big = std::max(piece.ra, piece.kind == SolidPiece::Kind::RoundCone ? piece.rb : piece.ra);
+  if (piece.kind == SolidPiece::Kind::Sphere) return 4 * pi * big * big;
+  const Vector3 d = piece.b - piece.a;
+  return 2 * pi * big * std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) + 2 * pi * big * big;
+}
+
 PieceBox pieceBox(const SolidPiece& piece) {
   const double rb = piece.kind == SolidPiece::Kind::Cylinder ? piece.ra : piece.rb;
   if (piece.kind == SolidPiece::Kind::Sphere)

@@ -36,4 +36,7 @@ DotColour pieceColourAt(const SolidPiece& piece, const Vector3& p);
 /// The piece's smallest radius above 0 (0 where it has none).
 double smallestPositiveRadius(const SolidPiece& piece);
 
+/// A piece's surface area, roughly: enough to size the job.
+double pieceArea(const SolidPiece& piece);
+
 }  // namespace zelk

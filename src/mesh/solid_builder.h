@@ -55,8 +55,10 @@ struct SolidSettings {
   double voxelSize = 0;
   double adaptivity = 0;
   bool coloured = false;
-  /// Mesh in slabs of about this many blocks of 8^3 voxels (memory bound).
-  std::uint64_t slabBlocks = 12000;
+  /// Mesh in tiles of about this many blocks of 8^3 voxels at most, where
+  /// the narrowest cut allows it: the bound on memory. The 100k walk as one
+  /// object peaks near 300 MB at this size.
+  std::uint64_t slabBlocks = 60000;
 };
 
 /// Builds the closed surface of the union of the stored pieces, slab by

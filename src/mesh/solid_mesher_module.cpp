@@ -1,6 +1,9 @@
 #include "mesh/solid_builder.h"
 
 #include "core/run_error.h"
+#include "mesh/solid_mesher_folds.h"
+#include "mesh/solid_mesher_plan.h"
+#include "mesh/solid_mesher_pockets.h"
 #include "scene_text/scene_text.h"
 
 #if defined(ZELK_WITH_OPENVDB)
@@ -9,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -27,33 +31,6 @@ void buildSolidHere(const SolidPieceStore& store, const SolidSettings& settings,
                     const std::function<void(double)>& progress);
 
 namespace {
-
-// The field is kept to this many voxels on either side of the surface.
-constexpr int bandVoxels = 3;
-// Where the mesh is cut between slabs: no region merges within this many
-// voxels of a seam, so that each cell there has its own point, made from
-// its eight values alone, the same in both slabs.
-constexpr int seamGuard = 16;
-// Each slab's grid reaches this far beyond the part it hands on.
-constexpr int slabMargin = 32;
-// A triangle belongs to the slab whose range holds its largest coordinate
-// along the slab axis; ranges end this many voxels past each seam.
-constexpr int ownershipShift = 4;
-constexpr int leafSize = 8;
-
-double along(const Vector3& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
-
-/// The point with the slab axis first, the others after it in turn.
-Vector3 toSlabAxes(const Vector3& p, int axis) {
-  return axis == 0 ? p : axis == 1 ? Vector3{p.y, p.z, p.x} : Vector3{p.z, p.x, p.y};
-}
-Vector3 fromSlabAxes(const Vector3& p, int axis) {
-  return axis == 0 ? p : axis == 1 ? Vector3{p.z, p.x, p.y} : Vector3{p.y, p.z, p.x};
-}
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-  return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
 
 /// A block of 8^3 voxels (by its index, the voxel origin over 8) touched by
 /// a piece's band.
@@ -108,8 +85,8 @@ bool isInterior(const SlabField& field, const BlockRef& block) {
 }
 
 /// Finds, for every piece, the blocks its band touches within the grid's
-/// range along the slab axis [gridLow, gridHigh) (voxels).
-void findBlocks(SlabField& field, double h, std::int64_t gridLow, std::int64_t gridHigh) {
+/// range [gridLow, gridHigh) (voxels, along each axis).
+void findBlocks(SlabField& field, double h, const std::int64_t (&gridLow)[3], const std::int64_t (&gridHigh)[3]) {
   const double band = bandVoxels * h;
   const double reach = 3.5 * std::sqrt(3.0) * h;  // block centre to its farthest voxel
   tbb::enumerable_thread_specific<std::vector<BlockRef>> bands, interiors;
@@ -124,8 +101,10 @@ void findBlocks(SlabField& field, double h, std::int64_t gridLow, std::int64_t g
         low[a] = floorDiv(static_cast<std::int64_t>(std::floor(along(box.low, a) / h)) - bandVoxels - 1, leafSize);
         high[a] = floorDiv(static_cast<std::int64_t>(std::ceil(along(box.high, a) / h)) + bandVoxels + 1, leafSize);
       }
-      low[0] = std::max(low[0], gridLow / leafSize);
-      high[0] = std::min(high[0], gridHigh / leafSize - 1);
+      for (int a = 0; a < 3; ++a) {
+        low[a] = std::max(low[a], floorDiv(gridLow[a], leafSize));
+        high[a] = std::min(high[a], floorDiv(gridHigh[a], leafSize) - 1);
+      }
       for (std::int64_t bx = low[0]; bx <= high[0]; ++bx)
         for (std::int64_t by = low[1]; by <= high[1]; ++by)
           for (std::int64_t bz = low[2]; bz <= high[2]; ++bz) {
@@ -245,6 +224,20 @@ NearPieces nearPieces(const SlabField& field, const Vector3& p, double h) {
   return near;
 }
 
+/// Whether `p` lies outside every piece: inside a block deep inside some
+/// piece it is not; elsewhere only the pieces whose band touches its
+/// nearest voxel's block can reach it.
+bool isOutside(const SlabField& field, const Vector3& p, double h) {
+  const BlockRef key{static_cast<std::int32_t>(floorDiv(std::llround(p.x / h), leafSize)),
+                     static_cast<std::int32_t>(floorDiv(std::llround(p.y / h), leafSize)),
+                     static_cast<std::int32_t>(floorDiv(std::llround(p.z / h), leafSize)), 0};
+  if (isInterior(field, key)) return false;
+  for (auto at = std::lower_bound(field.band.begin(), field.band.end(), key, blockBefore);
+       at != field.band.end() && sameBlock(*at, key); ++at)
+    if (pieceDistance(field.pieces[at->piece], p) <= 0) return false;
+  return true;
+}
+
 /// a · b.
 double dotOf(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
@@ -267,6 +260,12 @@ Vector3 surfacePoint(const SlabField& field, const Vector3& raw, double h, const
   return at;
 }
 
+SolidPiece inSlabAxes(SolidPiece piece, int axis) {
+  piece.a = toSlabAxes(piece.a, axis);
+  piece.b = toSlabAxes(piece.b, axis);
+  return piece;
+}
+
 /// Reads every stored piece, in turn, into `visit`.
 template <typename Visit>
 void readPieces(std::FILE* file, std::uint64_t count, Visit visit) {
@@ -281,7 +280,9 @@ void readPieces(std::FILE* file, std::uint64_t count, Visit visit) {
   }
 }
 
-/// The slabs of one object along its longest axis, and the bounds of each.
+/// The slabs of one object along its longest axis, cut where the
+/// pieces' surfaces make each hold about as many blocks as a tile may;
+/// a slab with more is cut into tiles when it is meshed (planTiles).
 struct SlabPlan {
   int axis = 0;
   std::vector<std::int64_t> seams;  ///< voxel planes: slab k is [seams[k], seams[k+1])
@@ -304,37 +305,35 @@ SlabPlan planSlabs(const SolidPieceStore& store, const SolidSettings& settings) 
   const std::int64_t high =
       (floorDiv(static_cast<std::int64_t>(std::ceil(along(store.bounds.high, plan.axis) / h)) + 2 * leafSize, leafSize) +
        1) * leafSize;
-  const double blocks = 3 * store.area / (h * h * leafSize * leafSize) + 1;
-  std::int64_t count = static_cast<std::int64_t>(std::ceil(blocks / static_cast<double>(settings.slabBlocks)));
-  const std::int64_t narrowest = 16 * leafSize;
-  count = std::clamp<std::int64_t>(count, 1, std::max<std::int64_t>(1, (high - low) / narrowest));
-  count = std::min<std::int64_t>(count, 400);  // files open at once while the pieces are sorted
-  const std::int64_t width = ((high - low + count - 1) / count + leafSize - 1) / leafSize * leafSize;
-  for (std::int64_t k = 0; k < count; ++k) plan.seams.push_back(low + k * width);
-  plan.seams.push_back(std::max(high, low + count * width));
+  const std::int64_t bin = binWidth(low, high);
+  std::vector<double> load(static_cast<std::size_t>((high - low + bin - 1) / bin), 0.0);
+  double total = 0;
+  readPieces(store.file, store.count, [&](const SolidPiece& stored) {
+    const SolidPiece piece = inSlabAxes(stored, plan.axis);
+    std::int64_t from = 0, to = 0;
+    pieceReach(piece, 0, h, from, to);
+    const auto last = static_cast<std::int64_t>(load.size()) - 1;
+    const std::int64_t first = std::clamp<std::int64_t>((from - low) / bin, 0, last);
+    const std::int64_t end = std::clamp<std::int64_t>((to - low) / bin, 0, last);
+    const double blocks = pieceBlocks(piece, h);
+    total += blocks;
+    for (std::int64_t b = first; b <= end; ++b) load[static_cast<std::size_t>(b)] += blocks / static_cast<double>(end - first + 1);
+  });
+  // At most 400 slabs: the files open at once while the pieces are sorted.
+  const double budget = std::max(static_cast<double>(settings.slabBlocks), total / 400);
+  plan.seams = cutsByLoad(low, high, bin, load, budget);
   return plan;
 }
 
-/// The voxel range along the slab axis that a piece's band can reach.
-void pieceReach(const SolidPiece& piece, int axis, double h, std::int64_t& low, std::int64_t& high) {
-  const PieceBox box = pieceBox(piece);
-  low = static_cast<std::int64_t>(std::floor(along(box.low, axis) / h)) - bandVoxels - 2 * leafSize;
-  high = static_cast<std::int64_t>(std::ceil(along(box.high, axis) / h)) + bandVoxels + 2 * leafSize;
-}
-
-SolidPiece inSlabAxes(SolidPiece piece, int axis) {
-  piece.a = toSlabAxes(piece.a, axis);
-  piece.b = toSlabAxes(piece.b, axis);
-  return piece;
-}
 
 /// Where each point of the triangles goes: onto the exact surface
 /// (surfacePoint), except where that would turn a triangle around it over
 /// by more than about 25 degrees against the same triangle as the mesher
 /// made it;
 /// such triangles' corners stay where the mesher put them, in rounds until
-/// none turns. Each point's place depends on the triangles near it only,
-/// the same in the slabs on either side of a seam.
+/// none turns, and so do those of triangles that fold through each other
+/// (unfoldPoints). Each point's place depends on the triangles near it
+/// only, the same in the tiles on either side of a seam.
 std::vector<Vector3> placePoints(const SlabField& field, const std::vector<std::array<std::uint32_t, 3>>& triangles,
                                  const openvdb::Vec3s* points, std::size_t pointCount, double h) {
   std::vector<Vector3> raw(pointCount), placed(pointCount);
@@ -366,109 +365,84 @@ std::vector<Vector3> placePoints(const SlabField& field, const std::vector<std::
     }
     if (!moved) break;
   }
+  unfoldPoints(placed, raw, triangles);
   return placed;
 }
 
-/// Drops the small closed parts that face inward: pockets that only the
-/// sampling closes, where pieces nearly touch, no bigger than a voxel (by
-/// volume, or within two voxels every way). A part that reaches a seam's
-/// reach is kept whole, as the slab beside it cannot tell.
-void dropSamplingPockets(std::vector<std::array<std::uint32_t, 3>>& triangles, const openvdb::Vec3s* points,
-                         std::size_t pointCount, double h, float seamLow, float seamHigh) {
-  std::vector<std::uint32_t> parent(pointCount);
-  for (std::uint32_t p = 0; p < pointCount; ++p) parent[p] = p;
-  auto find = [&](std::uint32_t v) {
-    while (parent[v] != v) v = parent[v] = parent[parent[v]];
-    return v;
-  };
-  for (const auto& t : triangles) {
-    parent[find(t[1])] = find(t[0]);
-    parent[find(t[2])] = find(t[0]);
-  }
-  struct Part {
-    double volume = 0;
-    float low[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                    std::numeric_limits<float>::max()};
-    float high[3] = {-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                     -std::numeric_limits<float>::max()};
-  };
-  std::unordered_map<std::uint32_t, Part> parts;
-  for (const auto& t : triangles) {
-    Part& part = parts[find(t[0])];
-    const openvdb::Vec3d a(points[t[0]]), b(points[t[1]]), c(points[t[2]]);
-    part.volume += a.dot(b.cross(c)) / 6;
-    for (std::uint32_t corner : t)
-      for (int axis = 0; axis < 3; ++axis) {
-        part.low[axis] = std::min(part.low[axis], points[corner][axis]);
-        part.high[axis] = std::max(part.high[axis], points[corner][axis]);
-      }
-  }
-  const double voxel = h * h * h;
-  auto isPocket = [&](const Part& part) {
-    if (!(part.volume < 0) || part.low[0] <= seamLow || part.high[0] >= seamHigh) return false;
-    bool small = true;
-    for (int axis = 0; axis < 3; ++axis) small = small && part.high[axis] - part.low[axis] <= 2 * h;
-    return small || -part.volume <= voxel;
-  };
-  triangles.erase(std::remove_if(triangles.begin(), triangles.end(),
-                                 [&](const auto& t) { return isPocket(parts[find(t[0])]); }),
-                  triangles.end());
-}
+/// A vertex that tiles share: its number in the object and what the
+/// first tile to make it wrote, so that every tile gives it alike.
+struct SeamVertex {
+  std::uint64_t number;
+  Vector3 position;
+  DotColour colour;
+};
 
-/// Builds each slab and hands its part on, numbering vertices over the
-/// object and joining each seam's vertices to the slab before's.
+/// Builds each tile and hands its part on, numbering vertices over the
+/// object. A triangle belongs to one tile, the one whose range holds its
+/// largest coordinate on every axis; each tile meshes a margin around its
+/// range from the same field, so the tiles beside it make the same
+/// triangles there, and a vertex of a triangle another tile owns is
+/// looked up in, or given to, the seam table by its position.
 struct SlabMesher {
   const SolidSettings& settings;
   const SlabPlan& plan;
   const std::function<void(const SolidChunk&)>& take;
   std::uint64_t verticesSoFar = 0;
-  std::unordered_map<PointKey, std::uint64_t, PointKeyHash> seamIn, seamOut;
+  /// Vertices on a seam, by the mesher's position, bit for bit: a vertex
+  /// by a corner is shared by up to eight tiles and keeps the number it
+  /// was first given.
+  std::unordered_map<PointKey, SeamVertex, PointKeyHash> seamVertices;
   SolidChunk chunk;
 
-  void meshSlab(std::size_t k, SlabField& field) {
+  /// Forgets the seam vertices that no tile of slab `k` or later can
+  /// share: those a margin below the slab's range.
+  void startSlab(std::size_t k) {
+    if (k == 0) return;
+    const float before =
+        static_cast<float>(static_cast<double>(plan.seams[k] + ownershipShift - slabMargin) * settings.voxelSize);
+    for (auto at = seamVertices.begin(); at != seamVertices.end();) {
+      float x = 0;
+      std::memcpy(&x, &at->first.bits[0], sizeof x);
+      at = x < before ? seamVertices.erase(at) : std::next(at);
+    }
+  }
+
+  void meshTile(const TileBox& tile, SlabField& field) {
     const double h = settings.voxelSize;
-    const std::size_t slabs = plan.seams.size() - 1;
-    const std::int64_t gridLow = plan.seams[k] - slabMargin, gridHigh = plan.seams[k + 1] + slabMargin;
+    std::int64_t gridLow[3], gridHigh[3];
+    for (int a = 0; a < 3; ++a) {
+      gridLow[a] = tile.openLow[a] && a > 0 ? std::numeric_limits<std::int32_t>::min() / 2 : tile.low[a] - slabMargin;
+      gridHigh[a] = tile.openHigh[a] && a > 0 ? std::numeric_limits<std::int32_t>::max() / 2 : tile.high[a] + slabMargin;
+    }
     findBlocks(field, h, gridLow, gridHigh);
     openvdb::FloatGrid::Ptr grid = makeGrid(field, h);
 
     openvdb::tools::VolumeToMesh mesher(0.0, settings.adaptivity, true);
-    if (slabs > 1) {
-      auto mask = std::make_shared<openvdb::BoolTree>(false);
-      const openvdb::CoordBBox box = grid->evalActiveVoxelBoundingBox();
-      for (std::size_t s : {k, k + 1}) {
-        if (s == 0 || s == slabs || box.empty()) continue;
-        const auto seam = static_cast<openvdb::Int32>(plan.seams[s]);
-        mask->fill(openvdb::CoordBBox(openvdb::Coord(seam - seamGuard, box.min().y() - 1, box.min().z() - 1),
-                                      openvdb::Coord(seam + seamGuard - 1, box.max().y() + 1, box.max().z() + 1)),
-                   true, true);
-      }
-      mesher.setAdaptivityMask(mask);
-    }
     mesher(*grid);
     grid.reset();
 
     const openvdb::Vec3s* points = mesher.pointList().get();
     const auto plane = [&](std::int64_t voxel) { return static_cast<float>(static_cast<double>(voxel) * h); };
-    const bool first = k == 0, last = k + 1 == slabs;
-    const float lowOwned = first ? -std::numeric_limits<float>::infinity() : plane(plan.seams[k] + ownershipShift);
-    const float highOwned = last ? std::numeric_limits<float>::infinity() : plane(plan.seams[k + 1] + ownershipShift);
-    const float seamReach = first ? lowOwned : plane(plan.seams[k] + ownershipShift + 2);
-    const float keepFrom = last ? highOwned : plane(plan.seams[k + 1] - 2);
+    float lowOwned[3], highOwned[3];
+    for (int a = 0; a < 3; ++a) {
+      lowOwned[a] = tile.openLow[a] ? -std::numeric_limits<float>::infinity() : plane(tile.low[a] + ownershipShift);
+      highOwned[a] = tile.openHigh[a] ? std::numeric_limits<float>::infinity() : plane(tile.high[a] + ownershipShift);
+    }
 
     std::vector<std::int64_t> local(mesher.pointListSize(), -1);
     std::vector<std::uint32_t> freshPoint;                // per fresh vertex: its point
-    std::vector<std::pair<std::uint32_t, std::uint64_t>> old;  // seam vertices: point, number
+    std::vector<std::pair<std::uint32_t, const SeamVertex*>> old;  // seam vertices given before
+    std::vector<char> onSeam;  // per point: a corner of a triangle another tile owns
     std::vector<std::array<std::int64_t, 3>> corners;
     std::vector<std::array<std::uint32_t, 3>> kept;  // the slab's triangles by the mesher's points
     std::vector<std::array<std::uint32_t, 3>> every;  // and those it hands to the slabs beside it
     std::vector<bool> owned;
     auto localOf = [&](std::uint32_t p) -> std::int64_t {
       if (local[p] != -1) return local[p];
-      if (points[p][0] <= seamReach) {
-        const auto found = seamIn.find(keyOf(points[p]));
-        if (found != seamIn.end()) {
-          old.emplace_back(p, found->second);
+      if (onSeam[p]) {
+        const auto found = seamVertices.find(keyOf(points[p]));
+        if (found != seamVertices.end()) {
+          old.emplace_back(p, &found->second);
           return local[p] = -static_cast<std::int64_t>(old.size());
         }
       }
@@ -482,8 +456,12 @@ struct SlabMesher {
         return;
       // The mesher winds its faces clockwise seen from outside.
       every.push_back({a, c, b});
-      const float top = std::max({points[a][0], points[b][0], points[c][0]});
-      owned.push_back(top > lowOwned && top <= highOwned);
+      bool mine = true;
+      for (int axis = 0; axis < 3; ++axis) {
+        const float top = std::max({points[a][axis], points[b][axis], points[c][axis]});
+        mine = mine && top > lowOwned[axis] && top <= highOwned[axis];
+      }
+      owned.push_back(mine);
     };
     auto squared = [&](std::uint32_t a, std::uint32_t b) {
       const openvdb::Vec3d d = openvdb::Vec3d(points[a]) - openvdb::Vec3d(points[b]);
@@ -507,10 +485,17 @@ struct SlabMesher {
       }
     }
 
+    dropSamplingPockets(every, owned, points, mesher.pointListSize(), h,
+                        [&](const Vector3& p) { return isOutside(field, p, h); });
     const std::vector<Vector3> placed = placePoints(field, every, points, mesher.pointListSize(), h);
-    for (std::size_t t = 0; t < every.size(); ++t)
-      if (owned[t]) kept.push_back(every[t]);
-    dropSamplingPockets(kept, points, mesher.pointListSize(), h, seamReach, keepFrom);
+    onSeam.assign(mesher.pointListSize(), 0);
+    for (std::size_t t = 0; t < every.size(); ++t) {
+      if (owned[t]) {
+        kept.push_back(every[t]);
+      } else {
+        for (std::uint32_t p : every[t]) onSeam[p] = 1;
+      }
+    }
     for (const auto& t : kept) corners.push_back({localOf(t[0]), localOf(t[1]), localOf(t[2])});
 
     // The chunk: fresh vertices first, then the seam's old ones.
@@ -531,11 +516,9 @@ struct SlabMesher {
       }
     });
     for (std::size_t j = 0; j < old.size(); ++j) {
-      chunk.positions[fresh + j] = fromSlabAxes(placed[old[j].first], plan.axis);
-      if (settings.coloured)
-        chunk.colours[fresh + j] = pieceColourAt(*nearPieces(field, placed[old[j].first], h).nearest,
-                                                 placed[old[j].first]);
-      chunk.number[fresh + j] = old[j].second;
+      chunk.positions[fresh + j] = old[j].second->position;
+      if (settings.coloured) chunk.colours[fresh + j] = old[j].second->colour;
+      chunk.number[fresh + j] = old[j].second->number;
     }
     chunk.triangles.resize(corners.size());
     for (std::size_t t = 0; t < corners.size(); ++t)
@@ -544,14 +527,12 @@ struct SlabMesher {
         chunk.triangles[t][c] = static_cast<std::uint32_t>(l >= 0 ? l : static_cast<std::int64_t>(fresh) - l - 1);
       }
 
-    // The vertices the next slab may share.
-    seamOut.clear();
-    if (!last)
-      for (std::size_t i = 0; i < fresh; ++i)
-        if (points[freshPoint[i]][0] >= keepFrom) seamOut.emplace(keyOf(points[freshPoint[i]]), verticesSoFar + i);
-    for (const auto& [p, number] : old)
-      if (!last && points[p][0] >= keepFrom) seamOut.emplace(keyOf(points[p]), number);
-    std::swap(seamIn, seamOut);
+    // The vertices the tiles after this one share.
+    for (std::size_t i = 0; i < fresh; ++i)
+      if (onSeam[freshPoint[i]])
+        seamVertices.emplace(keyOf(points[freshPoint[i]]),
+                             SeamVertex{verticesSoFar + i, chunk.positions[i],
+                                        settings.coloured ? chunk.colours[i] : DotColour{}});
     verticesSoFar += fresh;
     take(chunk);
   }
@@ -587,14 +568,36 @@ void buildSolidHere(const SolidPieceStore& store, const SolidSettings& settings,
       throw NumberOutOfRange{};
   const SlabPlan plan = planSlabs(store, settings);
   const std::size_t slabs = plan.seams.size() - 1;
-  SlabMesher mesher{settings, plan, take, 0, {}, {}, {}};
+  SlabMesher mesher{settings, plan, take, 0, {}, {}};
   SlabField field;
+  std::vector<SolidPiece> slabPieces;
+  // The tiles of slab `k` from its pieces, each tile's grid from the
+  // pieces that reach it.
+  auto meshSlab = [&](std::size_t k) {
+    mesher.startSlab(k);
+    const std::vector<TileBox> tiles = planTiles(slabPieces, h, plan.seams[k], plan.seams[k + 1], k == 0,
+                                                 k + 1 == slabs, static_cast<double>(settings.slabBlocks));
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+      if (tiles.size() == 1) {
+        std::swap(field.pieces, slabPieces);
+      } else {
+        field.pieces.clear();
+        for (const SolidPiece& piece : slabPieces)
+          if ((tiles[t].openLow[1] && tiles[t].openHigh[1]) ||
+              (reachesRange(piece, 1, h, tiles[t].low[1], tiles[t].high[1]) &&
+               reachesRange(piece, 2, h, tiles[t].low[2], tiles[t].high[2])))
+            field.pieces.push_back(piece);
+      }
+      if (!field.pieces.empty()) mesher.meshTile(tiles[t], field);
+      progress((static_cast<double>(k) + static_cast<double>(t + 1) / static_cast<double>(tiles.size())) /
+               static_cast<double>(slabs));
+    }
+  };
   if (slabs == 1) {
-    field.pieces.reserve(static_cast<std::size_t>(store.count));
-    readPieces(store.file, store.count, [&](const SolidPiece& piece) { field.pieces.push_back(inSlabAxes(piece, plan.axis)); });
-    progress(0.1);
-    mesher.meshSlab(0, field);
-    progress(1.0);
+    slabPieces.reserve(static_cast<std::size_t>(store.count));
+    readPieces(store.file, store.count, [&](const SolidPiece& piece) { slabPieces.push_back(inSlabAxes(piece, plan.axis)); });
+    progress(0.01);
+    meshSlab(0);
     return;
   }
   // Sorted once into a file per slab, each piece into every slab it reaches.
@@ -609,23 +612,19 @@ void buildSolidHere(const SolidPieceStore& store, const SolidSettings& settings,
       throw RunError{"\nZELK ERR: unable to open a temporary file for the solid's pieces (TMPDIR)\n"};
   }
   readPieces(store.file, store.count, [&](const SolidPiece& piece) {
-    std::int64_t low = 0, high = 0;
-    pieceReach(piece, plan.axis, h, low, high);
     const SolidPiece moved = inSlabAxes(piece, plan.axis);
     for (std::size_t k = 0; k < slabs; ++k) {
-      if (high < plan.seams[k] - slabMargin || low >= plan.seams[k + 1] + slabMargin) continue;
+      if (!reachesRange(moved, 0, h, plan.seams[k], plan.seams[k + 1])) continue;
       if (std::fwrite(&moved, sizeof moved, 1, files[k].get()) != 1)
         throw RunError{"\nZELK ERR: unable to write the solid's pieces into the temporary folder (TMPDIR)\n"};
       ++counts[k];
     }
   });
   for (std::size_t k = 0; k < slabs; ++k) {
-    field.pieces.clear();
-    readPieces(files[k].get(), counts[k], [&](const SolidPiece& piece) { field.pieces.push_back(piece); });
+    slabPieces.clear();
+    readPieces(files[k].get(), counts[k], [&](const SolidPiece& piece) { slabPieces.push_back(piece); });
     files[k].reset();
-    if (!field.pieces.empty()) mesher.meshSlab(k, field);
-    else mesher.seamIn.clear();
-    progress(static_cast<double>(k + 1) / static_cast<double>(slabs));
+    meshSlab(k);
   }
 }
 

@@ -6,19 +6,6 @@
 
 namespace zelk {
 
-namespace {
-
-/// A piece's surface area, roughly: enough to size the job.
-double pieceArea(const SolidPiece& piece) {
-  const double pi = 3.14159265358979323846;
-  const double big = std::max(piece.ra, piece.kind == SolidPiece::Kind::RoundCone ? piece.rb : piece.ra);
-  if (piece.kind == SolidPiece::Kind::Sphere) return 4 * pi * big * big;
-  const Vector3 d = piece.b - piece.a;
-  return 2 * pi * big * std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) + 2 * pi * big * big;
-}
-
-}  // namespace
-
 void startPieceStore(SolidPieceStore& store) {
   if (store.file == nullptr) store.file = std::tmpfile();
   if (store.file == nullptr)

@@ -2,6 +2,7 @@
 // by its vertex numbers, of the union's volume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -111,10 +112,82 @@ TEST(SolidBuilder, SlabsMeetInOneClosedSurfaceOfTheSameVolume) {
   EXPECT_GT(slabbed.chunks, 3);
   expectClosedAndOriented(whole);
   expectClosedAndOriented(slabbed);
-  // The slabs' cuts hold no merged cells, so the meshes differ there
-  // only: the same volume to a few parts in a hundred thousand.
+  // The slabs mesh their margins from the same field as one grid does:
+  // the same volume to a few parts in a hundred thousand.
   EXPECT_GT(signedVolume(whole), 0);
   EXPECT_NEAR(signedVolume(slabbed), signedVolume(whole), 1e-4 * signedVolume(whole));
+}
+
+/// A cubic lattice of rods with balls between them: wide every way, so
+/// that its tiles are cut along all three axes, and with balls all
+/// through it, so that wherever the cuts fall, some ball's surface
+/// crosses the lines where four tiles meet and passes by the corners of
+/// eight.
+std::vector<SolidPiece> latticeWithBalls() {
+  std::vector<SolidPiece> pieces;
+  for (int u = 0; u < 4; ++u)
+    for (int v = 0; v < 4; ++v)
+      for (int axis = 0; axis < 3; ++axis) {
+        const double p = 4.0 * u, q = 4.0 * v;
+        SolidPiece rod;
+        rod.kind = SolidPiece::Kind::RoundCone;
+        rod.a = axis == 0 ? Vector3{0, p, q} : axis == 1 ? Vector3{p, 0, q} : Vector3{p, q, 0};
+        rod.b = axis == 0 ? Vector3{12, p, q} : axis == 1 ? Vector3{p, 12, q} : Vector3{p, q, 12};
+        rod.ra = rod.rb = 0.3;
+        pieces.push_back(rod);
+      }
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j)
+      for (int k = 0; k < 5; ++k) pieces.push_back(sphere(1.2 + 2.4 * i, 1.3 + 2.4 * j, 1.1 + 2.4 * k, 0.75));
+  return pieces;
+}
+
+TEST(SolidBuilder, TilesCutAlongEveryAxisMeetInOneClosedSurfaceOfTheSameVolume) {
+  if (!solidMeshesBuilt) GTEST_SKIP() << "built without OpenVDB";
+  const std::vector<SolidPiece> pieces = latticeWithBalls();
+  const GatheredSolid whole = build(pieces, 0.1, 1u << 30);
+  const GatheredSolid tiled = build(pieces, 0.1, 25);
+  EXPECT_EQ(whole.chunks, 1);
+  EXPECT_GE(tiled.chunks, 8);  // cut along each axis
+  expectClosedAndOriented(whole);
+  expectClosedAndOriented(tiled);
+  EXPECT_GT(signedVolume(whole), 0);
+  EXPECT_NEAR(signedVolume(tiled), signedVolume(whole), 1e-4 * signedVolume(whole));
+}
+
+/// The signed volume of each closed part, by shared vertex numbers.
+std::vector<double> partVolumes(const GatheredSolid& solid) {
+  std::map<std::uint64_t, std::uint64_t> parent;
+  auto find = [&](std::uint64_t v) {
+    if (!parent.count(v)) parent[v] = v;
+    while (parent[v] != v) v = parent[v] = parent[parent[v]];
+    return v;
+  };
+  for (const auto& t : solid.triangles) {
+    parent[find(t[1])] = find(t[0]);
+    parent[find(t[2])] = find(t[0]);
+  }
+  std::map<std::uint64_t, GatheredSolid> parts;
+  for (const auto& t : solid.triangles) parts[find(t[0])].triangles.push_back(t);
+  std::vector<double> volumes;
+  for (auto& [root, part] : parts) {
+    part.positions = solid.positions;
+    volumes.push_back(signedVolume(part));
+  }
+  std::sort(volumes.begin(), volumes.end());
+  return volumes;
+}
+
+/// A hollow ball: spheres spread evenly over a sphere, overlapping all
+/// round, so that they enclose a space at its centre.
+std::vector<SolidPiece> hollowBall(double x, double shell, double r, int count) {
+  std::vector<SolidPiece> pieces;
+  const double pi = std::acos(-1.0), golden = pi * (3 - std::sqrt(5.0));
+  for (int i = 0; i < count; ++i) {
+    const double y = 1 - 2 * (i + 0.5) / count, ring = std::sqrt(1 - y * y);
+    pieces.push_back(sphere(x + shell * ring * std::cos(golden * i), shell * y, shell * ring * std::sin(golden * i), r));
+  }
+  return pieces;
 }
 
 TEST(SolidBuilder, SeparatePartsAndAnEnclosedCavityStayApart) {
@@ -125,6 +198,18 @@ TEST(SolidBuilder, SeparatePartsAndAnEnclosedCavityStayApart) {
   const double pi = std::acos(-1.0);
   const double expected = 4.0 / 3.0 * pi * (1 + 0.125);
   EXPECT_NEAR(signedVolume(two), expected, 0.005 * expected);
+  EXPECT_EQ(partVolumes(two).size(), 2U);
+
+  // A space the pieces close all round is a part facing inward, whole or
+  // cut into tiles, however small the tiles: its outer shell and it.
+  for (std::uint64_t slabBlocks : {std::uint64_t{1} << 30, std::uint64_t{20}}) {
+    const GatheredSolid hollow = build(hollowBall(0, 0.5, 0.25, 60), 0.05, slabBlocks);
+    expectClosedAndOriented(hollow);
+    const std::vector<double> volumes = partVolumes(hollow);
+    ASSERT_EQ(volumes.size(), 2U) << slabBlocks;
+    EXPECT_LT(volumes[0], -0.05) << "the cavity faces inward";
+    EXPECT_GT(volumes[1], 0.5);
+  }
 }
 
 }  // namespace

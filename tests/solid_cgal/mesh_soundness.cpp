@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -95,6 +96,15 @@ int main(int argc, char** argv) {
       std::vector<std::pair<Mesh::Face_index, Mesh::Face_index>> found;
       PMP::self_intersections(mesh, std::back_inserter(found));
       pairs = found.size();
+      if (std::getenv("ZELK_SHOW_PAIRS") != nullptr)
+        for (const auto& [f, g] : found)
+          for (const auto face : {f, g}) {
+            std::printf("  face");
+            for (const auto v : mesh.vertices_around_face(mesh.halfedge(face)))
+              std::printf(" (%.6f %.6f %.6f)", CGAL::to_double(mesh.point(v).x()), CGAL::to_double(mesh.point(v).y()),
+                          CGAL::to_double(mesh.point(v).z()));
+            std::printf("\n");
+          }
     }
     std::printf("%s faces=%zu closed=%s manifold=%s intersecting_pairs=%zu\n", object.name.c_str(),
                 polygons.size(), closed ? "yes" : "no", manifold ? "yes" : "no", pairs);
