@@ -105,7 +105,7 @@ TEST(GltfCopies, BlenderImportsTheMeshOfSlashA) {
   const std::string script = (sourceFolder / "tests" / "render" / "blender_mesh_check.py").string();
   const testing::ProgramRun blender = testing::runProgram(
       "blender", folder.path,
-      {"-b", "--factory-startup", "--python-exit-code", "1", "--python", script, "--",
+      {"-b", "--factory-startup", "-t", "2", "--python-exit-code", "1", "--python", script, "--",
        (folder / "job.txt").string()},
       "PATH=/usr/bin:/bin");
   ASSERT_EQ(blender.status, 0) << blender.console;

@@ -178,7 +178,9 @@ TEST_P(PovRay37Includes, EveryIncludeParsesWithoutAWarning) {
     names.push_back(describe(c, language));
   }
   // All of the group at once: POV-Ray waits far more than it works here.
-  const auto outcomes = testing::renderAll(folder.path, jobs);
+  // The messages are the point, not the pictures: a few pixels are traced,
+  // so that a big merge costs its parse and not its rays on every core.
+  const auto outcomes = testing::renderAll(folder.path, jobs, {16, 12});
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const std::string& messages = outcomes[i].messages;
     SCOPED_TRACE(names[i]);

@@ -261,7 +261,7 @@ TEST(SolidFormats, BlenderImportsGlbAndPlyAsManifoldAndCutsThemWithACube) {
   const testing::ProgramRun blender = testing::runProgram(
       "env", folder.path,
       {"-i", "PATH=/usr/bin:/bin", "HOME=" + folder.path.string(), "blender", "-b", "--factory-startup",
-       "--python-exit-code", "1", "--python", script, "--", (folder / "helix.glb").string(),
+       "-t", "2", "--python-exit-code", "1", "--python", script, "--", (folder / "helix.glb").string(),
        (folder / "helix.ply").string()});
   ASSERT_EQ(blender.status, 0) << blender.console;
   for (const char* file : {"helix.glb", "helix.ply"}) {
