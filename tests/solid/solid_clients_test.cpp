@@ -250,29 +250,41 @@ TEST(SolidFormats, TheGltfValidatorPassesEverySolidGlb) {
   EXPECT_EQ(validator.status, 0) << validator.console;
 }
 
-TEST(SolidFormats, BlenderImportsGlbAndPlyAsManifoldAndCutsThemWithACube) {
+/// A format Blender reads the helix's solid in: its name and its option.
+struct SolidFormat {
+  std::string name;
+  std::string option;
+};
+
+void PrintTo(const SolidFormat& format, std::ostream* out) { *out << format.name; }
+
+/// One format a test, so that ctest runs Blender's two imports side by side.
+class SolidBlender : public ::testing::TestWithParam<SolidFormat> {};
+
+TEST_P(SolidBlender, ImportsTheHelixAsManifoldAndCutsItWithACube) {
   if (!solidMeshesBuilt) GTEST_SKIP() << "built without OpenVDB";
   if (!onPath("blender")) GTEST_SKIP() << "blender is not installed";
+  const SolidFormat& format = GetParam();
   testing::TempFolder folder;
-  const std::string helix = (sourceFolder / "examples" / "helix.zlk").string();
-  convert(folder.path, helix, "helix.glb", {"/g"});
-  convert(folder.path, helix, "helix.ply", {"/y"});
+  const std::string file = "helix." + format.name;
+  convert(folder.path, (sourceFolder / "examples" / "helix.zlk").string(), file, {format.option});
   const std::string script = (sourceFolder / "tests" / "solid" / "blender_solid_check.py").string();
   const testing::ProgramRun blender = testing::runProgram(
       "env", folder.path,
       {"-i", "PATH=/usr/bin:/bin", "HOME=" + folder.path.string(), "blender", "-b", "--factory-startup",
-       "-t", "2", "--python-exit-code", "1", "--python", script, "--", (folder / "helix.glb").string(),
-       (folder / "helix.ply").string()});
+       "-t", "2", "--python-exit-code", "1", "--python", script, "--", (folder / file).string()});
   ASSERT_EQ(blender.status, 0) << blender.console;
-  for (const char* file : {"helix.glb", "helix.ply"}) {
-    const std::regex line("ZELKSOLID \\S*" + std::string(file) + " objects=(\\d+) manifold=(\\w+) boolean=(\\w+)");
-    std::smatch found;
-    ASSERT_TRUE(std::regex_search(blender.console, found, line)) << blender.console;
-    EXPECT_EQ(found[1], "1") << file;
-    EXPECT_EQ(found[2], "yes") << file;
-    EXPECT_EQ(found[3], "yes") << file;
-  }
+  const std::regex line("ZELKSOLID \\S*" + file + " objects=(\\d+) manifold=(\\w+) boolean=(\\w+)");
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(blender.console, found, line)) << blender.console;
+  EXPECT_EQ(found[1], "1") << blender.console;
+  EXPECT_EQ(found[2], "yes") << blender.console;
+  EXPECT_EQ(found[3], "yes") << blender.console;
 }
+
+INSTANTIATE_TEST_SUITE_P(EachFormat, SolidBlender,
+                         ::testing::Values(SolidFormat{"glb", "/g"}, SolidFormat{"ply", "/y"}),
+                         [](const ::testing::TestParamInfo<SolidFormat>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace zelk

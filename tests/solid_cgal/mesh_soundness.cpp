@@ -6,8 +6,8 @@
 // and exits 1 where any object fails.
 //
 // A solid of the neuron has some 700,000 faces: the file is read whole and
-// its numbers parsed in place, and the edges are counted in a sorted list,
-// so that the check's time is CGAL's own.
+// its numbers parsed in place, the edges are counted in a sorted list, and
+// CGAL's two checks run side by side where the edges allow it.
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <iterator>
 #include <limits>
@@ -127,16 +128,36 @@ int main(int argc, char** argv) {
       const std::pair<std::size_t, std::size_t> back{edges[e].second, edges[e].first};
       if (!std::binary_search(edges.begin(), edges.end(), back)) closed = false;
     }
-    bool manifold = PMP::is_polygon_soup_a_polygon_mesh(polygons);
-    Mesh mesh;
-    std::size_t pairs = 0;
-    if (manifold) {
+    const bool threeCorners = std::all_of(polygons.begin(), polygons.end(), [](const auto& p) {
+      return p[0] != p[1] && p[1] != p[2] && p[2] != p[0];
+    });
+    // The mesh of the soup, whether it is closed and the pairs of its faces
+    // that intersect.
+    auto search = [&own, &polygons](bool& meshClosed) {
+      Mesh mesh;
       PMP::polygon_soup_to_polygon_mesh(own, polygons, mesh);
-      closed = closed && CGAL::is_closed(mesh);
+      meshClosed = CGAL::is_closed(mesh);
       std::vector<std::pair<Mesh::Face_index, Mesh::Face_index>> found;
       PMP::self_intersections(mesh, std::back_inserter(found));
-      pairs = found.size();
+      return found.size();
+    };
+    bool manifold = false, meshClosed = false;
+    std::size_t pairs = 0;
+    if (closed && threeCorners) {
+      // Sound by its edges, the soup makes a mesh that CGAL can search
+      // while it checks the soup itself: the two side by side, the search's
+      // answer kept only where the check passes.
+      std::future<bool> check = std::async(std::launch::async, [&polygons] {
+        return PMP::is_polygon_soup_a_polygon_mesh(polygons);
+      });
+      const std::size_t found = search(meshClosed);
+      manifold = check.get();
+      if (manifold) pairs = found;
+    } else {
+      manifold = PMP::is_polygon_soup_a_polygon_mesh(polygons);
+      if (manifold) pairs = search(meshClosed);
     }
+    if (manifold) closed = closed && meshClosed;
     std::printf("%s faces=%zu closed=%s manifold=%s intersecting_pairs=%zu\n", object.name.c_str(),
                 polygons.size(), closed ? "yes" : "no", manifold ? "yes" : "no", pairs);
     if (!closed || !manifold || pairs != 0) sound = false;
