@@ -496,7 +496,7 @@ void checkDrawing(const MeshExample& example, const std::string& renderer,
     const std::string command =
         "cd '" + folder.path.string() + "' && povray +I" + view.name + ".pov +O" + view.name +
         "-povray.ppm +FP +W" + std::to_string(width) + " +H" + std::to_string(height) +
-        " -A -D -V" + (referenceLanguage == ReferenceLanguage::PovRay10 ? " +SU" : "") +
+        " +WT2 -A -D -V" + (referenceLanguage == ReferenceLanguage::PovRay10 ? " +SU" : "") +
         " </dev/null >" + view.name + "-povray.log 2>&1";
     povray.push_back(std::async(std::launch::async, [command] { return std::system(command.c_str()); }));
   }

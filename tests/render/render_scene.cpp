@@ -148,7 +148,7 @@ std::vector<RenderOutcome> renderAll(const std::filesystem::path& folder,
     std::string command = "cd " + quotedForShell(folder.string()) + " && povray +I" +
                           quotedForShell(job.sceneFile) + " +O" + quotedForShell(job.pictureFile) +
                           " +W" + std::to_string(size.width) + " +H" +
-                          std::to_string(size.height) + " -A -D +FP -V </dev/null >" +
+                          std::to_string(size.height) + " +WT2 -A -D +FP -V </dev/null >" +
                           quotedForShell(job.pictureFile + ".log") + " 2>&1";
     running.push_back(
         std::async(std::launch::async, [command] { return std::system(command.c_str()); }));

@@ -65,6 +65,8 @@ struct PictureSize {
 
 /// Renders every job under POV-Ray at once, all in `folder`: one POV-Ray run
 /// spends most of its time waiting, so running them side by side saves time.
+/// Each run traces on two threads, not one a core: ctest runs many tests at
+/// once, and these small pictures need no more.
 std::vector<RenderOutcome> renderAll(const std::filesystem::path& folder,
                                      const std::vector<RenderJob>& jobs, PictureSize size = {});
 
