@@ -132,7 +132,10 @@ std::vector<testing::RgbPicture> drawSilhouettes(const testing::TempFolder& fold
       "node", folder.path,
       {(sourceFolder / "tests" / "web" / "render_glb.js").string(), (folder / "three.json").string()});
   report = three.console;
-  EXPECT_EQ(three.status, 0) << three.console;
+  // 77: no Chromium or no three.js, which the caller skips for.
+  if (three.status != 77) {
+    EXPECT_EQ(three.status, 0) << three.console;
+  }
   std::vector<testing::RgbPicture> pictures;
   for (const std::filesystem::path& glb : glbs)
     pictures.push_back(testing::readPpmPicture(folder / (glb.stem().string() + ".ppm")));
