@@ -177,10 +177,13 @@ TEST_P(GltfCopiesDrawn, ThreeJsDrawsTheCopiesAsTheMeshOfSlashG) {
   if (!missing.empty()) GTEST_SKIP() << missing;
   const Input& input = inputs[GetParam()];
   testing::TempFolder folder;
+  // The mesh, its copies, and compressed (decoded by meshopt's decoder)
+  // alone and with the copies.
   const std::vector<std::pair<std::string, std::vector<std::string>>> kinds = {
       {"-g.glb", {"/g"}}, {"-gi.glb", {"/gi"}}, {"-gz.glb", {"/gz"}}, {"-gigz.glb", {"/gi", "/gz"}}};
   std::vector<std::filesystem::path> glbs;
-  for (const auto& [name, options] : kinds) glbs.push_back(writeGlb(folder, input, options, input.name + name));
+  for (const auto& [name, options] : kinds)
+    glbs.push_back(writeGlb(folder, input, options, input.name + name));
   std::string report;
   const std::vector<testing::RgbPicture> pictures = drawSilhouettes(folder, glbs, report);
   if (report.find("chromium is not installed") != std::string::npos) GTEST_SKIP() << report;
