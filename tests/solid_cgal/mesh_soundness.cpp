@@ -116,6 +116,11 @@ int main(int argc, char** argv) {
       polygons.push_back(polygon);
     }
     for (std::size_t corner : used) local[corner] = none;
+    // CGAL's check of the soup on a thread of its own from the start: it
+    // takes as long as the rest of the object's checks together.
+    std::future<bool> soupIsMesh = std::async(std::launch::async, [&polygons] {
+      return PMP::is_polygon_soup_a_polygon_mesh(polygons);
+    });
     // Manifold by indices: every directed edge once, its reverse once.
     std::vector<std::pair<std::size_t, std::size_t>> edges;
     edges.reserve(3 * polygons.size());
@@ -141,20 +146,18 @@ int main(int argc, char** argv) {
       PMP::self_intersections(mesh, std::back_inserter(found));
       return found.size();
     };
-    bool manifold = false, meshClosed = false;
+    bool meshClosed = false;
     std::size_t pairs = 0;
+    bool manifold = false;
     if (closed && threeCorners) {
       // Sound by its edges, the soup makes a mesh that CGAL can search
-      // while it checks the soup itself: the two side by side, the search's
-      // answer kept only where the check passes.
-      std::future<bool> check = std::async(std::launch::async, [&polygons] {
-        return PMP::is_polygon_soup_a_polygon_mesh(polygons);
-      });
+      // while it checks the soup itself; the search's answer is kept only
+      // where the check passes.
       const std::size_t found = search(meshClosed);
-      manifold = check.get();
+      manifold = soupIsMesh.get();
       if (manifold) pairs = found;
     } else {
-      manifold = PMP::is_polygon_soup_a_polygon_mesh(polygons);
+      manifold = soupIsMesh.get();
       if (manifold) pairs = search(meshClosed);
     }
     if (manifold) closed = closed && meshClosed;
