@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -100,6 +101,9 @@ std::vector<SolidCase> solidCases() {
 
 std::string caseName(const ::testing::TestParamInfo<SolidCase>& info) { return info.param.name; }
 
+/// Names the case in test output instead of dumping its bytes.
+void PrintTo(const SolidCase& c, std::ostream* out) { *out << c.name; }
+
 /// The case's dot file in `folder`.
 std::string dotsOf(const SolidCase& c, const std::filesystem::path& folder) {
   if (!c.dots.empty()) return (sourceFolder / "examples" / c.dots).string();
@@ -128,8 +132,14 @@ TEST_P(SolidClients, AdmeshFindsOnePartPerObjectAndNothingToRepair) {
   const SolidCase& c = GetParam();
   testing::TempFolder folder;
   const std::string dots = dotsOf(c, folder.path);
+  // The STL and the OBJ (for its objects) at once: each solid is built on
+  // every core, but its start and its writing on one.
+  std::future<void> obj = std::async(std::launch::async, [&] {
+    convert(folder.path, dots, "solid.obj", [&] { auto o = c.options; o.push_back("/w"); return o; }());
+  });
   convert(folder.path, dots, "solid.stl", [&] { auto o = c.options; o.push_back("/l"); return o; }());
-  convert(folder.path, dots, "solid.obj", [&] { auto o = c.options; o.push_back("/w"); return o; }());
+  obj.get();
+  if (HasFatalFailure()) return;
   const testing::ProgramRun admesh = testing::runProgram("admesh", folder.path, {"solid.stl"});
   ASSERT_EQ(admesh.status, 0) << admesh.console;
   const std::string& report = admesh.console;
