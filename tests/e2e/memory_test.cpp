@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -51,10 +52,18 @@ struct MemoryCase {
   std::size_t keptBytes;  ///< bytes of a line that must be held, above the flat peak
 };
 
+/// Writes the pieces in blocks of some 64 kB of repeats: millions of
+/// writes of a line each cost as much as a fifth of the test.
 void writePieces(const std::filesystem::path& path, const std::vector<Piece>& pieces) {
   std::ofstream file(path, std::ios::binary);
-  for (const Piece& piece : pieces)
-    for (std::size_t i = 0; i < piece.times; ++i) file << piece.text;
+  for (const Piece& piece : pieces) {
+    const std::size_t fit = (std::size_t{1} << 16) / std::max<std::size_t>(1, piece.text.size());
+    const std::size_t repeats = std::max<std::size_t>(1, std::min(fit, piece.times));
+    std::string block;
+    for (std::size_t i = 0; i < repeats; ++i) block += piece.text;
+    for (std::size_t i = 0; i < piece.times / repeats; ++i) file << block;
+    for (std::size_t i = 0; i < piece.times % repeats; ++i) file << piece.text;
+  }
 }
 
 /// A run of the built program from in.zlk to out.scene, the console going

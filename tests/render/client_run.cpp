@@ -39,8 +39,11 @@ ProgramRun runBlender(const std::filesystem::path& folder, const std::filesystem
                       const std::vector<std::string>& scriptArguments) {
   const std::string blender = pathOf("blender");
   if (blender.empty()) return {-1, "blender is not on the PATH\n"};
-  std::vector<std::string> arguments = {"-b", "--factory-startup", "--python-exit-code", "1",
-                                        "--python", script.string(), "--"};
+  // Two threads (-t 2): with one per core, Blender's idle workers spin and
+  // take three times the processor time for the same pictures, which the
+  // tests that ctest runs side by side lose.
+  std::vector<std::string> arguments = {"-b", "--factory-startup", "-t", "2", "--python-exit-code",
+                                        "1", "--python", script.string(), "--"};
   arguments.insert(arguments.end(), scriptArguments.begin(), scriptArguments.end());
   const std::filesystem::path home = folder / "blender-home";
   std::filesystem::create_directories(home);

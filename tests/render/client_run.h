@@ -18,9 +18,10 @@ ProgramRun runClient(const std::string& program, const std::filesystem::path& fo
                      const std::vector<std::string>& arguments);
 
 /// Runs Blender in the background on `script` with `scriptArguments` (after
-/// "--"), in a clean environment: PATH=/usr/bin:/bin and HOME in `folder`
-/// (and one thread for Mesa's software renderer), nothing else of the caller's (a Python version manager's PATH or
-/// PYTHONPATH would give Blender's Python modules that it cannot import).
+/// "--"), on two threads, in a clean environment: PATH=/usr/bin:/bin and
+/// HOME in `folder` (and one thread for Mesa's software renderer), nothing
+/// else of the caller's (a Python version manager's PATH or PYTHONPATH
+/// would give Blender's Python modules that it cannot import).
 /// With --python-exit-code 1, a failing script fails the run. Where Blender
 /// fails without a display, it is tried once more under xvfb-run. Its
 /// output and errors are in `console`.

@@ -105,7 +105,7 @@ TEST(GltfCopies, BlenderImportsTheMeshOfSlashA) {
   const std::string script = (sourceFolder / "tests" / "render" / "blender_mesh_check.py").string();
   const testing::ProgramRun blender = testing::runProgram(
       "blender", folder.path,
-      {"-b", "--factory-startup", "--python-exit-code", "1", "--python", script, "--",
+      {"-b", "--factory-startup", "-t", "2", "--python-exit-code", "1", "--python", script, "--",
        (folder / "job.txt").string()},
       "PATH=/usr/bin:/bin");
   ASSERT_EQ(blender.status, 0) << blender.console;
@@ -113,21 +113,43 @@ TEST(GltfCopies, BlenderImportsTheMeshOfSlashA) {
       << triangles << " triangles: " << blender.console;
 }
 
-/// three.js's silhouette of `glb` from the front, 48 by 48; the console
-/// line of the page in `report`.
-testing::RgbPicture drawSilhouette(const testing::TempFolder& folder, const std::filesystem::path& glb,
-                                   std::string& report) {
-  const std::string stem = glb.stem().string();
-  testing::writeFile(folder / (stem + ".json"),
-                     "{\"glb\": \"" + glb.string() + "\", \"ppm\": \"" + (folder / (stem + ".ppm")).string() +
-                         "\", \"width\": 48, \"height\": 48, \"camera\": {\"orthographic\": true, "
-                         "\"from\": [1, 1, 30], \"at\": [1, 1, 0], \"size\": 12}, \"shading\": \"silhouette\"}");
+/// three.js's silhouettes of `glbs` from the front, 48 by 48, all from one
+/// page in one Chromium; the console of the run in `report`, where each
+/// GLB's line ends in its path.
+std::vector<testing::RgbPicture> drawSilhouettes(const testing::TempFolder& folder,
+                                                 const std::vector<std::filesystem::path>& glbs,
+                                                 std::string& report) {
+  std::string job = "{\"width\": 48, \"height\": 48, \"shading\": \"silhouette\", \"models\": [";
+  for (std::size_t g = 0; g < glbs.size(); ++g) {
+    const std::string ppm = (folder / (glbs[g].stem().string() + ".ppm")).string();
+    job += (g ? ", " : "");
+    job += "{\"glb\": \"" + glbs[g].string() + "\", \"views\": [{\"ppm\": \"" + ppm +
+           "\", \"camera\": {\"orthographic\": true, \"from\": [1, 1, 30], \"at\": [1, 1, 0], "
+           "\"size\": 12}}]}";
+  }
+  testing::writeFile(folder / "three.json", job + "]}");
   const testing::ProgramRun three = testing::runProgram(
       "node", folder.path,
-      {(sourceFolder / "tests" / "web" / "render_glb.js").string(), (folder / (stem + ".json")).string()});
+      {(sourceFolder / "tests" / "web" / "render_glb.js").string(), (folder / "three.json").string()});
   report = three.console;
-  EXPECT_EQ(three.status, 0) << three.console;
-  return testing::readPpmPicture(folder / (stem + ".ppm"));
+  // 77: no Chromium or no three.js, which the caller skips for.
+  if (three.status != 77) {
+    EXPECT_EQ(three.status, 0) << three.console;
+  }
+  std::vector<testing::RgbPicture> pictures;
+  for (const std::filesystem::path& glb : glbs)
+    pictures.push_back(testing::readPpmPicture(folder / (glb.stem().string() + ".ppm")));
+  return pictures;
+}
+
+/// The line of `report` that tells of `glb`, or "".
+std::string lineOf(const std::string& report, const std::filesystem::path& glb) {
+  const std::string end = " glb " + glb.string() + "\n";
+  const std::size_t at = report.find(end);
+  if (at == std::string::npos) return "";
+  const std::size_t newline = report.rfind('\n', at);
+  const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
+  return report.substr(start, at - start);
 }
 
 /// How many pixels are lit in one picture and dark in the other: lit in any
@@ -146,7 +168,8 @@ int differingPixels(const testing::RgbPicture& a, const testing::RgbPicture& b, 
   return differing;
 }
 
-/// One input a test, so that each stays quick: /g, /gi, /gz and /gi /gz.
+/// One input a test, so that each stays quick: /g, /gi, /gz and /gi /gz,
+/// drawn in one page.
 class GltfCopiesDrawn : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(GltfCopiesDrawn, ThreeJsDrawsTheCopiesAsTheMeshOfSlashG) {
@@ -154,25 +177,28 @@ TEST_P(GltfCopiesDrawn, ThreeJsDrawsTheCopiesAsTheMeshOfSlashG) {
   if (!missing.empty()) GTEST_SKIP() << missing;
   const Input& input = inputs[GetParam()];
   testing::TempFolder folder;
+  // The mesh, its copies, and compressed (decoded by meshopt's decoder)
+  // alone and with the copies.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> kinds = {
+      {"-g.glb", {"/g"}}, {"-gi.glb", {"/gi"}}, {"-gz.glb", {"/gz"}}, {"-gigz.glb", {"/gi", "/gz"}}};
+  std::vector<std::filesystem::path> glbs;
+  for (const auto& [name, options] : kinds)
+    glbs.push_back(writeGlb(folder, input, options, input.name + name));
   std::string report;
-  const testing::RgbPicture mesh =
-      drawSilhouette(folder, writeGlb(folder, input, {"/g"}, input.name + "-g.glb"), report);
+  const std::vector<testing::RgbPicture> pictures = drawSilhouettes(folder, glbs, report);
   if (report.find("chromium is not installed") != std::string::npos) GTEST_SKIP() << report;
-  ASSERT_EQ(mesh.width, 48);
-  const testing::RgbPicture copies =
-      drawSilhouette(folder, writeGlb(folder, input, {"/gi"}, input.name + "-gi.glb"), report);
-  EXPECT_NE(report.find(" copies "), std::string::npos) << "three.js drew no instances: " << report;
-  ASSERT_EQ(copies.width, 48);
+  const testing::RgbPicture& mesh = pictures[0];
+  ASSERT_EQ(mesh.width, 48) << report;
+  const std::string copiesLine = lineOf(report, glbs[1]);
+  EXPECT_NE(copiesLine.find(" copies "), std::string::npos) << "three.js drew no instances: " << report;
   int lit = 0;
-  EXPECT_LE(differingPixels(mesh, copies, lit), 48 * 48 * 5 / 1000) << "/gi";
-  EXPECT_GT(lit, 50) << "the camera misses the dots";
-  // Compressed, decoded by meshopt's decoder: alone and with the copies.
-  for (const auto& [name, options] : std::vector<std::pair<std::string, std::vector<std::string>>>{
-           {"-gz.glb", {"/gz"}}, {"-gigz.glb", {"/gi", "/gz"}}}) {
-    const testing::RgbPicture compressed =
-        drawSilhouette(folder, writeGlb(folder, input, options, input.name + name), report);
-    ASSERT_EQ(compressed.width, 48) << report;
-    EXPECT_LE(differingPixels(mesh, compressed, lit), 48 * 48 * 5 / 1000) << name;
+  for (std::size_t k = 1; k < kinds.size(); ++k) {
+    SCOPED_TRACE(kinds[k].first);
+    ASSERT_EQ(pictures[k].width, 48) << report;
+    EXPECT_LE(differingPixels(mesh, pictures[k], lit), 48 * 48 * 5 / 1000);
+    if (k == 1) {
+      EXPECT_GT(lit, 50) << "the camera misses the dots";
+    }
   }
 }
 

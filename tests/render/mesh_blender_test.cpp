@@ -33,10 +33,12 @@
 // from the same cameras: the pictures may differ in no more than 0.5 % of
 // their pixels. POV-Ray's axes are left-handed, so its picture is the
 // others' mirrored; it is turned back before comparing. The pictures stay in
-// mesh-pictures/ beside the program. Each example is six tests, which
-// ctest runs side by side: Blender's reading, Blender's picture of each
-// view, three.js's pictures (skipped, with the reason, where it cannot
-// run) and admesh's reading of the STL.
+// mesh-pictures/ beside the program. Each example is several tests, which
+// ctest runs side by side: Blender's reading, Blender's pictures (of each
+// view in a test of its own where the mesh is large, of all three in one
+// Blender run where it is small and Blender's start is most of the work),
+// three.js's pictures (skipped, with the reason, where it cannot run) and
+// admesh's reading of the STL.
 
 namespace zelk {
 namespace {
@@ -296,10 +298,18 @@ testing::Silhouette mirrored(testing::Silhouette picture) {
 
 /// What one test of an example checks, so that ctest spreads the work and
 /// each client's test runs, or says it is skipped, on its own: Blender's
-/// reading of the four mesh files, Blender's picture of one view,
-/// three.js's pictures of all three (one page load), or admesh's reading of
-/// the STL.
-enum class MeshPart { Reads, BlenderPerspective, BlenderFront, BlenderAbove, ThreeDraws, Admesh };
+/// reading of the four mesh files, Blender's picture of one view or of all
+/// three, three.js's pictures of all three (one page load), or admesh's
+/// reading of the STL.
+enum class MeshPart {
+  Reads,
+  BlenderPerspective,
+  BlenderFront,
+  BlenderAbove,
+  BlenderEveryView,
+  ThreeDraws,
+  Admesh
+};
 
 struct MeshCheck {
   MeshExample example;
@@ -312,6 +322,7 @@ const char* partName(MeshPart part) {
     case MeshPart::BlenderPerspective: return "blenderDrawsPerspective";
     case MeshPart::BlenderFront: return "blenderDrawsFront";
     case MeshPart::BlenderAbove: return "blenderDrawsAbove";
+    case MeshPart::BlenderEveryView: return "blenderDrawsEveryView";
     case MeshPart::ThreeDraws: return "threeDraws";
     case MeshPart::Admesh: return "admeshFindsOnePartPerShell";
   }
@@ -322,12 +333,23 @@ void PrintTo(const MeshCheck& check, std::ostream* out) {
   *out << check.example.file << " " << partName(check.part);
 }
 
+/// True where Blender draws the example's three views in one run: a mesh
+/// of a few dozen shells takes Blender less to read and draw than to start,
+/// while a larger one's views are spread over three tests.
+bool drawnInOneRun(const MeshExample& example) { return example.dots + example.connectors <= 60; }
+
 std::vector<MeshCheck> meshChecks() {
   std::vector<MeshCheck> checks;
-  for (const MeshExample& example : examples)
-    for (MeshPart part : {MeshPart::Reads, MeshPart::BlenderPerspective, MeshPart::BlenderFront,
-                          MeshPart::BlenderAbove, MeshPart::ThreeDraws, MeshPart::Admesh})
-      checks.push_back({example, part});
+  for (const MeshExample& example : examples) {
+    std::vector<MeshPart> parts = {MeshPart::Reads};
+    if (drawnInOneRun(example))
+      parts.push_back(MeshPart::BlenderEveryView);
+    else
+      parts.insert(parts.end(),
+                   {MeshPart::BlenderPerspective, MeshPart::BlenderFront, MeshPart::BlenderAbove});
+    parts.insert(parts.end(), {MeshPart::ThreeDraws, MeshPart::Admesh});
+    for (MeshPart part : parts) checks.push_back({example, part});
+  }
   return checks;
 }
 
@@ -496,7 +518,7 @@ void checkDrawing(const MeshExample& example, const std::string& renderer,
     const std::string command =
         "cd '" + folder.path.string() + "' && povray +I" + view.name + ".pov +O" + view.name +
         "-povray.ppm +FP +W" + std::to_string(width) + " +H" + std::to_string(height) +
-        " -A -D -V" + (referenceLanguage == ReferenceLanguage::PovRay10 ? " +SU" : "") +
+        " +WT2 -A -D -V" + (referenceLanguage == ReferenceLanguage::PovRay10 ? " +SU" : "") +
         " </dev/null >" + view.name + "-povray.log 2>&1";
     povray.push_back(std::async(std::launch::async, [command] { return std::system(command.c_str()); }));
   }
@@ -584,6 +606,9 @@ TEST_P(MeshBlenderTest, BlenderReadsAndDrawsTheMeshesAsPovRayDrawsTheDots) {
       return;
     case MeshPart::BlenderAbove:
       checkDrawing(check.example, "blender", {views[2]}, blenderConsole);
+      return;
+    case MeshPart::BlenderEveryView:
+      checkDrawing(check.example, "blender", views, blenderConsole);
       return;
     case MeshPart::ThreeDraws:
       checkDrawing(check.example, "three", views, blenderConsole);

@@ -40,15 +40,14 @@ struct IncludeCase {
 };
 
 /// The includes of one example, of the small scenes, of the small
-/// branching scenes or of the trees as smooth tubes, in one language: one test each, so that ctest runs them
-/// side by side.
+/// branching scenes or of the trees as smooth tubes, in both languages (/p
+/// and /pm): one test each, so that ctest runs them side by side.
 struct IncludeGroup {
   std::string name;
-  std::string language;  ///< "/p" or "/pm"
   std::vector<IncludeCase> cases;
 };
 
-void PrintTo(const IncludeGroup& group, std::ostream* out) { *out << group.name << " " << group.language; }
+void PrintTo(const IncludeGroup& group, std::ostream* out) { *out << group.name; }
 
 /// The branching examples as smooth tubes (/k), each branch a chain of
 /// its own.
@@ -112,18 +111,16 @@ std::vector<IncludeGroup> includeGroups() {
        ".swc"},
   };
   std::vector<IncludeGroup> groups;
-  for (const std::string language : {"/p", "/pm"}) {
-    for (const auto& example : examples) {
-      IncludeGroup group{example.stem().string(), language, {}};
-      for (const auto& options : optionSets)
-        group.cases.push_back({example.filename().string(), example, "", options});
-      groups.push_back(group);
-    }
-    groups.push_back({"small", language, small});
-    groups.push_back({"branched", language, branched});
-    groups.push_back({"smooth_trees", language, smoothTreeCases()});
-    groups.push_back({"smooth_branched", language, smoothBranchCases()});
+  for (const auto& example : examples) {
+    IncludeGroup group{example.stem().string(), {}};
+    for (const auto& options : optionSets)
+      group.cases.push_back({example.filename().string(), example, "", options});
+    groups.push_back(group);
   }
+  groups.push_back({"small", small});
+  groups.push_back({"branched", branched});
+  groups.push_back({"smooth_trees", smoothTreeCases()});
+  groups.push_back({"smooth_branched", smoothBranchCases()});
   return groups;
 }
 
@@ -152,33 +149,36 @@ TEST_P(PovRay37Includes, EveryIncludeParsesWithoutAWarning) {
   if (!testing::povRayAvailable()) GTEST_SKIP() << "povray is not on the PATH";
   const std::string camera = "camera { location <0, 2, -30> look_at <0, 2, 0> }\n";
   const IncludeGroup& group = GetParam();
-  const std::string& language = group.language;
   testing::TempFolder folder;
   std::vector<testing::RenderJob> jobs;
   std::vector<std::string> names;
-  for (const IncludeCase& c : group.cases) {
-    const std::string stem = "case" + std::to_string(jobs.size());
-    std::filesystem::path dotFile = c.example;
-    if (dotFile.empty()) {
-      dotFile = folder / (stem + c.extension);
-      testing::writeFile(dotFile, c.dots);
+  for (const std::string language : {"/p", "/pm"}) {
+    for (const IncludeCase& c : group.cases) {
+      const std::string stem = "case" + std::to_string(jobs.size());
+      std::filesystem::path dotFile = c.example;
+      if (dotFile.empty()) {
+        dotFile = folder / (stem + c.extension);
+        testing::writeFile(dotFile, c.dots);
+      }
+      std::vector<std::string> arguments = {language, "/^", "/i" + dotFile.string(),
+                                            "/o" + stem + ".inc"};
+      arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+      const testing::ProgramRun run = testing::runProgram(ZELK_BINARY, folder.path, arguments);
+      ASSERT_EQ(run.status, 0) << describe(c, language) << "\n" << run.console;
+      const std::string include = testing::readFile(folder / (stem + ".inc"));
+      EXPECT_EQ(include.find("#version"), std::string::npos) << describe(c, language);
+      testing::writeFile(folder / (stem + ".pov"),
+                         "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n" +
+                             ownDeclarations(c.options) + "#include \"" + stem + ".inc\"\n" +
+                             camera + "object { YourThing }\n");
+      jobs.push_back({stem + ".pov", stem + ".ppm"});
+      names.push_back(describe(c, language));
     }
-    std::vector<std::string> arguments = {language, "/^", "/i" + dotFile.string(),
-                                          "/o" + stem + ".inc"};
-    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    const testing::ProgramRun run = testing::runProgram(ZELK_BINARY, folder.path, arguments);
-    ASSERT_EQ(run.status, 0) << describe(c, language) << "\n" << run.console;
-    const std::string include = testing::readFile(folder / (stem + ".inc"));
-    EXPECT_EQ(include.find("#version"), std::string::npos) << describe(c, language);
-    testing::writeFile(folder / (stem + ".pov"),
-                       "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n" +
-                           ownDeclarations(c.options) + "#include \"" + stem + ".inc\"\n" +
-                           camera + "object { YourThing }\n");
-    jobs.push_back({stem + ".pov", stem + ".ppm"});
-    names.push_back(describe(c, language));
   }
   // All of the group at once: POV-Ray waits far more than it works here.
-  const auto outcomes = testing::renderAll(folder.path, jobs);
+  // The messages are the point, not the pictures: a few pixels are traced,
+  // so that a big merge costs its parse and not its rays on every core.
+  const auto outcomes = testing::renderAll(folder.path, jobs, {16, 12});
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const std::string& messages = outcomes[i].messages;
     SCOPED_TRACE(names[i]);
@@ -190,9 +190,7 @@ TEST_P(PovRay37Includes, EveryIncludeParsesWithoutAWarning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, PovRay37Includes, ::testing::ValuesIn(includeGroups()),
-                         [](const ::testing::TestParamInfo<IncludeGroup>& info) {
-                           return info.param.name + (info.param.language == "/p" ? "_union" : "_merge");
-                         });
+                         [](const ::testing::TestParamInfo<IncludeGroup>& info) { return info.param.name; });
 
 
 /// A bent chain of tapers and cylinders, well off the x axis's centre so

@@ -142,13 +142,13 @@ std::string referenceSceneText(const std::vector<ReferenceShape>& shapes,
 bool povRayAvailable() { return std::system("command -v povray >/dev/null 2>&1") == 0; }
 
 std::vector<RenderOutcome> renderAll(const std::filesystem::path& folder,
-                                     const std::vector<RenderJob>& jobs) {
+                                     const std::vector<RenderJob>& jobs, PictureSize size) {
   std::vector<std::future<int>> running;
   for (const RenderJob& job : jobs) {
     std::string command = "cd " + quotedForShell(folder.string()) + " && povray +I" +
                           quotedForShell(job.sceneFile) + " +O" + quotedForShell(job.pictureFile) +
-                          " +W" + std::to_string(pictureWidth) + " +H" +
-                          std::to_string(pictureHeight) + " -A -D +FP -V </dev/null >" +
+                          " +W" + std::to_string(size.width) + " +H" +
+                          std::to_string(size.height) + " +WT2 -A -D +FP -V </dev/null >" +
                           quotedForShell(job.pictureFile + ".log") + " 2>&1";
     running.push_back(
         std::async(std::launch::async, [command] { return std::system(command.c_str()); }));

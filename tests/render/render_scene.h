@@ -55,9 +55,19 @@ struct RenderOutcome {
 /// True when a `povray` program is on the PATH.
 bool povRayAvailable();
 
+/// The size of the pictures of a render: the silhouettes' by default. A test
+/// that only reads POV-Ray's messages asks for a tiny picture, since POV-Ray
+/// traces its rays on every core.
+struct PictureSize {
+  int width = pictureWidth;
+  int height = pictureHeight;
+};
+
 /// Renders every job under POV-Ray at once, all in `folder`: one POV-Ray run
 /// spends most of its time waiting, so running them side by side saves time.
+/// Each run traces on two threads, not one a core: ctest runs many tests at
+/// once, and these small pictures need no more.
 std::vector<RenderOutcome> renderAll(const std::filesystem::path& folder,
-                                     const std::vector<RenderJob>& jobs);
+                                     const std::vector<RenderJob>& jobs, PictureSize size = {});
 
 }  // namespace zelk::testing

@@ -20,8 +20,10 @@
 // in the 3.7 language with union (/p) and merge (/pm), rendered under
 // POV-Ray 3.7 from the include file, and rendered again from POV-Ray's own
 // spheres, cylinders and cones placed by this test. The two flat silhouettes must agree but for
-// pixels on an edge of the reference. The pictures of the last run stay in
-// render-pictures/ beside the program: tested, reference and comparison.
+// pixels on an edge of the reference. One test a chain: its three languages
+// and their one reference are drawn by POV-Ray side by side, as POV-Ray
+// mostly waits. The pictures of the last run stay in render-pictures/ beside
+// the program: tested, reference and comparison.
 
 namespace zelk {
 namespace {
@@ -34,9 +36,19 @@ struct RenderCase {
   StrandList strands;
   std::vector<std::string> options;  ///< given to the program besides files, texture and /^
   testing::ChainJoins joins;
-  bool everyTaperWritten = true;  ///< each cone of the reference is a written Connector_2
-  bool povRay37 = false;          ///< written with /p or /pm
+  bool everyTaperWritten = true;  ///< each cone of the reference is a written Connector_2 in 1.0
 };
+
+/// A language a chain is written in: its suffix in the pictures' names and
+/// its option.
+struct RenderLanguage {
+  std::string suffix;
+  std::string option;  ///< "" for the POV-Ray 1.0 language
+  bool povRay37;       ///< written with /p or /pm
+};
+
+const std::vector<RenderLanguage> languages = {
+    {"", "", false}, {"Union37", "/p", true}, {"Merge37", "/pm", true}};
 
 /// A walk that runs once along each axis direction: +x, +y, +z, -x, -y, -z.
 std::vector<RenderDot> axisWalk(const std::vector<double>& radii) {
@@ -114,21 +126,6 @@ std::vector<RenderCase> chainCases() {
   };
 }
 
-/// Every chain in the 1.0 language, then with /p and with /pm.
-std::vector<RenderCase> renderCases() {
-  std::vector<RenderCase> cases;
-  for (const RenderCase& chain : chainCases()) cases.push_back(chain);
-  for (const auto& [suffix, flag] : {std::pair{"Union37", "/p"}, std::pair{"Merge37", "/pm"}}) {
-    for (RenderCase chain : chainCases()) {
-      chain.name += suffix;
-      chain.options.push_back(flag);
-      chain.povRay37 = true;
-      cases.push_back(chain);
-    }
-  }
-  return cases;
-}
-
 const std::vector<testing::CameraView> views = {
     {"perspective", false, 1.0, 0.7, -1.6},
     {"orthographic", true, -1.5, 1.1, 0.6},
@@ -190,79 +187,93 @@ TEST_P(RenderTest, IncludeRendersLikeOwnPrimitives) {
   const RenderCase& c = GetParam();
   testing::TempFolder folder;
   testing::writeFile(folder / "dots.zlk", testing::dotFileText(c.strands));
-  std::vector<std::string> arguments = {"/idots.zlk", "/ozelk.inc",
-                                        "/t" + testing::silhouetteTexture, "/^"};
-  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-  testing::ProgramRun run = testing::runProgram(ZELK_BINARY, folder.path, arguments);
-  ASSERT_EQ(run.status, 0) << run.console;
-  const std::string include = testing::readFile(folder / "zelk.inc");
-
   const StrandList dots = testing::asWrittenInDotFile(c.strands);
   const auto shapes = testing::referenceShapes(dots, c.joins);
   using Kind = testing::ReferenceShape::Kind;
-  if (c.povRay37) {
-    // Every shape of the reference is one primitive of its own kind.
-    EXPECT_EQ(testing::countOf(include, " sphere { "), countNewSpheres(shapes));
-    EXPECT_EQ(testing::countOf(include, " cylinder { "), countShapes(shapes, Kind::Cylinder));
-    EXPECT_EQ(testing::countOf(include, " cone { "), countShapes(shapes, Kind::Cone));
-    EXPECT_EQ(include.find("#version"), std::string::npos);
-  } else if (c.everyTaperWritten) {
-    EXPECT_EQ(testing::countOf(include, "quadric { Connector_2 }"),
-              countShapes(shapes, Kind::Cone));
-    EXPECT_EQ(testing::countOf(include, "         Connector_1\n"),
-              countShapes(shapes, Kind::Cylinder));
-  }
 
+  // The reference's pictures first, then each language's.
   std::vector<testing::RenderJob> jobs;
+  std::vector<std::string> cameras;
   for (const auto& view : views) {
-    const std::string camera = testing::cameraText(view, dots);
-    testing::writeFile(folder / (view.name + "-zelk.pov"),
-                       testing::includedSceneText("zelk.inc", "YourThing", camera,
-                                                  !c.povRay37));
+    cameras.push_back(testing::cameraText(view, dots));
     testing::writeFile(folder / (view.name + "-reference.pov"),
-                       testing::referenceSceneText(shapes, camera));
-    jobs.push_back({view.name + "-zelk.pov", view.name + "-zelk.ppm"});
+                       testing::referenceSceneText(shapes, cameras.back()));
     jobs.push_back({view.name + "-reference.pov", view.name + "-reference.ppm"});
+  }
+  for (const RenderLanguage& language : languages) {
+    SCOPED_TRACE(c.name + language.suffix);
+    const std::string include = "zelk" + language.suffix + ".inc";
+    std::vector<std::string> arguments = {"/idots.zlk", "/o" + include,
+                                          "/t" + testing::silhouetteTexture, "/^"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    if (!language.option.empty()) arguments.push_back(language.option);
+    testing::ProgramRun run = testing::runProgram(ZELK_BINARY, folder.path, arguments);
+    ASSERT_EQ(run.status, 0) << run.console;
+    const std::string text = testing::readFile(folder / include);
+    if (language.povRay37) {
+      // Every shape of the reference is one primitive of its own kind.
+      EXPECT_EQ(testing::countOf(text, " sphere { "), countNewSpheres(shapes));
+      EXPECT_EQ(testing::countOf(text, " cylinder { "), countShapes(shapes, Kind::Cylinder));
+      EXPECT_EQ(testing::countOf(text, " cone { "), countShapes(shapes, Kind::Cone));
+      EXPECT_EQ(text.find("#version"), std::string::npos);
+    } else if (c.everyTaperWritten) {
+      EXPECT_EQ(testing::countOf(text, "quadric { Connector_2 }"), countShapes(shapes, Kind::Cone));
+      EXPECT_EQ(testing::countOf(text, "         Connector_1\n"),
+                countShapes(shapes, Kind::Cylinder));
+    }
+    for (std::size_t v = 0; v < views.size(); ++v) {
+      const std::string stem = views[v].name + "-zelk" + language.suffix;
+      testing::writeFile(folder / (stem + ".pov"),
+                         testing::includedSceneText(include, "YourThing", cameras[v],
+                                                    !language.povRay37));
+      jobs.push_back({stem + ".pov", stem + ".ppm"});
+    }
   }
   const auto outcomes = testing::renderAll(folder.path, jobs);
   for (std::size_t i = 0; i < jobs.size(); ++i) {
+    // The reference is written in 3.7's own words; the 1.0 include may give
+    // the older syntax's warnings only.
+    const bool olderSyntax = i >= views.size() && !languages[(i - views.size()) / views.size()].povRay37;
     EXPECT_EQ(outcomes[i].status, 0) << jobs[i].sceneFile << "\n" << outcomes[i].messages;
     EXPECT_FALSE(testing::mentionsError(outcomes[i].messages))
         << jobs[i].sceneFile << "\n" << outcomes[i].messages;
     const std::vector<std::string> none;
-    EXPECT_EQ(testing::unexpectedWarnings(outcomes[i].messages,
-                                          c.povRay37 ? none : olderSyntaxWarnings),
+    EXPECT_EQ(testing::unexpectedWarnings(outcomes[i].messages, olderSyntax ? olderSyntaxWarnings : none),
               0u)
         << jobs[i].sceneFile << "\n" << outcomes[i].messages;
   }
 
   const std::filesystem::path pictures = picturesFolder();
-  std::filesystem::copy_file(folder / "dots.zlk", pictures / (c.name + ".zlk"),
-                             std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::copy_file(folder / "zelk.inc", pictures / (c.name + ".inc"),
-                             std::filesystem::copy_options::overwrite_existing);
-  for (std::size_t v = 0; v < views.size(); ++v) {
-    SCOPED_TRACE(views[v].name);
-    const auto tested = testing::readPpmSilhouette(folder / jobs[2 * v].pictureFile);
-    const auto reference = testing::readPpmSilhouette(folder / jobs[2 * v + 1].pictureFile);
-    ASSERT_EQ(tested.width, testing::pictureWidth);
-    ASSERT_EQ(tested.height, testing::pictureHeight);
-    ASSERT_EQ(reference.width, testing::pictureWidth);
-    ASSERT_EQ(reference.height, testing::pictureHeight);
-    // A framing that shows nothing, or nothing else, would prove nothing.
-    EXPECT_GT(testing::coveredShare(reference), 0.02);
-    EXPECT_LT(testing::coveredShare(reference), 0.8);
+  for (std::size_t l = 0; l < languages.size(); ++l) {
+    const std::string name = c.name + languages[l].suffix;
+    std::filesystem::copy_file(folder / "dots.zlk", pictures / (name + ".zlk"),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(folder / ("zelk" + languages[l].suffix + ".inc"), pictures / (name + ".inc"),
+                               std::filesystem::copy_options::overwrite_existing);
+    for (std::size_t v = 0; v < views.size(); ++v) {
+      SCOPED_TRACE(name + " " + views[v].name);
+      const auto tested =
+          testing::readPpmSilhouette(folder / jobs[views.size() * (l + 1) + v].pictureFile);
+      const auto reference = testing::readPpmSilhouette(folder / jobs[v].pictureFile);
+      ASSERT_EQ(tested.width, testing::pictureWidth);
+      ASSERT_EQ(tested.height, testing::pictureHeight);
+      ASSERT_EQ(reference.width, testing::pictureWidth);
+      ASSERT_EQ(reference.height, testing::pictureHeight);
+      // A framing that shows nothing, or nothing else, would prove nothing.
+      EXPECT_GT(testing::coveredShare(reference), 0.02);
+      EXPECT_LT(testing::coveredShare(reference), 0.8);
 
-    const auto comparison = testing::compareSilhouettes(tested, reference);
-    const std::filesystem::path picture = pictures / (c.name + "-" + views[v].name + ".png");
-    EXPECT_TRUE(testing::writePngPicture(
-        picture, testing::comparisonPicture(tested, reference, comparison)));
-    EXPECT_EQ(comparison.strayDifferences, 0u)
-        << comparison.edgeDifferences << " edge pixels differ as well; see " << picture;
+      const auto comparison = testing::compareSilhouettes(tested, reference);
+      const std::filesystem::path picture = pictures / (name + "-" + views[v].name + ".png");
+      EXPECT_TRUE(testing::writePngPicture(
+          picture, testing::comparisonPicture(tested, reference, comparison)));
+      EXPECT_EQ(comparison.strayDifferences, 0u)
+          << comparison.edgeDifferences << " edge pixels differ as well; see " << picture;
+    }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Chains, RenderTest, ::testing::ValuesIn(renderCases()),
+INSTANTIATE_TEST_SUITE_P(Chains, RenderTest, ::testing::ValuesIn(chainCases()),
                          [](const ::testing::TestParamInfo<RenderCase>& info) {
                            return info.param.name;
                          });

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -100,6 +101,9 @@ std::vector<SolidCase> solidCases() {
 
 std::string caseName(const ::testing::TestParamInfo<SolidCase>& info) { return info.param.name; }
 
+/// Names the case in test output instead of dumping its bytes.
+void PrintTo(const SolidCase& c, std::ostream* out) { *out << c.name; }
+
 /// The case's dot file in `folder`.
 std::string dotsOf(const SolidCase& c, const std::filesystem::path& folder) {
   if (!c.dots.empty()) return (sourceFolder / "examples" / c.dots).string();
@@ -128,8 +132,14 @@ TEST_P(SolidClients, AdmeshFindsOnePartPerObjectAndNothingToRepair) {
   const SolidCase& c = GetParam();
   testing::TempFolder folder;
   const std::string dots = dotsOf(c, folder.path);
+  // The STL and the OBJ (for its objects) at once: each solid is built on
+  // every core, but its start and its writing on one.
+  std::future<void> obj = std::async(std::launch::async, [&] {
+    convert(folder.path, dots, "solid.obj", [&] { auto o = c.options; o.push_back("/w"); return o; }());
+  });
   convert(folder.path, dots, "solid.stl", [&] { auto o = c.options; o.push_back("/l"); return o; }());
-  convert(folder.path, dots, "solid.obj", [&] { auto o = c.options; o.push_back("/w"); return o; }());
+  obj.get();
+  if (HasFatalFailure()) return;
   const testing::ProgramRun admesh = testing::runProgram("admesh", folder.path, {"solid.stl"});
   ASSERT_EQ(admesh.status, 0) << admesh.console;
   const std::string& report = admesh.console;
@@ -250,29 +260,41 @@ TEST(SolidFormats, TheGltfValidatorPassesEverySolidGlb) {
   EXPECT_EQ(validator.status, 0) << validator.console;
 }
 
-TEST(SolidFormats, BlenderImportsGlbAndPlyAsManifoldAndCutsThemWithACube) {
+/// A format Blender reads the helix's solid in: its name and its option.
+struct SolidFormat {
+  std::string name;
+  std::string option;
+};
+
+void PrintTo(const SolidFormat& format, std::ostream* out) { *out << format.name; }
+
+/// One format a test, so that ctest runs Blender's two imports side by side.
+class SolidBlender : public ::testing::TestWithParam<SolidFormat> {};
+
+TEST_P(SolidBlender, ImportsTheHelixAsManifoldAndCutsItWithACube) {
   if (!solidMeshesBuilt) GTEST_SKIP() << "built without OpenVDB";
   if (!onPath("blender")) GTEST_SKIP() << "blender is not installed";
+  const SolidFormat& format = GetParam();
   testing::TempFolder folder;
-  const std::string helix = (sourceFolder / "examples" / "helix.zlk").string();
-  convert(folder.path, helix, "helix.glb", {"/g"});
-  convert(folder.path, helix, "helix.ply", {"/y"});
+  const std::string file = "helix." + format.name;
+  convert(folder.path, (sourceFolder / "examples" / "helix.zlk").string(), file, {format.option});
   const std::string script = (sourceFolder / "tests" / "solid" / "blender_solid_check.py").string();
   const testing::ProgramRun blender = testing::runProgram(
       "env", folder.path,
       {"-i", "PATH=/usr/bin:/bin", "HOME=" + folder.path.string(), "blender", "-b", "--factory-startup",
-       "--python-exit-code", "1", "--python", script, "--", (folder / "helix.glb").string(),
-       (folder / "helix.ply").string()});
+       "-t", "2", "--python-exit-code", "1", "--python", script, "--", (folder / file).string()});
   ASSERT_EQ(blender.status, 0) << blender.console;
-  for (const char* file : {"helix.glb", "helix.ply"}) {
-    const std::regex line("ZELKSOLID \\S*" + std::string(file) + " objects=(\\d+) manifold=(\\w+) boolean=(\\w+)");
-    std::smatch found;
-    ASSERT_TRUE(std::regex_search(blender.console, found, line)) << blender.console;
-    EXPECT_EQ(found[1], "1") << file;
-    EXPECT_EQ(found[2], "yes") << file;
-    EXPECT_EQ(found[3], "yes") << file;
-  }
+  const std::regex line("ZELKSOLID \\S*" + file + " objects=(\\d+) manifold=(\\w+) boolean=(\\w+)");
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(blender.console, found, line)) << blender.console;
+  EXPECT_EQ(found[1], "1") << blender.console;
+  EXPECT_EQ(found[2], "yes") << blender.console;
+  EXPECT_EQ(found[3], "yes") << blender.console;
 }
+
+INSTANTIATE_TEST_SUITE_P(EachFormat, SolidBlender,
+                         ::testing::Values(SolidFormat{"glb", "/g"}, SolidFormat{"ply", "/y"}),
+                         [](const ::testing::TestParamInfo<SolidFormat>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace zelk

@@ -8,14 +8,18 @@
 //                       "size": horizontal field in degrees or orthographic width},
 //            "shading": "silhouette" | "unlit"}
 // or, for several pictures from one load of the page and the GLB, "views":
-// [{"ppm": PATH, "camera": {...}}, ...] in place of "ppm" and "camera".
+// [{"ppm": PATH, "camera": {...}}, ...] in place of "ppm" and "camera"; or,
+// for several GLBs in one page, "models": [{"glb": PATH, "views": [...]}, ...]
+// in place of "glb" and the views.
 // The camera looks from `from` at `at` with the file's y axis up, as the
 // Blender and POV-Ray cameras of the mesh tests do. "silhouette" draws every
 // mesh flat white on black; "unlit" draws the vertex colours as they are
 // (each mesh's material becomes a MeshBasicMaterial), on black.
 //
 // A small server on the loopback address serves the page, three.js and the
-// GLB; the page sends the pixels back to it. Chromium is found on the PATH
+// GLBs; the page sends the pixels back to it. Each GLB, once drawn, gives a
+// line "ZELKCHECK three meshes M vertices V[ copies C]", followed by
+// " glb PATH" for a job of "models". Chromium is found on the PATH
 // (chromium, chromium-browser, google-chrome), runs headless with a profile
 // of its own, and with --no-sandbox only when run as root. Exits 77 when no
 // Chromium or no three.js is installed, 1 on any failure.
@@ -29,8 +33,10 @@ const path = require('path');
 const { spawn, spawnSync } = require('child_process');
 
 const job = JSON.parse(fs.readFileSync(process.argv[2], 'utf8'));
-// One picture, or several of the same GLB from one page load.
-const views = job.views || [{ ppm: job.ppm, camera: job.camera }];
+// One picture, several of the same GLB, or several GLBs, from one page load:
+// Chromium's start is most of a picture's time.
+const models = job.models || [{ glb: job.glb, views: job.views || [{ ppm: job.ppm, camera: job.camera }] }];
+const pictureCount = models.reduce((sum, model) => sum + model.views.length, 0);
 const threeFolder = path.join(__dirname, 'node_modules', 'three');
 if (!fs.existsSync(path.join(threeFolder, 'build', 'three.module.js'))) {
   console.log('three is not installed: run npm ci in ' + __dirname);
@@ -58,9 +64,19 @@ const page = `<!DOCTYPE html>
 import * as THREE from 'three';
 import { GLTFLoader } from 'three/addons/loaders/GLTFLoader.js';
 import { MeshoptDecoder } from 'three/addons/libs/meshopt_decoder.module.js';
-const job = ${JSON.stringify({ width: job.width, height: job.height, cameras: views.map((v) => v.camera), shading: job.shading })};
+const job = ${JSON.stringify({ width: job.width, height: job.height, shading: job.shading,
+                               cameras: models.map((m) => m.views.map((v) => v.camera)) })};
+const aspect = job.width / job.height;
 async function draw() {
-  const response = await fetch('/model.glb');
+  const renderer = new THREE.WebGLRenderer({ antialias: false, preserveDrawingBuffer: true });
+  renderer.setPixelRatio(1);
+  renderer.setSize(job.width, job.height);
+  renderer.outputColorSpace = THREE.SRGBColorSpace;
+  document.body.appendChild(renderer.domElement);
+  for (let model = 0; model < job.cameras.length; ++model) await drawModel(renderer, model);
+}
+async function drawModel(renderer, model) {
+  const response = await fetch('/model.glb?model=' + model);
   const bytes = await response.arrayBuffer();
   // Compressed geometry (EXT_meshopt_compression) is decoded by meshopt's
   // decoder; copies (EXT_mesh_gpu_instancing) become instanced meshes.
@@ -78,14 +94,8 @@ async function draw() {
         ? new THREE.MeshBasicMaterial({ vertexColors: !!object.geometry.attributes.color, side: THREE.DoubleSide })
         : new THREE.MeshBasicMaterial({ color: 0xffffff, side: THREE.DoubleSide });
   });
-  const aspect = job.width / job.height;
-  const renderer = new THREE.WebGLRenderer({ antialias: false, preserveDrawingBuffer: true });
-  renderer.setPixelRatio(1);
-  renderer.setSize(job.width, job.height);
-  renderer.outputColorSpace = THREE.SRGBColorSpace;
-  document.body.appendChild(renderer.domElement);
-  for (let view = 0; view < job.cameras.length; ++view) {
-    const c = job.cameras[view];
+  for (let view = 0; view < job.cameras[model].length; ++view) {
+    const c = job.cameras[model][view];
     const from = new THREE.Vector3(...c.from), at = new THREE.Vector3(...c.at);
     const distance = from.distanceTo(at);
     let camera;
@@ -104,8 +114,8 @@ async function draw() {
     const gl = renderer.getContext();
     const pixels = new Uint8Array(job.width * job.height * 4);
     gl.readPixels(0, 0, job.width, job.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-    await fetch('/pixels?view=' + view + '&meshes=' + meshes + '&vertices=' + vertices + '&copies=' + copies,
-                { method: 'POST', body: pixels });
+    await fetch('/pixels?model=' + model + '&view=' + view + '&meshes=' + meshes + '&vertices=' + vertices +
+                '&copies=' + copies, { method: 'POST', body: pixels });
   }
 }
 draw().catch((error) => fetch('/failed', { method: 'POST', body: String(error && error.stack || error) }));
@@ -165,8 +175,14 @@ const server = http.createServer((request, response) => {
     response.writeHead(200, { 'Content-Type': 'text/html' });
     response.end(page);
   } else if (url.pathname === '/model.glb') {
+    const model = models[Number(url.searchParams.get('model'))];
+    if (!model) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
     response.writeHead(200, { 'Content-Type': 'model/gltf-binary' });
-    response.end(fs.readFileSync(job.glb));
+    response.end(fs.readFileSync(model.glb));
   } else if (url.pathname.startsWith('/three/')) {
     const file = path.join(threeFolder, path.normalize(url.pathname.slice('/three/'.length)));
     if (!file.startsWith(threeFolder + path.sep) || !fs.existsSync(file)) {
@@ -180,7 +196,8 @@ const server = http.createServer((request, response) => {
     readBody(request, (body) => {
       response.end();
       const { width, height } = job;
-      const view = views[Number(url.searchParams.get('view'))];
+      const model = models[Number(url.searchParams.get('model'))];
+      const view = model && model.views[Number(url.searchParams.get('view'))];
       if (!view) return finish(1, 'the page sent a picture of no view');
       if (body.length !== width * height * 4) return finish(1, 'the page sent ' + body.length + ' bytes');
       // WebGL's rows start at the bottom; PPM's at the top.
@@ -194,9 +211,13 @@ const server = http.createServer((request, response) => {
         }
       }
       fs.writeFileSync(view.ppm, Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`), ppm]));
-      if (++picturesWritten < views.length) return;
-      finish(0, `ZELKCHECK three meshes ${url.searchParams.get('meshes')} vertices ${url.searchParams.get('vertices')}` +
-                (url.searchParams.get('copies') !== '0' ? ` copies ${url.searchParams.get('copies')}` : ''));
+      ++picturesWritten;
+      if (view === model.views[model.views.length - 1]) {
+        console.log(`ZELKCHECK three meshes ${url.searchParams.get('meshes')} vertices ${url.searchParams.get('vertices')}` +
+                    (url.searchParams.get('copies') !== '0' ? ` copies ${url.searchParams.get('copies')}` : '') +
+                    (job.models ? ` glb ${model.glb}` : ''));
+      }
+      if (picturesWritten === pictureCount) finish(0);
     });
   } else if (url.pathname === '/failed' && request.method === 'POST') {
     readBody(request, (body) => {
