@@ -319,8 +319,9 @@ SlabPlan planSlabs(const SolidPieceStore& store, const SolidSettings& settings) 
     total += blocks;
     for (std::int64_t b = first; b <= end; ++b) load[static_cast<std::size_t>(b)] += blocks / static_cast<double>(end - first + 1);
   });
-  // At most 400 slabs: the files open at once while the pieces are sorted.
-  const double budget = std::max(static_cast<double>(settings.slabBlocks), total / 400);
+  // At most about 400 slabs, the files open at once while the pieces are
+  // sorted: every two slabs side by side hold more than one budget.
+  const double budget = std::max(static_cast<double>(settings.slabBlocks), total / 200);
   plan.seams = cutsByLoad(low, high, bin, load, budget);
   return plan;
 }
