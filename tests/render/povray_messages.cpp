@@ -19,8 +19,18 @@ bool mentionsError(std::string messages) {
 }
 
 std::string joinedMessages(const std::string& messages) {
+  // POV-Ray writes its banners ("==== [Parsing...] ====") on the other
+  // stream, so one can fall between the lines of a wrapped message: they
+  // are left out.
+  std::string kept;
+  for (std::size_t start = 0; start < messages.size();) {
+    std::size_t end = messages.find('\n', start);
+    end = end == std::string::npos ? messages.size() : end + 1;
+    if (messages.compare(start, 4, "====") != 0) kept.append(messages, start, end - start);
+    start = end;
+  }
   std::string joined;
-  for (char c : messages) {
+  for (char c : kept) {
     bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
     if (!blank)
       joined += c;

@@ -13,7 +13,8 @@ std::size_t countOf(const std::string& text, const std::string& piece);
 bool mentionsError(std::string messages);
 
 /// The messages with every run of blanks and line ends made one blank, as
-/// POV-Ray breaks its long messages across lines.
+/// POV-Ray breaks its long messages across lines, and without its banner
+/// lines ("==== ...").
 std::string joinedMessages(const std::string& messages);
 
 /// The number of warnings in POV-Ray's console text other than those in
