@@ -7,6 +7,7 @@
 
 #include "core/dot_point.h"
 #include "core/vector3.h"
+#include "mesh/little_endian.h"
 
 namespace zelk {
 
@@ -31,6 +32,17 @@ struct SolidChunkSize {
   std::uint64_t vertices = 0;   ///< fresh vertices
   std::uint64_t triangles = 0;
 };
+
+/// The chunk's positions as float32, three to a local vertex, into
+/// `floats` (kept by the format and reused from chunk to chunk).
+inline void positionFloatsOf(const SolidChunk& chunk, std::vector<float>& floats) {
+  floats.resize(3 * chunk.positions.size());
+  for (std::size_t p = 0; p < chunk.positions.size(); ++p) {
+    floats[3 * p] = float32Of(chunk.positions[p].x);
+    floats[3 * p + 1] = float32Of(chunk.positions[p].y);
+    floats[3 * p + 2] = float32Of(chunk.positions[p].z);
+  }
+}
 
 inline SolidChunkSize sizeOf(const SolidChunk& chunk) {
   return {chunk.fresh, chunk.triangles.size()};

@@ -376,12 +376,7 @@ bool writeSolidChunk(BinaryGltfFormat& format, SceneText& out, const RunOptions&
     return false;
   }
   std::vector<float>& floats = format.solidFloats;
-  floats.resize(3 * chunk.positions.size());
-  for (std::size_t p = 0; p < chunk.positions.size(); ++p) {
-    floats[3 * p] = float32Of(chunk.positions[p].x);
-    floats[3 * p + 1] = float32Of(chunk.positions[p].y);
-    floats[3 * p + 2] = float32Of(chunk.positions[p].z);
-  }
+  positionFloatsOf(chunk, floats);
   GltfStrandRecord& strand = format.strand;
   const std::uint64_t vertexSize = format.layout.vertexSize;
   char* at = appendRoom(out.buffer, count * vertexSize);

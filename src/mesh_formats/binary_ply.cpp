@@ -88,12 +88,7 @@ bool writeSolidChunk(BinaryPlyFormat& format, SceneText& out, const RunOptions&,
     return false;
   }
   std::vector<float>& floats = format.solidFloats;
-  floats.resize(3 * chunk.positions.size());
-  for (std::size_t p = 0; p < chunk.positions.size(); ++p) {
-    floats[3 * p] = float32Of(chunk.positions[p].x);
-    floats[3 * p + 1] = float32Of(chunk.positions[p].y);
-    floats[3 * p + 2] = float32Of(chunk.positions[p].z);
-  }
+  positionFloatsOf(chunk, floats);
   const bool coloured = format.totals.coloured;
   const std::size_t vertexSize = plyVertexSize(coloured);
   std::string& pending = format.vertexRegion.pending;

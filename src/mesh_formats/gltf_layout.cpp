@@ -72,6 +72,22 @@ std::size_t utf8Length(std::string_view text, std::size_t at) {
 
 std::uint64_t indexCountPerVertexAccessors(bool coloured) { return coloured ? 3 : 2; }
 
+/// The views of /gi's groups: the unit shells' indices and vertices, then
+/// the copies' transforms.
+void appendGroupViews(std::string& out, const GltfLayout& layout) {
+  out += "{\"buffer\":0,\"byteOffset\":0,\"byteLength\":";
+  out += std::to_string(layout.unitIndexBytes);
+  out += ",\"target\":34963},{\"buffer\":0,\"byteOffset\":";
+  out += std::to_string(layout.unitIndexBytes);
+  out += ",\"byteLength\":";
+  out += std::to_string(layout.unitVertexBytes);
+  out += ",\"byteStride\":24,\"target\":34962},{\"buffer\":0,\"byteOffset\":";
+  out += std::to_string(layout.unitIndexBytes + layout.unitVertexBytes);
+  out += ",\"byteLength\":";
+  out += std::to_string(layout.copyBytes);
+  out += "}";
+}
+
 /// The end of the JSON text: the buffer views and the buffer, which are
 /// known from the totals alone.
 std::string jsonTail(const GltfTotals& totals, const GltfLayout& layout) {
@@ -93,17 +109,7 @@ std::string jsonTail(const GltfTotals& totals, const GltfLayout& layout) {
   }
   if (!totals.groups.empty()) {
     out += totals.strands > 0 ? "," : "],\"bufferViews\":[";
-    out += "{\"buffer\":0,\"byteOffset\":0,\"byteLength\":";
-    out += std::to_string(layout.unitIndexBytes);
-    out += ",\"target\":34963},{\"buffer\":0,\"byteOffset\":";
-    out += std::to_string(layout.unitIndexBytes);
-    out += ",\"byteLength\":";
-    out += std::to_string(layout.unitVertexBytes);
-    out += ",\"byteStride\":24,\"target\":34962},{\"buffer\":0,\"byteOffset\":";
-    out += std::to_string(layout.unitIndexBytes + layout.unitVertexBytes);
-    out += ",\"byteLength\":";
-    out += std::to_string(layout.copyBytes);
-    out += "}";
+    appendGroupViews(out, layout);
   }
   if (totals.strands > 0 || !totals.groups.empty()) {
     out += "],\"buffers\":[{\"byteLength\":";
@@ -246,17 +252,7 @@ std::string compressedTailAfterViews(const GltfTotals& totals, const GltfLayout&
 std::string compressedTailBeforeViews(const GltfTotals& totals, const GltfLayout& layout) {
   std::string out = "],\"bufferViews\":[";
   if (!totals.groups.empty()) {
-    out += "{\"buffer\":0,\"byteOffset\":0,\"byteLength\":";
-    out += std::to_string(layout.unitIndexBytes);
-    out += ",\"target\":34963},{\"buffer\":0,\"byteOffset\":";
-    out += std::to_string(layout.unitIndexBytes);
-    out += ",\"byteLength\":";
-    out += std::to_string(layout.unitVertexBytes);
-    out += ",\"byteStride\":24,\"target\":34962},{\"buffer\":0,\"byteOffset\":";
-    out += std::to_string(layout.unitIndexBytes + layout.unitVertexBytes);
-    out += ",\"byteLength\":";
-    out += std::to_string(layout.copyBytes);
-    out += "}";
+    appendGroupViews(out, layout);
   }
   return out;
 }

@@ -25,6 +25,17 @@ void appendCoordinate(std::string& text, int precision, double value) {
   text.append(digits, formatTrimmedFixed(digits, precision, value));
 }
 
+/// One `<vertex>` element of the model.
+void appendVertex(std::string& text, int precision, const Vector3& p) {
+  text += "<vertex x=\"";
+  appendCoordinate(text, precision, p.x);
+  text += "\" y=\"";
+  appendCoordinate(text, precision, p.y);
+  text += "\" z=\"";
+  appendCoordinate(text, precision, p.z);
+  text += "\"/>\n";
+}
+
 ColourBytes bytesOf(const DotColour& c) {
   return (ColourBytes{byteFromSrgb(c.red)} << 16) | (ColourBytes{byteFromSrgb(c.green)} << 8) |
          ColourBytes{byteFromSrgb(c.blue)};
@@ -119,13 +130,7 @@ bool writeMeshShell(ThreeMfFormat& format, SceneText& out, const RunOptions& opt
   std::string& vertices = format.shellText;
   vertices.clear();
   for (const Vector3& p : shell.positions) {
-    vertices += "<vertex x=\"";
-    appendCoordinate(vertices, precision, p.x);
-    vertices += "\" y=\"";
-    appendCoordinate(vertices, precision, p.y);
-    vertices += "\" z=\"";
-    appendCoordinate(vertices, precision, p.z);
-    vertices += "\"/>\n";
+    appendVertex(vertices, precision, p);
   }
   const std::size_t count = shell.positions.size();
   format.indexTexts.resize(std::max(format.indexTexts.size(), count));
@@ -202,13 +207,7 @@ bool writeSolidChunk(ThreeMfFormat& format, SceneText& out, const RunOptions& op
   vertices.clear();
   for (std::size_t i = 0; i < chunk.fresh; ++i) {
     const Vector3& p = chunk.positions[i];
-    vertices += "<vertex x=\"";
-    appendCoordinate(vertices, precision, p.x);
-    vertices += "\" y=\"";
-    appendCoordinate(vertices, precision, p.y);
-    vertices += "\" z=\"";
-    appendCoordinate(vertices, precision, p.z);
-    vertices += "\"/>\n";
+    appendVertex(vertices, precision, p);
   }
   std::string& triangles = format.triangleText;
   triangles.clear();

@@ -29,6 +29,30 @@ constexpr std::size_t colourRoom = 8;
 constexpr std::size_t textBlock = 1 << 16;
 constexpr std::size_t lineRoom = 4 * numberRoom + 3 * colourRoom + 8 * sizeof(ObjIndexText);
 
+/// The working block a shell's or a chunk's text is built in: of fixed
+/// size, passed on whenever it is nearly full, so that its size never
+/// depends on the resolution.
+char* workingBlock(WavefrontObjFormat& format) {
+  if (format.text.size() < textBlock + lineRoom) format.text.resize(textBlock + lineRoom);
+  return format.text.data();
+}
+
+/// Passes the block's text on where it is nearly full; gives where to go on.
+char* passOnIfFull(SceneText& out, char* begin, char* at) {
+  if (at - begin < static_cast<std::ptrdiff_t>(textBlock)) return at;
+  out.buffer.append(begin, static_cast<std::size_t>(at - begin));
+  return begin;
+}
+
+/// " r g b", each in colourDecimals trimmed.
+char* putColour(char* at, const DotColour& c) {
+  for (double component : {c.red, c.green, c.blue}) {
+    *at++ = ' ';
+    at += formatTrimmedFixed(at, colourDecimals, component);
+  }
+  return at;
+}
+
 char* putText(char* at, std::string_view text) {
   std::memcpy(at, text.data(), text.size());
   return at + text.size();
@@ -119,16 +143,8 @@ void startMeshStrand(WavefrontObjFormat& format, SceneText& out, const RunOption
 bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
                     const MeshShell& shell, ShellColours colours) {
   const int precision = options.precision;
-  // The text is built in a working block of fixed size, passed on whenever
-  // it is nearly full, so that its size never depends on the resolution.
-  if (format.text.size() < textBlock + lineRoom) format.text.resize(textBlock + lineRoom);
-  char* const begin = format.text.data();
+  char* const begin = workingBlock(format);
   char* at = begin;
-  auto passOnIfFull = [&] {
-    if (at - begin < static_cast<std::ptrdiff_t>(textBlock)) return;
-    out.buffer.append(begin, static_cast<std::size_t>(at - begin));
-    at = begin;
-  };
 
   // The colour text of a vertex, formatted again only where it changes.
   char colourText[3 * colourRoom + numberRoom];  // room for the formatter's scratch
@@ -141,19 +157,14 @@ bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions
       const DotColour& c = colours[i];
       if (!lastColour || c.red != lastColour->red || c.green != lastColour->green ||
           c.blue != lastColour->blue) {
-        char* p = colourText;
-        for (double component : {c.red, c.green, c.blue}) {
-          *p++ = ' ';
-          p += formatTrimmedFixed(p, colourDecimals, component);
-        }
-        colourLength = static_cast<std::size_t>(p - colourText);
+        colourLength = static_cast<std::size_t>(putColour(colourText, c) - colourText);
         lastColour = &c;
       }
       std::memcpy(at, colourText, colourLength);
       at += colourLength;
     }
     *at++ = '\n';
-    passOnIfFull();
+    at = passOnIfFull(out, begin, at);
   }
 
   out.buffer.append(begin, static_cast<std::size_t>(at - begin));
@@ -168,7 +179,7 @@ bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions
       at = putText(at, "vn ");
       at = putVector(at, precision, n);
       *at++ = '\n';
-      passOnIfFull();
+      at = passOnIfFull(out, begin, at);
     }
     out.buffer.append(begin, static_cast<std::size_t>(at - begin));
     at = begin;
@@ -195,7 +206,7 @@ bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions
       at = putIndex(at, format.normalIndices[t.normal[c]]);
     }
     *at++ = '\n';
-    passOnIfFull();
+    at = passOnIfFull(out, begin, at);
   }
 
   out.buffer.append(begin, static_cast<std::size_t>(at - begin));
@@ -207,35 +218,23 @@ bool writeMeshShell(WavefrontObjFormat& format, SceneText& out, const RunOptions
 bool writeSolidChunk(WavefrontObjFormat& format, SceneText& out, const RunOptions& options,
                      const SolidChunk& chunk) {
   const int precision = options.precision;
-  if (format.text.size() < textBlock + lineRoom) format.text.resize(textBlock + lineRoom);
-  char* const begin = format.text.data();
+  char* const begin = workingBlock(format);
   char* at = begin;
-  auto passOnIfFull = [&] {
-    if (at - begin < static_cast<std::ptrdiff_t>(textBlock)) return;
-    out.buffer.append(begin, static_cast<std::size_t>(at - begin));
-    at = begin;
-  };
   for (std::size_t i = 0; i < chunk.fresh; ++i) {
     at = putText(at, "v ");
     at = putVector(at, precision, chunk.positions[i]);
-    if (!chunk.colours.empty()) {
-      for (double component : {chunk.colours[i].red, chunk.colours[i].green, chunk.colours[i].blue}) {
-        *at++ = ' ';
-        at += formatTrimmedFixed(at, colourDecimals, component);
-      }
-    }
+    if (!chunk.colours.empty()) at = putColour(at, chunk.colours[i]);
     *at++ = '\n';
-    passOnIfFull();
+    at = passOnIfFull(out, begin, at);
   }
   for (std::size_t i = 0; i < chunk.fresh; ++i) {
     at = putText(at, "vn ");
     at = putVector(at, precision, chunk.normals[i]);
     *at++ = '\n';
-    passOnIfFull();
+    at = passOnIfFull(out, begin, at);
   }
   const double quantum = std::pow(10.0, -precision);
   bool flat = false;
-  char digits[24];
   for (const auto& t : chunk.triangles) {
     if (!flat && printsFlat(chunk.positions[t[0]], chunk.positions[t[1]], chunk.positions[t[2]],
                             precision, quantum))
@@ -244,15 +243,13 @@ bool writeSolidChunk(WavefrontObjFormat& format, SceneText& out, const RunOption
     for (int c = 0; c < 3; ++c) {
       const std::uint64_t number = chunk.number[t[c]];
       *at++ = ' ';
-      at = putText(at, std::string_view(digits, static_cast<std::size_t>(
-          std::to_chars(digits, digits + sizeof digits, format.strandPositions + number + 1).ptr - digits)));
+      at = std::to_chars(at, at + numberRoom, format.strandPositions + number + 1).ptr;
       *at++ = '/';
       *at++ = '/';
-      at = putText(at, std::string_view(digits, static_cast<std::size_t>(
-          std::to_chars(digits, digits + sizeof digits, format.strandNormals + number + 1).ptr - digits)));
+      at = std::to_chars(at, at + numberRoom, format.strandNormals + number + 1).ptr;
     }
     *at++ = '\n';
-    passOnIfFull();
+    at = passOnIfFull(out, begin, at);
   }
   out.buffer.append(begin, static_cast<std::size_t>(at - begin));
   format.positionsWritten += chunk.fresh;
