@@ -7,22 +7,20 @@ namespace zelk {
 
 namespace {
 
-double dotOf(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 /// The convex hull of the spheres (a, ra) and (b, rb), neither inside the
 /// other: the distance in the plane of the axis and the point, where the
 /// hull is two circles joined by their common tangent, with a single root.
 double roundConeDistance(const SolidPiece& piece, const Vector3& p) {
   const Vector3 ba = piece.b - piece.a;
-  const double l2 = dotOf(ba, ba);
+  const double l2 = dot(ba, ba);
   const double rr = piece.ra - piece.rb;
   const double a2 = l2 - rr * rr;
   const double il2 = 1.0 / l2;
   const Vector3 pa = p - piece.a;
-  const double y = dotOf(pa, ba);
+  const double y = dot(pa, ba);
   const double z = y - l2;
   const Vector3 across = pa * l2 - ba * y;
-  const double x2 = dotOf(across, across);
+  const double x2 = dot(across, across);
   const double y2 = y * y * l2;
   const double z2 = z * z * l2;
   const double k = (rr > 0 ? 1.0 : rr < 0 ? -1.0 : 0.0) * rr * rr * x2;
@@ -37,10 +35,10 @@ double roundConeDistance(const SolidPiece& piece, const Vector3& p) {
 double cylinderDistance(const SolidPiece& piece, const Vector3& p) {
   const Vector3 ba = piece.b - piece.a;
   const Vector3 pa = p - piece.a;
-  const double baba = dotOf(ba, ba);
-  const double paba = dotOf(pa, ba);
+  const double baba = dot(ba, ba);
+  const double paba = dot(pa, ba);
   const Vector3 across = pa * baba - ba * paba;
-  const double x = std::sqrt(dotOf(across, across)) - piece.ra * baba;
+  const double x = std::sqrt(dot(across, across)) - piece.ra * baba;
   const double y = std::fabs(paba - baba * 0.5) - baba * 0.5;
   const double x2 = x * x;
   const double y2 = y * y * baba;
@@ -74,7 +72,7 @@ double pieceDistance(const SolidPiece& piece, const Vector3& p) {
   switch (piece.kind) {
     case SolidPiece::Kind::Sphere: {
       const Vector3 d = p - piece.a;
-      return std::sqrt(dotOf(d, d)) - piece.ra;
+      return std::sqrt(dot(d, d)) - piece.ra;
     }
     case SolidPiece::Kind::RoundCone: return roundConeDistance(piece, p);
     case SolidPiece::Kind::Cylinder: return cylinderDistance(piece, p);
@@ -85,7 +83,7 @@ double pieceDistance(const SolidPiece& piece, const Vector3& p) {
 DotColour pieceColourAt(const SolidPiece& piece, const Vector3& p) {
   if (piece.kind == SolidPiece::Kind::Sphere) return piece.colourA;
   const Vector3 ba = piece.b - piece.a;
-  return dotOf(p - piece.a, ba) * 2 < dotOf(ba, ba) ? piece.colourA : piece.colourB;
+  return dot(p - piece.a, ba) * 2 < dot(ba, ba) ? piece.colourA : piece.colourB;
 }
 
 double smallestPositiveRadius(const SolidPiece& piece) {

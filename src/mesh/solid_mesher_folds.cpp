@@ -8,11 +8,9 @@ namespace zelk {
 
 namespace {
 
-double dotOf(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 /// Six times the signed volume of the tetrahedron (a, b, c, d).
 double orient(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
-  return dotOf(cross(b - a, c - a), d - a);
+  return dot(cross(b - a, c - a), d - a);
 }
 
 /// True where the segment (p, q) passes through the inside of the

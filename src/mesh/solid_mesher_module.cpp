@@ -238,13 +238,6 @@ bool isOutside(const SlabField& field, const Vector3& p, double h) {
   return true;
 }
 
-/// a · b.
-double dotOf(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-/// The outward unit normal of the piece at `p`: its distance's gradient,
-/// by central differences.
-Vector3 gradientAt(const SolidPiece& piece, const Vector3& p, double h);
-
 /// The mesher's point moved onto the exact surface of the union: two steps
 /// along the nearest piece's gradient by its distance, each at most a
 /// voxel, so that the mesh loses no volume to its cells (placePoints keeps
@@ -310,14 +303,9 @@ SlabPlan planSlabs(const SolidPieceStore& store, const SolidSettings& settings) 
   double total = 0;
   readPieces(store.file, store.count, [&](const SolidPiece& stored) {
     const SolidPiece piece = inSlabAxes(stored, plan.axis);
-    std::int64_t from = 0, to = 0;
-    pieceReach(piece, 0, h, from, to);
-    const auto last = static_cast<std::int64_t>(load.size()) - 1;
-    const std::int64_t first = std::clamp<std::int64_t>((from - low) / bin, 0, last);
-    const std::int64_t end = std::clamp<std::int64_t>((to - low) / bin, 0, last);
     const double blocks = pieceBlocks(piece, h);
     total += blocks;
-    for (std::int64_t b = first; b <= end; ++b) load[static_cast<std::size_t>(b)] += blocks / static_cast<double>(end - first + 1);
+    addLoad(load, low, bin, piece, 0, h, blocks);
   });
   // At most about 400 slabs, the files open at once while the pieces are
   // sorted: every two slabs side by side hold more than one budget.
@@ -356,8 +344,8 @@ std::vector<Vector3> placePoints(const SlabField& field, const std::vector<std::
     bool moved = false;
     for (const auto& t : triangles) {
       const Vector3 before = normalOf(raw, t), after = normalOf(placed, t);
-      const double lengths = std::sqrt(dotOf(before, before) * dotOf(after, after));
-      if (dotOf(before, after) > 0.9 * lengths) continue;
+      const double lengths = std::sqrt(dot(before, before) * dot(after, after));
+      if (dot(before, after) > 0.9 * lengths) continue;
       for (std::uint32_t p : t)
         if (!(placed[p] == raw[p])) {
           placed[p] = raw[p];

@@ -22,6 +22,17 @@ double pieceBlocks(const SolidPiece& piece, double h) {
   return 3 * pieceArea(piece) / (h * h * leafSize * leafSize);
 }
 
+void addLoad(std::vector<double>& load, std::int64_t low, std::int64_t bin, const SolidPiece& piece, int axis,
+             double h, double blocks) {
+  std::int64_t from = 0, to = 0;
+  pieceReach(piece, axis, h, from, to);
+  const auto lastBin = static_cast<std::int64_t>(load.size()) - 1;
+  const std::int64_t first = std::clamp<std::int64_t>((from - low) / bin, 0, lastBin);
+  const std::int64_t last = std::clamp<std::int64_t>((to - low) / bin, 0, lastBin);
+  const double share = blocks / static_cast<double>(last - first + 1);
+  for (std::int64_t b = first; b <= last; ++b) load[static_cast<std::size_t>(b)] += share;
+}
+
 std::int64_t binWidth(std::int64_t low, std::int64_t high) {
   const std::int64_t wide = (high - low) / 65536 + 1;
   return std::max(narrowestCut, (wide + leafSize - 1) / leafSize * leafSize);
@@ -63,15 +74,7 @@ struct Weighed {
 std::vector<double> loadAlong(const std::vector<Weighed>& pieces, int axis, double h, std::int64_t low,
                               std::int64_t high, std::int64_t bin) {
   std::vector<double> load(static_cast<std::size_t>((high - low + bin - 1) / bin), 0.0);
-  for (const Weighed& weighed : pieces) {
-    std::int64_t from = 0, to = 0;
-    pieceReach(*weighed.piece, axis, h, from, to);
-    const auto lastBin = static_cast<std::int64_t>(load.size()) - 1;
-    const std::int64_t first = std::clamp<std::int64_t>((from - low) / bin, 0, lastBin);
-    const std::int64_t last = std::clamp<std::int64_t>((to - low) / bin, 0, lastBin);
-    const double share = weighed.blocks / static_cast<double>(last - first + 1);
-    for (std::int64_t b = first; b <= last; ++b) load[static_cast<std::size_t>(b)] += share;
-  }
+  for (const Weighed& weighed : pieces) addLoad(load, low, bin, *weighed.piece, axis, h, weighed.blocks);
   return load;
 }
 

@@ -56,6 +56,11 @@ struct TileBox {
 std::vector<std::int64_t> cutsByLoad(std::int64_t low, std::int64_t high, std::int64_t bin,
                                      const std::vector<double>& load, double budget);
 
+/// Spreads `blocks` evenly over the bins (of `bin` voxels from `low`)
+/// that the piece's reach along `axis` covers.
+void addLoad(std::vector<double>& load, std::int64_t low, std::int64_t bin, const SolidPiece& piece, int axis,
+             double h, double blocks);
+
 /// The bins' width over [low, high): at least narrowestCut voxels, and no
 /// more than about 65,536 bins however wide the range.
 std::int64_t binWidth(std::int64_t low, std::int64_t high);
